@@ -1,0 +1,15 @@
+# Settings of the deployment. Each is a cache option compiled in as the default;
+# the environment variable of the same name overrides it at run time.
+set(QUARNEL_CLOUD_API_KEY "" CACHE STRING "Cloud project option: web API key")
+set(QUARNEL_CLOUD_APP_ID "" CACHE STRING "Cloud project option: app identifier")
+set(QUARNEL_CLOUD_MESSAGING_SENDER_ID "" CACHE STRING "Cloud project option: messaging sender identifier")
+set(QUARNEL_CLOUD_PROJECT_ID "quarnel" CACHE STRING "Cloud project option: project identifier")
+set(QUARNEL_CLOUD_AUTH_DOMAIN "" CACHE STRING "Cloud project option: auth domain")
+set(QUARNEL_CLOUD_STORAGE_BUCKET "" CACHE STRING "Cloud project option: storage bucket (unused)")
+set(QUARNEL_DB_BACKEND "sqlite" CACHE STRING "Document database backend: sqlite (embedded) or postgres (shared)")
+set(QUARNEL_DB_PATH "" CACHE STRING "SQLite file; empty: quarnel.db in the user's data folder")
+set(QUARNEL_PG_HOST "127.0.0.1" CACHE STRING "PostgreSQL host")
+set(QUARNEL_PG_PORT "5432" CACHE STRING "PostgreSQL port")
+set(QUARNEL_PG_DATABASE "quarnel" CACHE STRING "PostgreSQL database")
+set(QUARNEL_PG_USER "quarnel" CACHE STRING "PostgreSQL user (password via PGPASSWORD or ~/.pgpass)")
+set(QUARNEL_ADMIN_PASSWORD "1234" CACHE STRING "Password of the built-in administrator")
