@@ -1,0 +1,3 @@
+#include "core/sesion.h"
+
+void Sesion::tocar() {}
