@@ -1,0 +1,17 @@
+#pragma once
+// The per-user key-value preference store.
+#include <QString>
+
+namespace prefs {
+
+// Texts and truth values kept per user between runs. The file lives in the user's
+// configuration folder, or where QUARNEL_PREFS_FILE points (tests, several profiles).
+QString filePath();
+QString getString(const QString& key, const QString& fallback = {});
+void setString(const QString& key, const QString& value);
+bool getBool(const QString& key, bool fallback = false);
+void setBool(const QString& key, bool value);
+bool contains(const QString& key);
+void remove(const QString& key);
+
+}  // namespace prefs
