@@ -56,7 +56,7 @@ public:
         add("dbname", db);
         add("user", user);
         add("connect_timeout", timeout);
-        static const QByteArray app("quarnel");
+        const QByteArray app = settings_.applicationName.toUtf8();
         add("application_name", app);
         keys.push_back(nullptr);
         values.push_back(nullptr);
@@ -70,7 +70,8 @@ public:
                     QStringLiteral("The database server %1 cannot be reached: %2").arg(where(), why)};
         }
         conn_ = c;
-        PQsetnonblocking(conn_, 0);
+        // Server notices are not for the user's eyes and never go to a log.
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
         const char* schema =
             "BEGIN;"
             "SELECT pg_advisory_xact_lock(74210003);"

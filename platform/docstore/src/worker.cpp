@@ -164,8 +164,9 @@ void Worker::run() {
         std::deque<Op> ops;
         {
             std::lock_guard lock(mutex_);
-            if (stop_) break;
             ops.swap(queue_);
+            // Closing: what was already issued still goes out, then the thread ends.
+            if (stop_ && ops.empty()) break;
         }
         bool changed = false;
         if (ops.empty()) {
