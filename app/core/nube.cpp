@@ -1,0 +1,3 @@
+#include "core/nube.h"
+
+void Nube::guardarEventoOperador(const EventoOperador&) {}

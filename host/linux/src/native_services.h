@@ -1,0 +1,12 @@
+#pragma once
+#include <lumeron/lumeron_c.h>
+
+// Registrar names, in the order of registration.
+inline constexpr char kDocumentDatabaseRegistrar[] = "CloudFirestorePluginCApi";
+inline constexpr char kFileSelectionRegistrar[] = "FileSelectorLinux";
+inline constexpr char kCloudCoreRegistrar[] = "FirebaseCorePluginCApi";
+inline constexpr char kPrintingRegistrar[] = "PrintingPlugin";
+
+// Registers every native service with the engine: document database, file selection,
+// cloud app core, printing.
+void RegisterNativeServices(LumeronEngineRef engine);
