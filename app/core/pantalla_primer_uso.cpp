@@ -69,7 +69,8 @@ PantallaPrimerUso::PantallaPrimerUso(QWidget* parent) : QWidget(parent) {
     error_->setObjectName(QStringLiteral("errorEmpresa"));
     error_->setProperty("rol", "error");
     error_->setWordWrap(true);
-    error_->hide();
+    // The line keeps its room while empty, so the card does not jump when an error shows.
+    error_->setMinimumHeight(error_->fontMetrics().height());
     l->addWidget(error_);
     l->addSpacing(8);
 
@@ -99,8 +100,8 @@ PantallaPrimerUso::PantallaPrimerUso(QWidget* parent) : QWidget(parent) {
     connect(boton_, &QPushButton::clicked, this, &PantallaPrimerUso::continuar);
     connect(campo_, &QLineEdit::returnPressed, this, &PantallaPrimerUso::continuar);
     connect(campo_, &QLineEdit::textEdited, this, [this] {
-        if (error_->isVisible()) {
-            error_->hide();
+        if (!error_->text().isEmpty()) {
+            error_->clear();
             campo_->setProperty("error", false);
             campo_->style()->unpolish(campo_);
             campo_->style()->polish(campo_);
@@ -126,13 +127,12 @@ QString PantallaPrimerUso::validar(const QString& identificador) {
     return {};
 }
 
-QString PantallaPrimerUso::error() const { return error_->isVisible() ? error_->text() : QString(); }
+QString PantallaPrimerUso::error() const { return error_->text(); }
 
 void PantallaPrimerUso::continuar() {
     const QString e = validar(campo_->text());
     if (!e.isEmpty()) {
         error_->setText(e);
-        error_->show();
         campo_->setProperty("error", true);
         campo_->style()->unpolish(campo_);
         campo_->style()->polish(campo_);
@@ -154,7 +154,7 @@ void PantallaPrimerUso::traducir() {
     etiqueta_->setText(::tr("Company identifier", "Identificador de la empresa"));
     campo_->setPlaceholderText(::tr("e.g. north-plant", "p. ej. planta-norte"));
     boton_->setText(::tr("Continue", "Continuar"));
-    if (error_->isVisible()) error_->setText(validar(campo_->text()));
+    if (!error_->text().isEmpty()) error_->setText(validar(campo_->text()));
     const bool es = idiomaActual == QLatin1String("es");
     for (auto [b, marcado] : {std::pair{en_, !es}, std::pair{es_, es}}) {
         QFont f = b->font();
