@@ -47,9 +47,14 @@ public:
         f.setPointSizeF(e.puntos);
         f.setWeight(e.peso);
         setFont(f);
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, e.color);
-        setPalette(p);
+        // Its own sheet: the screens' sheets would otherwise win over the palette.
+        setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4); font-size: %5pt; font-weight: %6; background: transparent;")
+                          .arg(e.color.red())
+                          .arg(e.color.green())
+                          .arg(e.color.blue())
+                          .arg(e.color.alpha())
+                          .arg(e.puntos)
+                          .arg(int(e.peso)));
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         setMinimumWidth(0);
         poner({});

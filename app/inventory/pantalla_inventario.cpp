@@ -74,8 +74,8 @@ const char* kEstilo = R"(
 #botonIdiomaInv:hover { background: rgba(255,255,255,0.10); }
 #pestanasInventario { background: #0A141F; }
 #pestanasInventario QTabBar::tab { background: transparent; color: rgba(255,255,255,0.75); padding: 8px 14px;
-  margin: 6px 3px; border-radius: 10px; font-weight: 600; }
-#pestanasInventario QTabBar::tab:selected { background: rgba(255,255,255,0.09); color: #F0564C; }
+  margin: 6px 3px; border: none; border-radius: 10px; font-weight: 600; }
+#pestanasInventario QTabBar::tab:selected { background: rgba(255,255,255,0.09); color: #F0564C; border: none; border-bottom: none; }
 #pestanasInventario QTabBar::tab:hover:!selected { background: rgba(255,255,255,0.05); }
 #botonNuevoMaterial { background: #F0564C; color: #FFFFFF; border: none; border-radius: 16px;
   padding: 12px 18px; font-weight: bold; font-size: 11pt; }
@@ -158,6 +158,8 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
     pila->addWidget(nombreEmpresa85(estilo, barra));
     auto* chip = chipUsuarioActual(_usuario->nombre);
     chip->setParent(barra);
+    // A few pixels of slack: the chip cuts a name that fits exactly.
+    chip->setMinimumWidth(std::min(chip->sizeHint().width() + 6, 260));
     pila->addWidget(chip, 0, Qt::AlignLeft);
     h->addLayout(pila, 1);
 
