@@ -222,10 +222,8 @@ void PantallaUsuarios::reconstruir() {
     QPointer<PantallaUsuarios> self(this);
     for (const auto& u : listaUsuarios) {
         auto* t = tarjetaUsuario(*u, _lista->parentWidget());
-        std::weak_ptr<Usuario> debil = u;
-        connect(static_cast<QPushButton*>(t), &QPushButton::clicked, this, [this, debil] {
-            if (auto obj = debil.lock()) _tocarUsuario(obj);
-        });
+        // The card acts on the user it shows, even when a snapshot has replaced the list since.
+        connect(static_cast<QPushButton*>(t), &QPushButton::clicked, this, [this, u] { _tocarUsuario(u); });
         _lista->addWidget(t);
     }
     _lista->addStretch();

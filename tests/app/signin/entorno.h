@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 
 #include "core/my_app.h"
@@ -19,6 +20,9 @@
 #include "docstore/docstore.h"
 #include "ui/dialogo.h"
 #include "ui/navegador.h"
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace prueba {
 
