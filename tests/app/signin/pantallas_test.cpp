@@ -103,6 +103,13 @@ TEST_F(Principal, SignOutLeavesOnlyTheSignInScreen) {
 
 class Usuarios : public prueba::Empresa {
 protected:
+    // The root with its sign-in screen loaded, so that no load replaces the list afterwards.
+    void abrirCargado() {
+        abrir();
+        ASSERT_TRUE(esperarQue([&] { return cargado() && Nube::_numSubs() == 10; }));
+        esperar(100);
+        listaUsuarios.clear();
+    }
     std::shared_ptr<Usuario> agregar(const QString& n, const QString& c, const QString& r) {
         auto u = std::make_shared<Usuario>(n, c, r);
         listaUsuarios.append(u);
@@ -121,11 +128,9 @@ protected:
 };
 
 TEST_F(Usuarios, ActingUserDemotedElsewhereCannotKeepActing) {
-    Nube::enLinea = true;
-    listaUsuarios.clear();
+    abrirCargado();
     auto ana = agregar("ana", "1", "Admin");
     agregar("luis", "2", "Editor");
-    abrir();
     nav()->abrir(new PantallaUsuarios(ana));
     ASSERT_TRUE(esperarQue([&] { return en("PantallaUsuarios"); }));
     auto* p = arriba();
@@ -144,11 +149,11 @@ TEST_F(Usuarios, ActingUserDemotedElsewhereCannotKeepActing) {
 }
 
 TEST_F(Usuarios, NewUserRefusesNamesThatWouldShareADocumentAndSavesTheRest) {
-    Nube::enLinea = true;
-    listaUsuarios.clear();
-    auto jefe = agregar("admin", "9", "Super Admin");
-    agregar("planta/1", "2", "Editor");
+    poner("usuarios/admin", usuarioDoc("admin", "9", "Super Admin"));
+    poner("usuarios/planta-1", usuarioDoc("planta/1", "2", "Editor"));
     abrir();
+    ASSERT_TRUE(esperarQue([&] { return cargado() && Nube::_numSubs() == 10 && listaUsuarios.size() == 2; }));
+    auto jefe = listaUsuarios.first();
     nav()->abrir(new PantallaUsuarios(jefe));
     ASSERT_TRUE(esperarQue([&] { return en("PantallaUsuarios"); }));
     arriba()->findChild<QPushButton*>("botonAgregarUsuario")->click();
@@ -166,9 +171,12 @@ TEST_F(Usuarios, NewUserRefusesNamesThatWouldShareADocumentAndSavesTheRest) {
     nombre->setText(" Nueva ");
     d->findChild<QPushButton*>("botonGuardar")->click();
     ASSERT_TRUE(esperarQue([&] { return listaUsuarios.size() == 3; }));
-    EXPECT_EQ(listaUsuarios.last()->nombre, "Nueva");
-    EXPECT_EQ(listaUsuarios.last()->contrasena, "  ");
-    EXPECT_EQ(listaUsuarios.last()->rol, "Viewer");
+    std::shared_ptr<Usuario> nueva;
+    for (const auto& u : listaUsuarios)
+        if (u->nombre == "Nueva") nueva = u;
+    ASSERT_TRUE(nueva);
+    EXPECT_EQ(nueva->contrasena, "  ");
+    EXPECT_EQ(nueva->rol, "Viewer");
     ASSERT_TRUE(esperarQue([&] {
         for (const auto& doc : leer("usuarios"))
             if (doc.id() == "Nueva") return doc.get("contrasena").toString() == "  ";
@@ -178,9 +186,8 @@ TEST_F(Usuarios, NewUserRefusesNamesThatWouldShareADocumentAndSavesTheRest) {
 }
 
 TEST_F(Usuarios, ProtectedAccountsAndOwnUser) {
-    listaUsuarios.clear();
+    abrirCargado();
     auto jefe = agregar("jefe", "1", "Super Admin");
-    abrir();
     nav()->abrir(new PantallaUsuarios(jefe));
     ASSERT_TRUE(esperarQue([&] { return en("PantallaUsuarios"); }));
     tarjeta(arriba(), "jefe")->click();
