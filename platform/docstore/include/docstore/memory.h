@@ -1,0 +1,50 @@
+#pragma once
+// An in-process database for tests: several clients on one MemoryServer behave like
+// several computers on one server. Faults can be injected; delays use the process's
+// injectable clock (qclock). Answers without delay come on the next turn of the event loop.
+#include "docstore/firestore.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace docstore {
+
+struct Faults {
+    std::optional<Status> rejectWrites;  // every commit fails with this status, nothing applied
+    std::optional<Status> rejectReads;   // every read and listener load fails with this status
+    std::int64_t delayMs = 0;            // each answer and change delivery waits this long
+    bool neverAnswer = false;            // operations are held forever: not applied, not answered
+    bool unreachable = false;            // every operation fails at once as Unavailable;
+                                         // changes reach this client again once it is reachable
+};
+
+class MemoryServer : public std::enable_shared_from_this<MemoryServer> {
+public:
+    static std::shared_ptr<MemoryServer> create();
+    ~MemoryServer();
+
+    // A new client ("computer") of this server.
+    std::shared_ptr<Firestore> connect();
+
+    // Faults for every client without faults of its own.
+    void setFaults(const Faults& faults);
+    // Faults for one client; clearFaults returns it to the server-wide ones.
+    void setFaults(const Firestore& client, const Faults& faults);
+    void clearFaults(const Firestore& client);
+
+    // Number of commits applied so far (for tests that check nothing was sent).
+    std::int64_t commitCount() const;
+
+    struct State;
+    MemoryServer();
+
+private:
+    std::shared_ptr<State> s_;
+};
+
+// A client on a server of its own.
+std::shared_ptr<Firestore> openMemory();
+
+}  // namespace docstore

@@ -1,0 +1,169 @@
+#pragma once
+// References to collections and documents by path, queries, write batches and listeners.
+// Nothing here throws: a bad path gives a reference whose every operation fails with
+// Code::InvalidArgument. Use these objects on the UI (Qt main) thread.
+#include "docstore/snapshot.h"
+#include "docstore/status.h"
+#include "docstore/value.h"
+#include "docstore/write_result.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace docstore {
+
+namespace detail {
+class Client;
+struct BatchState;
+struct ListenerState;
+struct Access;
+}
+
+enum class Source {
+    Default,  // the server; this client's live copy when the server cannot be reached
+    Server,   // the server only
+};
+
+using DocumentListener = std::function<void(const DocumentSnapshot&)>;
+using QueryListener = std::function<void(const QuerySnapshot&)>;
+using ErrorListener = std::function<void(const Status&)>;
+
+// A live subscription. Removing it (remove() or destruction) stops every delivery: no
+// callback runs after remove() returns. Safe to remove twice or after the client is gone.
+class [[nodiscard]] ListenerRegistration {
+public:
+    ListenerRegistration() = default;
+    ListenerRegistration(ListenerRegistration&&) noexcept;
+    ListenerRegistration& operator=(ListenerRegistration&&) noexcept;
+    ListenerRegistration(const ListenerRegistration&) = delete;
+    ListenerRegistration& operator=(const ListenerRegistration&) = delete;
+    ~ListenerRegistration();
+
+    void remove();
+    bool isActive() const;
+
+private:
+    friend struct detail::Access;
+    std::shared_ptr<detail::ListenerState> s_;
+};
+
+class DocumentReference;
+class CollectionReference;
+
+// Identifiers: 1 to 1500 bytes of UTF-8, no "/", not "." or "..", valid Unicode.
+Status validateId(const QString& id);
+// 20 characters of [A-Za-z0-9] from a strong random source.
+QString autoId();
+
+class Query {
+public:
+    Query() = default;
+
+    // Documents whose key equals value (numbers compare by value: 1 matches 1.0).
+    Query where(const QString& key, const Value& equals) const;
+    // Orders by a key; documents without that key are left out, as in every such query.
+    Query orderBy(const QString& key, bool descending = false) const;
+    Query limit(int n) const;
+
+    QCoro::Task<Result<QuerySnapshot>> get(Source source = Source::Default) const;
+
+    // First snapshot promptly, then one after every change of the result by any client.
+    ListenerRegistration addSnapshotListener(QueryListener onNext, ErrorListener onError = {}) const;
+    // The same, and nothing is delivered once context is destroyed.
+    ListenerRegistration addSnapshotListener(QObject* context, QueryListener onNext,
+                                             ErrorListener onError = {}) const;
+
+    bool isValid() const { return error_.ok() && client_ != nullptr; }
+    Status error() const;
+
+protected:
+    friend struct detail::Access;
+    std::shared_ptr<detail::Client> client_;
+    QString path_;  // collection path
+    Status error_;
+    struct Filter { QString key; Value value; };
+    std::optional<Filter> filter_;
+    std::optional<QString> orderKey_;
+    bool descending_ = false;
+    int limit_ = -1;
+};
+
+class CollectionReference : public Query {
+public:
+    CollectionReference() = default;
+    QString id() const;         // last segment
+    QString path() const { return path_; }
+
+    DocumentReference document(const QString& id) const;
+    // A new document with an automatic identifier; nothing is written.
+    DocumentReference document() const;
+
+    class AddResult;
+    AddResult add(const Map& data) const;
+
+private:
+    friend struct detail::Access;
+};
+
+class DocumentReference {
+public:
+    DocumentReference() = default;
+    QString id() const;
+    QString path() const { return path_; }
+    CollectionReference parent() const;
+    CollectionReference collection(const QString& name) const;
+
+    // Replaces the whole document; with merge, merges into it (nested maps too) and
+    // Value::deleteField() removes keys.
+    WriteResult set(const Map& data, bool merge = false) const;
+    // Changes the given top-level keys; fails with NotFound when the document is missing.
+    WriteResult update(const Map& data) const;
+    // Succeeds when the document is already absent.
+    WriteResult remove() const;
+
+    QCoro::Task<Result<DocumentSnapshot>> get(Source source = Source::Default) const;
+
+    ListenerRegistration addSnapshotListener(DocumentListener onNext, ErrorListener onError = {}) const;
+    ListenerRegistration addSnapshotListener(QObject* context, DocumentListener onNext,
+                                             ErrorListener onError = {}) const;
+
+    bool isValid() const { return error_.ok() && client_ != nullptr; }
+    Status error() const;
+
+private:
+    friend struct detail::Access;
+    std::shared_ptr<detail::Client> client_;
+    QString path_;
+    Status error_;
+};
+
+class CollectionReference::AddResult : public WriteResult {
+public:
+    AddResult(WriteResult r, DocumentReference doc) : WriteResult(std::move(r)), doc_(std::move(doc)) {}
+    // The new document (its identifier is known before the write).
+    const DocumentReference& document() const { return doc_; }
+
+private:
+    DocumentReference doc_;
+};
+
+// Writes committed atomically: all of them or none. Applied in the order given.
+class WriteBatch {
+public:
+    WriteBatch& set(const DocumentReference& doc, const Map& data, bool merge = false);
+    WriteBatch& update(const DocumentReference& doc, const Map& data);
+    WriteBatch& remove(const DocumentReference& doc);
+    int size() const;
+    // A batch commits once; later commits fail.
+    WriteResult commit();
+
+private:
+    friend struct detail::Access;
+    std::shared_ptr<detail::BatchState> s_;
+};
+
+}  // namespace docstore

@@ -1,0 +1,881 @@
+// The client core: paths, writes, reads, views and listeners, on the UI thread.
+#include "internal.h"
+
+#include "clock/clock.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cmath>
+
+namespace docstore {
+
+const char* codeName(Code code) {
+    switch (code) {
+    case Code::Ok: return "ok";
+    case Code::InvalidArgument: return "invalid-argument";
+    case Code::NotFound: return "not-found";
+    case Code::DeadlineExceeded: return "deadline-exceeded";
+    case Code::Unavailable: return "unavailable";
+    case Code::PermissionDenied: return "permission-denied";
+    case Code::Aborted: return "aborted";
+    case Code::Cancelled: return "cancelled";
+    case Code::Internal: return "internal";
+    }
+    return "unknown";
+}
+
+QString autoId() {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString id(20, Qt::Uninitialized);
+    auto* rng = QRandomGenerator::system();
+    for (int i = 0; i < 20; ++i) id[i] = QLatin1Char(alphabet[rng->bounded(62)]);
+    return id;
+}
+
+Status validateId(const QString& id) {
+    if (id.isEmpty()) return {Code::InvalidArgument, QStringLiteral("A document or collection name is empty")};
+    if (id.contains(u'/'))
+        return {Code::InvalidArgument, QStringLiteral("A document or collection name may not contain \"/\"")};
+    if (id == QStringLiteral(".") || id == QStringLiteral(".."))
+        return {Code::InvalidArgument, QStringLiteral("\".\" and \"..\" are not valid names")};
+    for (qsizetype i = 0; i < id.size(); ++i) {
+        const QChar c = id.at(i);
+        if (c.isHighSurrogate()) {
+            if (i + 1 < id.size() && id.at(i + 1).isLowSurrogate()) { ++i; continue; }
+            return {Code::InvalidArgument, QStringLiteral("A name holds an invalid character")};
+        }
+        if (c.isLowSurrogate()) return {Code::InvalidArgument, QStringLiteral("A name holds an invalid character")};
+    }
+    if (id.toUtf8().size() > 1500)
+        return {Code::InvalidArgument, QStringLiteral("A document or collection name is longer than 1500 bytes")};
+    return {};
+}
+
+namespace detail {
+
+bool idLess(const QString& a, const QString& b) {
+    // UTF-16 order equals code point order except that surrogates (U+D800..DFFF) must
+    // sort after U+E000..U+FFFF.
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x == y) continue;
+        auto fix = [](char16_t c) -> std::uint32_t {
+            if (c >= 0xD800 && c <= 0xDFFF) return c + 0x2000;
+            if (c >= 0xE000) return c - 0x800;
+            return c;
+        };
+        return fix(x) < fix(y);
+    }
+    return a.size() < b.size();
+}
+
+DocPtr makeDoc(const QString& collection, const QString& id, std::shared_ptr<const Map> data, std::int64_t seq) {
+    auto d = std::make_shared<DocState>();
+    d->collection = collection;
+    d->id = id;
+    d->exists = data != nullptr;
+    d->data = data ? std::move(data) : std::make_shared<const Map>();
+    d->seq = seq;
+    return d;
+}
+
+DocPtr makeMissing(const QString& collection, const QString& id, std::int64_t seq) {
+    return makeDoc(collection, id, nullptr, seq);
+}
+
+void splitDocPath(const QString& path, QString& collection, QString& id) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    collection = path.left(slash);
+    id = path.mid(slash + 1);
+}
+
+Status validatePath(const QString& path, bool wantDocument) {
+    if (path.isEmpty()) return {Code::InvalidArgument, QStringLiteral("The path is empty")};
+    const QStringList parts = path.split(u'/');
+    for (const QString& p : parts) {
+        Status s = validateId(p);
+        if (!s.ok()) return s;
+    }
+    const bool isDocument = parts.size() % 2 == 0;
+    if (isDocument != wantDocument)
+        return {Code::InvalidArgument, wantDocument ? QStringLiteral("The path does not name a document")
+                                                    : QStringLiteral("The path does not name a collection")};
+    return {};
+}
+
+namespace {
+
+bool holdsDelete(const Value& v) {
+    if (v.isDeleteField()) return true;
+    if (v.isMap())
+        for (const Value& x : v.toMap())
+            if (holdsDelete(x)) return true;
+    if (v.isList())
+        for (const Value& x : v.toList())
+            if (holdsDelete(x)) return true;
+    return false;
+}
+
+Value stripDeletes(const Value& v) {
+    if (!v.isMap()) return v;
+    Map out;
+    const Map& m = v.toMap();
+    for (auto it = m.cbegin(); it != m.cend(); ++it)
+        if (!it.value().isDeleteField()) out.insert(it.key(), stripDeletes(it.value()));
+    return Value(std::move(out));
+}
+
+void mergeInto(Map& target, const Map& data) {
+    for (auto it = data.cbegin(); it != data.cend(); ++it) {
+        const Value& v = it.value();
+        if (v.isDeleteField()) {
+            target.remove(it.key());
+        } else if (v.isMap() && target.value(it.key()).isMap()) {
+            Map inner = target.value(it.key()).toMap();
+            mergeInto(inner, v.toMap());
+            target.insert(it.key(), Value(std::move(inner)));
+        } else {
+            target.insert(it.key(), stripDeletes(v));
+        }
+    }
+}
+
+}  // namespace
+
+Result<std::shared_ptr<const Map>> applyWrite(const Write& w, const std::shared_ptr<const Map>& current) {
+    switch (w.kind) {
+    case Write::Kind::Delete: return std::shared_ptr<const Map>();
+    case Write::Kind::Set:
+        return std::make_shared<const Map>(w.data);
+    case Write::Kind::Merge: {
+        Map m = current ? *current : Map();
+        mergeInto(m, w.data);
+        return std::make_shared<const Map>(std::move(m));
+    }
+    case Write::Kind::Update: {
+        if (!current)
+            return Status(Code::NotFound, QStringLiteral("The document to update does not exist"));
+        Map m = *current;
+        for (auto it = w.data.cbegin(); it != w.data.cend(); ++it) {
+            if (it.value().isDeleteField()) m.remove(it.key());
+            else m.insert(it.key(), it.value());
+        }
+        return std::make_shared<const Map>(std::move(m));
+    }
+    }
+    return Status(Code::Internal, QStringLiteral("Unknown write"));
+}
+
+namespace {
+
+Status checkWriteData(Write::Kind kind, const Map& data) {
+    for (auto it = data.cbegin(); it != data.cend(); ++it) {
+        const Value& v = it.value();
+        if (kind == Write::Kind::Set && holdsDelete(v))
+            return {Code::InvalidArgument, QStringLiteral("A field can only be deleted by a merge or an update")};
+        if (kind == Write::Kind::Update && !v.isDeleteField() && holdsDelete(v))
+            return {Code::InvalidArgument, QStringLiteral("A field deletion can only stand at the top of an update")};
+        if (v.isList())
+            for (const Value& x : v.toList())
+                if (holdsDelete(x))
+                    return {Code::InvalidArgument, QStringLiteral("A field deletion cannot stand inside a list")};
+    }
+    return {};
+}
+
+int typeRank(const Value& v) {
+    switch (v.type()) {
+    case Value::Type::Null: return 0;
+    case Value::Type::Bool: return 1;
+    case Value::Type::Int:
+    case Value::Type::Double: return 2;
+    case Value::Type::String: return 3;
+    case Value::Type::List: return 4;
+    case Value::Type::Map: return 5;
+    case Value::Type::DeleteField: return 6;
+    }
+    return 7;
+}
+
+int compareNumbers(const Value& a, const Value& b) {
+    if (a.isInt() && b.isInt()) return a.toInt() < b.toInt() ? -1 : a.toInt() > b.toInt() ? 1 : 0;
+    const double x = a.toDouble(), y = b.toDouble();
+    if (std::isnan(x) || std::isnan(y)) return std::isnan(x) ? (std::isnan(y) ? 0 : -1) : 1;
+    if (x < y) return -1;
+    if (x > y) return 1;
+    // Equal as doubles: decide exactly when one is a large integer.
+    if (a.isInt() != b.isInt()) {
+        const std::int64_t i = a.isInt() ? a.toInt() : b.toInt();
+        const double d = a.isInt() ? b.toDouble() : a.toDouble();
+        if (d >= 9223372036854775808.0) return a.isInt() ? -1 : 1;
+        const auto di = static_cast<std::int64_t>(d);
+        const int c = i < di ? -1 : i > di ? 1 : 0;
+        return a.isInt() ? c : -c;
+    }
+    return 0;
+}
+
+int compareValues(const Value& a, const Value& b) {
+    const int ra = typeRank(a), rb = typeRank(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    switch (a.type()) {
+    case Value::Type::Bool: return int(a.toBool()) - int(b.toBool());
+    case Value::Type::Int:
+    case Value::Type::Double: return compareNumbers(a, b);
+    case Value::Type::String: {
+        const QString x = a.toString(), y = b.toString();
+        return idLess(x, y) ? -1 : idLess(y, x) ? 1 : 0;
+    }
+    case Value::Type::List: {
+        const List &x = a.toList(), &y = b.toList();
+        for (qsizetype i = 0; i < std::min(x.size(), y.size()); ++i)
+            if (int c = compareValues(x[i], y[i])) return c;
+        return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
+    }
+    case Value::Type::Map: {
+        const Map &x = a.toMap(), &y = b.toMap();
+        auto ix = x.cbegin(), iy = y.cbegin();
+        for (; ix != x.cend() && iy != y.cend(); ++ix, ++iy) {
+            if (ix.key() != iy.key()) return idLess(ix.key(), iy.key()) ? -1 : 1;
+            if (int c = compareValues(ix.value(), iy.value())) return c;
+        }
+        return ix != x.cend() ? 1 : iy != y.cend() ? -1 : 0;
+    }
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+QList<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocPtr>& docs, SnapshotMetadata meta) {
+    std::vector<const DocPtr*> picked;
+    picked.reserve(docs.size());
+    for (const DocPtr& d : docs) {
+        if (!d->exists) continue;
+        if (q.filterKey) {
+            auto it = d->data->constFind(*q.filterKey);
+            if (it == d->data->cend() || compareValues(it.value(), q.filterValue) != 0) continue;
+        }
+        if (q.orderKey && !d->data->contains(*q.orderKey)) continue;
+        picked.push_back(&d);
+    }
+    if (q.orderKey) {
+        const QString key = *q.orderKey;
+        const bool desc = q.descending;
+        std::stable_sort(picked.begin(), picked.end(), [&](const DocPtr* a, const DocPtr* b) {
+            int c = compareValues((*a)->data->value(key), (*b)->data->value(key));
+            if (c == 0) c = idLess((*a)->id, (*b)->id) ? -1 : idLess((*b)->id, (*a)->id) ? 1 : 0;
+            return desc ? c > 0 : c < 0;
+        });
+    }
+    if (q.limit >= 0 && picked.size() > std::size_t(q.limit)) picked.resize(q.limit);
+    QList<DocumentSnapshot> out;
+    out.reserve(picked.size());
+    for (const DocPtr* d : picked) out.push_back(Access::doc(*d, meta));
+    return out;
+}
+
+void post(QObject* context, std::function<void()> fn) {
+    QObject* target = context ? context : QCoreApplication::instance();
+    if (!target) return;
+    QMetaObject::invokeMethod(target, std::move(fn), Qt::QueuedConnection);
+}
+
+void PendingWrite::finish(Status s) {
+    if (done) return;
+    done = true;
+    status = std::move(s);
+    auto w = std::move(waiters);
+    waiters.clear();
+    for (auto& f : w) f();
+}
+
+QueryDef Access::def(const Query& q) {
+    QueryDef d;
+    if (q.filter_) {
+        d.filterKey = q.filter_->key;
+        d.filterValue = q.filter_->value;
+    }
+    d.orderKey = q.orderKey_;
+    d.descending = q.descending_;
+    d.limit = q.limit_;
+    return d;
+}
+
+CollectionReference Access::collection(std::shared_ptr<Client> c, const QString& path, Status err) {
+    CollectionReference r;
+    r.client_ = std::move(c);
+    r.path_ = path;
+    r.error_ = err.ok() ? validatePath(path, false) : err;
+    return r;
+}
+
+DocumentReference Access::document(std::shared_ptr<Client> c, const QString& path, Status err) {
+    DocumentReference r;
+    r.client_ = std::move(c);
+    r.path_ = path;
+    r.error_ = err.ok() ? validatePath(path, true) : err;
+    return r;
+}
+
+// ---- reads -------------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+struct ReadState {
+    std::optional<T> value;
+    std::coroutine_handle<> waiter;
+    void finish(T v) {
+        if (value) return;
+        value.emplace(std::move(v));
+        if (auto h = std::exchange(waiter, nullptr)) h.resume();
+    }
+};
+
+template <class T>
+struct ReadAwaiter {
+    std::shared_ptr<ReadState<T>> s;
+    bool await_ready() const noexcept { return s->value.has_value(); }
+    void await_suspend(std::coroutine_handle<> h) const { s->waiter = h; }
+    T await_resume() const { return std::move(*s->value); }
+};
+
+}  // namespace
+
+Client::Client(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
+    backend_->setSink(this, this);
+}
+
+Client::~Client() {
+    // Stops worker threads before the views go.
+    backend_.reset();
+}
+
+WriteResult Client::fail(Status s) {
+    auto p = std::make_shared<PendingWrite>();
+    p->done = true;
+    p->status = std::move(s);
+    return Access::result(p);
+}
+
+WriteResult Client::commit(std::vector<Write> writes) {
+    for (const Write& w : writes) {
+        Status s = checkWriteData(w.kind, w.data);
+        if (!s.ok()) return fail(s);
+    }
+    auto p = std::make_shared<PendingWrite>();
+    if (writes.empty()) {
+        // Nothing to send; still answered on a later turn like any other write.
+        post(this, [p] { p->finish({}); });
+        return Access::result(p);
+    }
+    backend_->commit(std::move(writes), [p](Status s) { p->finish(std::move(s)); });
+    return Access::result(p);
+}
+
+const Client::ViewData* Client::loadedView(const ViewKey& key) const {
+    auto it = viewByKey_.find(key);
+    if (it == viewByKey_.end()) return nullptr;
+    const ViewData& v = views_.at(it->second);
+    return v.loaded ? &v : nullptr;
+}
+
+QCoro::Task<Result<DocumentSnapshot>> Client::getDocument(QString collection, QString id, Source source) {
+    auto self = shared_from_this();
+    auto st = std::make_shared<ReadState<Result<DocPtr>>>();
+    backend_->readDocument(collection, id, [st](Result<DocPtr> r) { st->finish(std::move(r)); });
+    Result<DocPtr> r = co_await ReadAwaiter<Result<DocPtr>>{st};
+    if (r.ok()) co_return Access::doc(r.value(), {});
+    if (source == Source::Default && r.status().code() == Code::Unavailable) {
+        // The live copy of a listener stands in for the server.
+        for (const ViewKey& k : {ViewKey{collection, id}, ViewKey{collection, {}}}) {
+            if (const ViewData* v = loadedView(k)) {
+                auto it = v->docs.find(id);
+                DocPtr d = it != v->docs.end() ? it->second : makeMissing(collection, id);
+                co_return Access::doc(d, SnapshotMetadata{true, false});
+            }
+        }
+    }
+    co_return r.status();
+}
+
+QCoro::Task<Result<QuerySnapshot>> Client::getQuery(QString collection, QueryDef q, Source source) {
+    auto self = shared_from_this();
+    using R = Result<std::vector<DocPtr>>;
+    auto st = std::make_shared<ReadState<R>>();
+    backend_->readCollection(collection, [st](R r) { st->finish(std::move(r)); });
+    R r = co_await ReadAwaiter<R>{st};
+    if (r.ok()) co_return Access::query(runQuery(q, r.value(), {}), {});
+    if (source == Source::Default && r.status().code() == Code::Unavailable) {
+        if (const ViewData* v = loadedView(ViewKey{collection, {}})) {
+            std::vector<DocPtr> docs;
+            docs.reserve(v->docs.size());
+            for (const auto& [k, d] : v->docs) docs.push_back(d);
+            const SnapshotMetadata meta{true, false};
+            co_return Access::query(runQuery(q, docs, meta), meta);
+        }
+    }
+    co_return r.status();
+}
+
+// ---- views and listeners -------------------------------------------------------------
+
+std::shared_ptr<ListenerState> Client::listen(std::shared_ptr<ListenerState> l) {
+    l->client = weak_from_this();
+    auto it = viewByKey_.find(l->key);
+    std::uint64_t viewId;
+    if (it == viewByKey_.end()) {
+        viewId = nextViewId_++;
+        ViewData& v = views_[viewId];
+        v.id = viewId;
+        v.key = l->key;
+        viewByKey_[l->key] = viewId;
+        v.listeners.push_back(l);
+        backend_->watch(viewId, l->key);
+        return l;
+    }
+    viewId = it->second;
+    ViewData& v = views_[viewId];
+    v.listeners.push_back(l);
+    if (v.loaded || !v.lastError.ok()) {
+        std::weak_ptr<ListenerState> weak = l;
+        post(this, [this, viewId, weak] {
+            if (auto ls = weak.lock()) deliverFirst(viewId, ls);
+        });
+    }
+    return l;
+}
+
+void Client::deliverFirst(std::uint64_t viewId, const std::shared_ptr<ListenerState>& l) {
+    auto self = shared_from_this();
+    auto it = views_.find(viewId);
+    if (it == views_.end() || !l->active || l->delivered) return;
+    ViewData& v = it->second;
+    if (v.loaded) {
+        deliver(v, l);
+    } else if (!v.lastError.ok() && l->onError) {
+        if (!l->hasContext || l->context) l->onError(v.lastError);
+    }
+}
+
+void Client::removeListener(ListenerState* l) {
+    if (!l->active) return;
+    l->active = false;
+    auto it = viewByKey_.find(l->key);
+    if (it == viewByKey_.end()) return;
+    const std::uint64_t viewId = it->second;
+    ViewData& v = views_[viewId];
+    std::erase_if(v.listeners, [l](const auto& x) { return x.get() == l; });
+    if (v.listeners.empty()) {
+        viewByKey_.erase(it);
+        views_.erase(viewId);
+        if (backend_) backend_->unwatch(viewId);
+    }
+}
+
+void Client::rebuild(ViewData& v) {
+    if (v.orderedValid) return;
+    v.ordered.clear();
+    v.ordered.reserve(v.docs.size());
+    v.plain.clear();
+    v.plain.reserve(v.docs.size());
+    for (const auto& [k, d] : v.docs) {
+        v.ordered.push_back(d);
+        v.plain.push_back(Access::doc(d, {}));
+    }
+    v.orderedValid = true;
+}
+
+void Client::deliver(ViewData& v, const std::shared_ptr<ListenerState>& l) {
+    if (!l->active) return;
+    if (l->hasContext && !l->context) return;
+    if (l->isDocument) {
+        auto it = v.docs.find(l->key.id);
+        const DocState* now = it != v.docs.end() ? it->second.get() : nullptr;
+        if (l->delivered && l->last.size() == 1 && l->last[0] == now) return;
+        l->last.assign(1, now);
+        l->delivered = true;
+        DocPtr d = it != v.docs.end() ? it->second : makeMissing(v.key.collection, l->key.id);
+        if (l->onDoc) l->onDoc(Access::doc(d, {}));
+        return;
+    }
+    rebuild(v);
+    const bool plain = !l->query.filterKey && !l->query.orderKey && l->query.limit < 0;
+    QList<DocumentSnapshot> docs = plain ? v.plain : runQuery(l->query, v.ordered, {});
+    if (!plain) {
+        std::vector<const DocState*> now;
+        now.reserve(docs.size());
+        for (const auto& d : docs) now.push_back(Access::state(d).get());
+        if (l->delivered && now == l->last) return;
+        l->last = std::move(now);
+    }
+    l->delivered = true;
+    if (l->onQuery) l->onQuery(Access::query(std::move(docs), {}));
+}
+
+void Client::notifyView(std::uint64_t viewId) {
+    auto it = views_.find(viewId);
+    if (it == views_.end()) return;
+    const auto targets = it->second.listeners;
+    for (const auto& l : targets) {
+        auto vit = views_.find(viewId);
+        if (vit == views_.end()) return;
+        deliver(vit->second, l);
+    }
+}
+
+void Client::viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>& docs, std::int64_t seq) {
+    auto self = shared_from_this();
+    auto it = views_.find(viewId);
+    if (it == views_.end()) return;
+    ViewData& v = it->second;
+    if (!docs.ok()) {
+        v.lastError = docs.status();
+        const auto targets = v.listeners;
+        for (const auto& l : targets) {
+            if (!l->active || !l->onError || (l->hasContext && !l->context)) continue;
+            l->onError(docs.status());
+        }
+        return;
+    }
+    v.lastError = {};
+    v.docs.clear();
+    for (const DocPtr& d : docs.value())
+        if (d->exists) v.docs.emplace(d->id, d);
+    v.loaded = true;
+    v.seq = seq;
+    v.orderedValid = false;
+    notifyView(viewId);
+}
+
+void Client::changes(const std::vector<Change>& group) {
+    auto self = shared_from_this();
+    std::vector<std::uint64_t> touched;
+    for (const Change& c : group) {
+        for (const ViewKey& k : {ViewKey{c->collection, {}}, ViewKey{c->collection, c->id}}) {
+            auto kit = viewByKey_.find(k);
+            if (kit == viewByKey_.end()) continue;
+            ViewData& v = views_[kit->second];
+            if (!v.loaded || c->seq <= v.seq) continue;
+            auto dit = v.docs.find(c->id);
+            if (dit != v.docs.end() && dit->second->seq > c->seq) continue;
+            if (c->exists) {
+                if (dit != v.docs.end()) dit->second = c;
+                else v.docs.emplace(c->id, c);
+            } else {
+                if (dit == v.docs.end()) continue;
+                v.docs.erase(dit);
+            }
+            v.orderedValid = false;
+            if (std::find(touched.begin(), touched.end(), v.id) == touched.end()) touched.push_back(v.id);
+        }
+    }
+    for (std::uint64_t id : touched) notifyView(id);
+}
+
+}  // namespace detail
+
+// ---- public classes ------------------------------------------------------------------
+
+using detail::Access;
+
+DocumentSnapshot::DocumentSnapshot() : s_(detail::makeMissing({}, {})) {}
+QString DocumentSnapshot::id() const { return s_->id; }
+QString DocumentSnapshot::path() const {
+    return s_->collection.isEmpty() ? s_->id : s_->collection + u'/' + s_->id;
+}
+bool DocumentSnapshot::exists() const { return s_->exists; }
+const Map& DocumentSnapshot::data() const { return *s_->data; }
+
+WriteResult::WriteResult() {
+    p_ = std::make_shared<detail::PendingWrite>();
+    p_->done = true;
+    p_->status = Status(Code::Internal, QStringLiteral("No write was made"));
+}
+
+bool WriteResult::isDone() const { return p_->done; }
+Status WriteResult::status() const {
+    return p_->done ? p_->status : Status(Code::DeadlineExceeded, QStringLiteral("The database has not confirmed the change yet"));
+}
+
+bool WriteResult::Awaiter::await_ready() const noexcept { return p->done; }
+void WriteResult::Awaiter::await_suspend(std::coroutine_handle<> h) const {
+    p->waiters.push_back([h] { h.resume(); });
+}
+Status WriteResult::Awaiter::await_resume() const { return p->status; }
+
+QCoro::Task<Status> WriteResult::wait() const {
+    auto p = p_;
+    co_return co_await Awaiter{p};
+}
+
+QCoro::Task<Status> WriteResult::wait(std::chrono::milliseconds limit) const {
+    auto p = p_;
+    if (p->done) co_return p->status;
+    struct Timed {
+        std::shared_ptr<detail::PendingWrite> p;
+        std::int64_t ms;
+        bool await_ready() const noexcept { return p->done; }
+        void await_suspend(std::coroutine_handle<> h) const {
+            auto fired = std::make_shared<bool>(false);
+            p->waiters.push_back([h, fired] {
+                if (!*fired) { *fired = true; h.resume(); }
+            });
+            qclock::clock().schedule(ms, nullptr, [h, fired] {
+                if (!*fired) { *fired = true; h.resume(); }
+            });
+        }
+        Status await_resume() const {
+            return p->done ? p->status
+                           : Status(Code::DeadlineExceeded, QStringLiteral("The database did not confirm the change in time"));
+        }
+    };
+    co_return co_await Timed{p, limit.count()};
+}
+
+void WriteResult::onDone(std::function<void(const Status&)> fn) const { onDone(nullptr, std::move(fn)); }
+
+void WriteResult::onDone(QObject* context, std::function<void(const Status&)> fn) const {
+    auto p = p_;
+    QPointer<QObject> ctx = context;
+    const bool hasCtx = context != nullptr;
+    auto run = [p, ctx, hasCtx, fn = std::move(fn)] {
+        if (hasCtx && !ctx) return;
+        if (fn) fn(p->status);
+    };
+    if (p->done) detail::post(context, std::move(run));
+    else p->waiters.push_back(std::move(run));
+}
+
+ListenerRegistration::ListenerRegistration(ListenerRegistration&& o) noexcept : s_(std::move(o.s_)) {}
+ListenerRegistration& ListenerRegistration::operator=(ListenerRegistration&& o) noexcept {
+    if (this != &o) {
+        remove();
+        s_ = std::move(o.s_);
+    }
+    return *this;
+}
+ListenerRegistration::~ListenerRegistration() { remove(); }
+
+void ListenerRegistration::remove() {
+    if (!s_) return;
+    auto s = std::move(s_);
+    s_.reset();
+    if (!s->active) return;
+    if (auto c = s->client.lock()) c->removeListener(s.get());
+    s->active = false;
+}
+
+bool ListenerRegistration::isActive() const { return s_ && s_->active; }
+
+Status Query::error() const {
+    if (!client_) return {Code::InvalidArgument, QStringLiteral("The reference is not set")};
+    return error_;
+}
+
+Query Query::where(const QString& key, const Value& equals) const {
+    Query q = *this;
+    q.filter_ = Filter{key, equals};
+    return q;
+}
+
+Query Query::orderBy(const QString& key, bool descending) const {
+    Query q = *this;
+    q.orderKey_ = key;
+    q.descending_ = descending;
+    return q;
+}
+
+Query Query::limit(int n) const {
+    Query q = *this;
+    q.limit_ = std::max(0, n);
+    return q;
+}
+
+QCoro::Task<Result<QuerySnapshot>> Query::get(Source source) const {
+    if (!isValid()) co_return error();
+    auto c = client_;
+    co_return co_await c->getQuery(path_, Access::def(*this), source);
+}
+
+ListenerRegistration Query::addSnapshotListener(QueryListener onNext, ErrorListener onError) const {
+    return addSnapshotListener(nullptr, std::move(onNext), std::move(onError));
+}
+
+ListenerRegistration Query::addSnapshotListener(QObject* context, QueryListener onNext, ErrorListener onError) const {
+    auto l = std::make_shared<detail::ListenerState>();
+    l->key = detail::ViewKey{path_, {}};
+    l->query = Access::def(*this);
+    l->onQuery = std::move(onNext);
+    l->onError = std::move(onError);
+    l->context = context;
+    l->hasContext = context != nullptr;
+    if (!isValid()) {
+        // Reported like any other listener error, on a later turn.
+        Status err = error();
+        std::weak_ptr<detail::ListenerState> weak = l;
+        detail::post(nullptr, [weak, err] {
+            auto ls = weak.lock();
+            if (ls && ls->active && ls->onError && (!ls->hasContext || ls->context)) ls->onError(err);
+        });
+        return Access::registration(l);
+    }
+    return Access::registration(client_->listen(l));
+}
+
+QString CollectionReference::id() const { return path_.mid(path_.lastIndexOf(u'/') + 1); }
+
+DocumentReference CollectionReference::document(const QString& id) const {
+    Status err = error();
+    if (err.ok()) err = validateId(id);
+    return Access::document(client_, path_ + u'/' + id, err);
+}
+
+DocumentReference CollectionReference::document() const { return document(autoId()); }
+
+CollectionReference::AddResult CollectionReference::add(const Map& data) const {
+    DocumentReference doc = document();
+    return AddResult(doc.set(data), doc);
+}
+
+Status DocumentReference::error() const {
+    if (!client_) return {Code::InvalidArgument, QStringLiteral("The reference is not set")};
+    return error_;
+}
+
+QString DocumentReference::id() const { return path_.mid(path_.lastIndexOf(u'/') + 1); }
+
+CollectionReference DocumentReference::parent() const {
+    return Access::collection(client_, path_.left(path_.lastIndexOf(u'/')), error());
+}
+
+CollectionReference DocumentReference::collection(const QString& name) const {
+    Status err = error();
+    if (err.ok()) err = validateId(name);
+    return Access::collection(client_, path_ + u'/' + name, err);
+}
+
+namespace {
+WriteResult single(const DocumentReference& ref, detail::Write::Kind kind, const Map& data) {
+    if (!ref.isValid()) {
+        auto p = std::make_shared<detail::PendingWrite>();
+        p->done = true;
+        p->status = ref.error();
+        return Access::result(p);
+    }
+    detail::Write w;
+    w.kind = kind;
+    detail::splitDocPath(Access::path(ref), w.collection, w.id);
+    w.data = data;
+    std::vector<detail::Write> ws;
+    ws.push_back(std::move(w));
+    return Access::client(ref)->commit(std::move(ws));
+}
+}  // namespace
+
+WriteResult DocumentReference::set(const Map& data, bool merge) const {
+    return single(*this, merge ? detail::Write::Kind::Merge : detail::Write::Kind::Set, data);
+}
+WriteResult DocumentReference::update(const Map& data) const { return single(*this, detail::Write::Kind::Update, data); }
+WriteResult DocumentReference::remove() const { return single(*this, detail::Write::Kind::Delete, {}); }
+
+QCoro::Task<Result<DocumentSnapshot>> DocumentReference::get(Source source) const {
+    if (!isValid()) co_return error();
+    auto c = client_;
+    QString coll, id;
+    detail::splitDocPath(path_, coll, id);
+    co_return co_await c->getDocument(coll, id, source);
+}
+
+ListenerRegistration DocumentReference::addSnapshotListener(DocumentListener onNext, ErrorListener onError) const {
+    return addSnapshotListener(nullptr, std::move(onNext), std::move(onError));
+}
+
+ListenerRegistration DocumentReference::addSnapshotListener(QObject* context, DocumentListener onNext,
+                                                            ErrorListener onError) const {
+    auto l = std::make_shared<detail::ListenerState>();
+    l->isDocument = true;
+    QString coll, id;
+    detail::splitDocPath(path_, coll, id);
+    l->key = detail::ViewKey{coll, id};
+    l->onDoc = std::move(onNext);
+    l->onError = std::move(onError);
+    l->context = context;
+    l->hasContext = context != nullptr;
+    if (!isValid()) {
+        Status err = error();
+        std::weak_ptr<detail::ListenerState> weak = l;
+        detail::post(nullptr, [weak, err] {
+            auto ls = weak.lock();
+            if (ls && ls->active && ls->onError && (!ls->hasContext || ls->context)) ls->onError(err);
+        });
+        return Access::registration(l);
+    }
+    return Access::registration(client_->listen(l));
+}
+
+namespace {
+void addToBatch(std::shared_ptr<detail::BatchState>& s, const DocumentReference& doc, detail::Write::Kind kind,
+                const Map& data) {
+    if (!s) s = std::make_shared<detail::BatchState>();
+    if (!s->error.ok()) return;
+    if (!doc.isValid()) {
+        s->error = doc.error();
+        return;
+    }
+    if (!s->client) s->client = Access::client(doc);
+    detail::Write w;
+    w.kind = kind;
+    detail::splitDocPath(Access::path(doc), w.collection, w.id);
+    w.data = data;
+    s->writes.push_back(std::move(w));
+}
+}  // namespace
+
+WriteBatch& WriteBatch::set(const DocumentReference& doc, const Map& data, bool merge) {
+    addToBatch(s_, doc, merge ? detail::Write::Kind::Merge : detail::Write::Kind::Set, data);
+    return *this;
+}
+WriteBatch& WriteBatch::update(const DocumentReference& doc, const Map& data) {
+    addToBatch(s_, doc, detail::Write::Kind::Update, data);
+    return *this;
+}
+WriteBatch& WriteBatch::remove(const DocumentReference& doc) {
+    addToBatch(s_, doc, detail::Write::Kind::Delete, {});
+    return *this;
+}
+int WriteBatch::size() const { return s_ ? int(s_->writes.size()) : 0; }
+
+WriteResult WriteBatch::commit() {
+    if (!s_) s_ = std::make_shared<detail::BatchState>();
+    auto fail = [](Status st) {
+        auto p = std::make_shared<detail::PendingWrite>();
+        p->done = true;
+        p->status = std::move(st);
+        return Access::result(p);
+    };
+    if (s_->committed) return fail({Code::InvalidArgument, QStringLiteral("This batch was already committed")});
+    s_->committed = true;
+    if (!s_->error.ok()) return fail(s_->error);
+    if (!s_->client) {
+        // An empty batch: nothing to do, answered at once.
+        auto p = std::make_shared<detail::PendingWrite>();
+        p->done = true;
+        return Access::result(p);
+    }
+    return s_->client->commit(std::move(s_->writes));
+}
+
+Firestore::Firestore(std::shared_ptr<detail::Client> d) : d_(std::move(d)) {}
+Firestore::~Firestore() = default;
+
+CollectionReference Firestore::collection(const QString& path) const { return Access::collection(d_, path, {}); }
+DocumentReference Firestore::document(const QString& path) const { return Access::document(d_, path, {}); }
+WriteBatch Firestore::batch() const { return WriteBatch(); }
+QString Firestore::backendName() const { return d_->backendName(); }
+
+}  // namespace docstore

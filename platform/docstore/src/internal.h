@@ -1,0 +1,220 @@
+#pragma once
+// Internals shared by the client core and the backends.
+#include "docstore/docstore.h"
+
+#include <QObject>
+#include <QPointer>
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace docstore::detail {
+
+// One stored document as a client saw it. Immutable once made.
+struct DocState {
+    QString collection;  // collection path
+    QString id;
+    bool exists = false;
+    std::shared_ptr<const Map> data;  // never null
+    std::int64_t seq = 0;             // change sequence number of its last write
+};
+using DocPtr = std::shared_ptr<const DocState>;
+
+DocPtr makeDoc(const QString& collection, const QString& id, std::shared_ptr<const Map> data,
+               std::int64_t seq);
+DocPtr makeMissing(const QString& collection, const QString& id, std::int64_t seq = 0);
+
+// Identifier order: code points (the order of their UTF-8 bytes).
+bool idLess(const QString& a, const QString& b);
+struct IdLess {
+    bool operator()(const QString& a, const QString& b) const { return idLess(a, b); }
+};
+
+struct Write {
+    enum class Kind { Set, Merge, Update, Delete };
+    Kind kind = Kind::Set;
+    QString collection, id;
+    Map data;
+};
+
+// Applies a write to the current content (null: missing). Returns the new content
+// (null: deleted) or fails (update of a missing document).
+Result<std::shared_ptr<const Map>> applyWrite(const Write& w, const std::shared_ptr<const Map>& current);
+
+// A change seen by a client: the document's new state (exists false: deleted).
+using Change = DocPtr;
+
+// What a listener watches: a collection, or one document of it.
+struct ViewKey {
+    QString collection;
+    QString id;  // empty: the whole collection
+    bool isDocument() const { return !id.isEmpty(); }
+    bool operator<(const ViewKey& o) const {
+        return collection != o.collection ? collection < o.collection : id < o.id;
+    }
+};
+
+// Receives what a backend learns, always on the UI thread.
+class Sink {
+public:
+    virtual ~Sink() = default;
+    // A watched key's full content at seq (or its failure; the backend retries later).
+    virtual void viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>& docs, std::int64_t seq) = 0;
+    // Changes in seq order; a group is one atomic delivery.
+    virtual void changes(const std::vector<Change>& group) = 0;
+};
+
+// A backend answers on the UI thread, in the order of the requests of this client.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual QString name() const = 0;
+    // Answers and sink calls are posted to context's thread (the UI thread).
+    virtual void setSink(Sink* sink, QObject* context) = 0;
+    virtual void commit(std::vector<Write> writes, std::function<void(Status)> done) = 0;
+    // A document (exists false when absent) or a whole collection in identifier order.
+    virtual void readDocument(const QString& collection, const QString& id,
+                              std::function<void(Result<DocPtr>)> done) = 0;
+    virtual void readCollection(const QString& collection,
+                                std::function<void(Result<std::vector<DocPtr>>)> done) = 0;
+    virtual void watch(std::uint64_t viewId, const ViewKey& key) = 0;
+    virtual void unwatch(std::uint64_t viewId) = 0;
+};
+
+struct PendingWrite {
+    bool done = false;
+    Status status;
+    std::vector<std::function<void()>> waiters;
+    void finish(Status s);
+};
+
+struct QueryDef {
+    std::optional<QString> filterKey;
+    Value filterValue;
+    std::optional<QString> orderKey;
+    bool descending = false;
+    int limit = -1;
+};
+// Applies filter, order and limit to documents in identifier order.
+QList<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocPtr>& docs, SnapshotMetadata meta);
+
+class Client;
+struct View;
+
+struct ListenerState {
+    std::weak_ptr<Client> client;
+    std::uint64_t id = 0;
+    bool active = true;
+    bool isDocument = false;
+    ViewKey key;
+    QueryDef query;
+    DocumentListener onDoc;
+    QueryListener onQuery;
+    ErrorListener onError;
+    QPointer<QObject> context;
+    bool hasContext = false;
+    bool delivered = false;
+    // What was delivered last, to skip changes that leave the result alone.
+    std::vector<const DocState*> last;
+};
+
+struct BatchState {
+    std::shared_ptr<Client> client;
+    std::vector<Write> writes;
+    Status error;
+    bool committed = false;
+};
+
+struct Access {
+    static DocumentSnapshot doc(DocPtr s, SnapshotMetadata m) {
+        DocumentSnapshot d;
+        d.s_ = std::move(s);
+        d.meta_ = m;
+        return d;
+    }
+    static const DocPtr& state(const DocumentSnapshot& d) { return d.s_; }
+    static QuerySnapshot query(QList<DocumentSnapshot> docs, SnapshotMetadata m) {
+        QuerySnapshot q;
+        q.docs_ = std::move(docs);
+        q.meta_ = m;
+        return q;
+    }
+    static WriteResult result(std::shared_ptr<PendingWrite> p) {
+        WriteResult r;
+        r.p_ = std::move(p);
+        return r;
+    }
+    static ListenerRegistration registration(std::shared_ptr<ListenerState> s) {
+        ListenerRegistration r;
+        r.s_ = std::move(s);
+        return r;
+    }
+    static const std::shared_ptr<Client>& client(const Query& q) { return q.client_; }
+    static const std::shared_ptr<Client>& client(const DocumentReference& d) { return d.client_; }
+    static const QString& path(const DocumentReference& d) { return d.path_; }
+    static const Status& error(const DocumentReference& d) { return d.error_; }
+    static QueryDef def(const Query& q);
+    static CollectionReference collection(std::shared_ptr<Client> c, const QString& path, Status err);
+    static DocumentReference document(std::shared_ptr<Client> c, const QString& path, Status err);
+};
+
+// Splits "a/b/c/d" into collection "a/b/c" and id "d".
+void splitDocPath(const QString& path, QString& collection, QString& id);
+// Checks a path of segments; wantDocument: even count, else odd.
+Status validatePath(const QString& path, bool wantDocument);
+
+// The UI-thread side of a client: views, listeners and snapshot assembly.
+class Client : public QObject, public Sink, public std::enable_shared_from_this<Client> {
+public:
+    explicit Client(std::unique_ptr<Backend> backend);
+    ~Client() override;
+
+    Backend& backend() { return *backend_; }
+    QString backendName() const { return backend_->name(); }
+
+    WriteResult commit(std::vector<Write> writes);
+    WriteResult fail(Status s);
+
+    QCoro::Task<Result<DocumentSnapshot>> getDocument(QString collection, QString id, Source source);
+    QCoro::Task<Result<QuerySnapshot>> getQuery(QString collection, QueryDef q, Source source);
+
+    std::shared_ptr<ListenerState> listen(std::shared_ptr<ListenerState> l);
+    void removeListener(ListenerState* l);
+
+    // Sink
+    void viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>& docs, std::int64_t seq) override;
+    void changes(const std::vector<Change>& group) override;
+
+private:
+    struct ViewData {
+        std::uint64_t id = 0;
+        ViewKey key;
+        bool loaded = false;
+        std::int64_t seq = 0;
+        Status lastError;
+        std::map<QString, DocPtr, IdLess> docs;
+        std::vector<std::shared_ptr<ListenerState>> listeners;
+        // Identifier-ordered documents and their snapshots, rebuilt lazily after a change.
+        std::vector<DocPtr> ordered;
+        QList<DocumentSnapshot> plain;
+        bool orderedValid = false;
+    };
+    void rebuild(ViewData& v);
+    void notifyView(std::uint64_t viewId);
+    void deliver(ViewData& v, const std::shared_ptr<ListenerState>& l);
+    void deliverFirst(std::uint64_t viewId, const std::shared_ptr<ListenerState>& l);
+    const ViewData* loadedView(const ViewKey& key) const;
+
+    std::unique_ptr<Backend> backend_;
+    std::uint64_t nextViewId_ = 1;
+    std::map<std::uint64_t, ViewData> views_;
+    std::map<ViewKey, std::uint64_t> viewByKey_;
+};
+
+// Runs fn on the UI thread on a later turn of the event loop, unless context is gone.
+void post(QObject* context, std::function<void()> fn);
+
+}  // namespace docstore::detail

@@ -1,0 +1,212 @@
+#include "ui/dialogo.h"
+#include "ui/navegador.h"
+#include "util.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QVariantAnimation>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+QWidget* pantalla(const char* nombre) {
+    auto* w = new QWidget;
+    w->setObjectName(nombre);
+    return w;
+}
+
+class NavegadorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        nav = new Navegador;
+        nav->resize(800, 500);
+        nav->show();
+        base = pantalla("base");
+        campo = new QLineEdit(base);
+        campo->setObjectName("campo");
+        nav->push(new RutaSimple(base));
+    }
+    void TearDown() override {
+        delete nav;
+        girar();
+    }
+    // Opens a screen with the animated route and returns the route.
+    RutaAnimada* abrir(QWidget* w) {
+        auto* r = new RutaAnimada(w);
+        nav->push(r);
+        return r;
+    }
+
+    Navegador* nav = nullptr;
+    QWidget* base = nullptr;
+    QLineEdit* campo = nullptr;
+};
+
+}  // namespace
+
+TEST_F(NavegadorTest, FirstScreenAppearsAtOnce) {
+    EXPECT_EQ(nav->pantallaActual(), base);
+    EXPECT_TRUE(base->isVisible());
+    EXPECT_EQ(base->geometry(), nav->rect());
+    EXPECT_FALSE(nav->canPop());
+    EXPECT_FALSE(nav->pop());
+}
+
+TEST_F(NavegadorTest, OpeningFadesInAndSlidesUpFromFourPercentWithCubicEaseOut) {
+    campo->setText("typed");
+    QWidget* detalle = pantalla("detalle");
+    RutaAnimada* r = abrir(detalle);
+    QVariantAnimation* a = r->animacion();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->duration(), 350);
+    EXPECT_EQ(r->curva().type(), QEasingCurve::OutCubic);
+    EXPECT_EQ(nav->pantallaActual(), detalle);
+
+    a->setCurrentTime(0);
+    EXPECT_DOUBLE_EQ(r->opacidad(), 0.0);
+    EXPECT_EQ(detalle->y(), 20);  // 4 % of 500
+    EXPECT_TRUE(base->isVisible()) << "the screen under shows through while the new one comes in";
+
+    a->setCurrentTime(175);  // half the time: ease-out is already most of the way
+    EXPECT_NEAR(r->valorCurvado(), 1 - std::pow(0.5, 3), 1e-3);
+    EXPECT_NEAR(r->opacidad(), 0.875, 1e-3);
+    EXPECT_EQ(detalle->y(), int(std::lround(20 * 0.125)));
+
+    a->setCurrentTime(350);
+    EXPECT_EQ(r->animacion(), nullptr);
+    EXPECT_DOUBLE_EQ(r->opacidad(), 1.0);
+    EXPECT_EQ(detalle->graphicsEffect(), nullptr);
+    EXPECT_EQ(detalle->y(), 0);
+    EXPECT_TRUE(detalle->isVisible());
+    // The screen under stays alive with its state, only hidden.
+    EXPECT_FALSE(base->isVisible());
+    EXPECT_EQ(campo->text(), "typed");
+    EXPECT_EQ(nav->profundidad(), 2);
+}
+
+TEST_F(NavegadorTest, ClosingFadesOutAndSlidesDownWithCubicEaseInAndGivesTheResult) {
+    QPointer<QWidget> detalle = pantalla("detalle");
+    auto* r = new RutaAnimada(detalle);
+    Resultado res;
+    esperarEn(nav->push(r), &res);
+    r->animacion()->setCurrentTime(350);
+
+    ASSERT_TRUE(nav->pop(QVariant("saved")));
+    QVariantAnimation* a = r->animacion();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->duration(), 280);
+    EXPECT_EQ(r->curva().type(), QEasingCurve::InCubic);
+    EXPECT_EQ(nav->pantallaActual(), base);
+    EXPECT_TRUE(base->isVisible());
+
+    a->setCurrentTime(0);
+    EXPECT_DOUBLE_EQ(r->opacidad(), 1.0);
+    EXPECT_EQ(detalle->y(), 0);
+    a->setCurrentTime(140);  // ease-in: still mostly there halfway... from the closing end
+    EXPECT_NEAR(r->valorCurvado(), std::pow(0.5, 3), 1e-3);
+    EXPECT_EQ(detalle->y(), int(std::lround(20 * (1 - 0.125))));
+    a->setCurrentTime(279);
+    EXPECT_LT(r->opacidad(), 0.01);
+    EXPECT_EQ(detalle->y(), 20);
+    a->setCurrentTime(280);
+
+    girar();
+    EXPECT_TRUE(detalle.isNull()) << "a closed screen is deleted";
+    EXPECT_TRUE(base->isVisible());
+    ASSERT_TRUE(res.llego);
+    ASSERT_TRUE(res.valor.has_value());
+    EXPECT_EQ(res.valor->toString(), "saved");
+}
+
+TEST_F(NavegadorTest, TheOpenerWaitsUntilTheScreenCloses) {
+    Resultado res;
+    QWidget* detalle = pantalla("detalle");
+    esperarEn(nav->abrir(detalle), &res);
+    girar();
+    EXPECT_FALSE(res.llego);
+    // A screen opened from it and closed again does not wake the first opener.
+    Resultado hija;
+    esperarEn(nav->abrir(pantalla("hija")), &hija);
+    nav->pop(7);
+    girar();
+    EXPECT_TRUE(hija.llego);
+    EXPECT_EQ(hija.valor->toInt(), 7);
+    EXPECT_FALSE(res.llego);
+    EXPECT_TRUE(nav->cerrar(detalle, QVariant(true)));
+    girar();
+    EXPECT_TRUE(res.llego);
+    EXPECT_TRUE(res.valor->toBool());
+}
+
+TEST_F(NavegadorTest, ReplacementKeepsTheOldScreenUnderUntilTheNewOneIsIn) {
+    QPointer<QWidget> vieja = pantalla("vieja");
+    Resultado res;
+    auto* r1 = new RutaAnimada(vieja);
+    esperarEn(nav->push(r1), &res);
+    r1->animacion()->setCurrentTime(350);
+
+    QWidget* nueva = pantalla("nueva");
+    auto* r2 = new RutaAnimada(nueva);
+    nav->pushReplacement(r2);
+    EXPECT_EQ(nav->profundidad(), 2);
+    EXPECT_EQ(nav->pantallas(), (QList<QWidget*>{base, nueva}));
+    r2->animacion()->setCurrentTime(100);
+    girar();
+    ASSERT_FALSE(vieja.isNull());
+    EXPECT_TRUE(vieja->isVisible());
+    EXPECT_FALSE(base->isVisible());
+    r2->animacion()->setCurrentTime(350);
+    girar();
+    EXPECT_TRUE(vieja.isNull());
+    EXPECT_TRUE(res.llego);
+    EXPECT_FALSE(res.valor.has_value()) << "a replaced screen gives no result";
+}
+
+TEST_F(NavegadorTest, PushAndRemoveAllLeavesOneScreenAndDismissesDialogsAndWaiters) {
+    Resultado pantallaRes, dialogoRes;
+    auto* r = new RutaAnimada(pantalla("detalle"));
+    esperarEn(nav->push(r), &pantallaRes);
+    r->animacion()->setCurrentTime(350);
+    auto* d = new DialogoBase(nav);
+    QPointer<DialogoBase> dp(d);
+    esperarEn(d->respuesta(), &dialogoRes);
+    girar();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(DialogoBase::abiertos().size(), 1);
+
+    QPointer<QWidget> viejaBase = base;
+    QWidget* login = pantalla("login");
+    nav->pushAndRemoveAll(new RutaSimple(login));
+    girar();
+    EXPECT_EQ(nav->pantallas(), (QList<QWidget*>{login}));
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_TRUE(viejaBase.isNull());
+    EXPECT_TRUE(dp.isNull());
+    EXPECT_TRUE(DialogoBase::abiertos().isEmpty());
+    EXPECT_TRUE(pantallaRes.llego);
+    EXPECT_FALSE(pantallaRes.valor.has_value());
+    EXPECT_TRUE(dialogoRes.llego);
+    EXPECT_FALSE(dialogoRes.valor.has_value());
+}
+
+TEST_F(NavegadorTest, ClosingWhileStillOpeningGoesBackFromWhereItGot) {
+    QWidget* detalle = pantalla("detalle");
+    RutaAnimada* r = abrir(detalle);
+    r->animacion()->setCurrentTime(175);
+    nav->pop();
+    ASSERT_NE(r->animacion(), nullptr);
+    EXPECT_EQ(r->animacion()->duration(), 140);
+    EXPECT_EQ(nav->pantallaActual(), base);
+}
+
+TEST_F(NavegadorTest, NavKeyIsTheRegisteredNavigatorAndGoesAwayWithIt) {
+    registrarNavKey(nav);
+    EXPECT_EQ(navKey(), nav);
+    EXPECT_EQ(Navegador::de(campo), nav);
+    auto* otro = new Navegador;
+    registrarNavKey(otro);
+    EXPECT_EQ(navKey(), otro);
+    delete otro;
+    EXPECT_EQ(navKey(), nullptr);
+}
