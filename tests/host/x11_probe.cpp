@@ -102,7 +102,6 @@ int main(int argc, char** argv) {
         XSetInputFocus(d, w, RevertToParent, CurrentTime);
         XFlush(d);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        key(d, w, XK_Tab);  // from the view into the screen's first field
         // Lower-case letters and digits only: their key symbols are their own characters.
         for (const char* c = text; *c; ++c) {
             char one[2] = {*c, 0};
