@@ -35,12 +35,10 @@ protected:
         host = new QWidget;
         host->setObjectName("host");
         host->setWindowTitle("quarnel");
-        host->resize(1280, 720);
-        auto* l = new QVBoxLayout(host);
-        l->setContentsMargins(0, 0, 0, 0);
+        host->resize(1000, 600);
         app = new MyApp(host);
-        l->addWidget(app);
         host->show();
+        host->resize(1280, 720);
         girar();
     }
     void TearDown() override {
