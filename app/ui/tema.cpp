@@ -1,6 +1,7 @@
 #include "ui/tema.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -16,7 +17,7 @@ QString rgba(QRgb c, double alfa) {
 
 QString hojaDeEstilo() {
     QString s = QStringLiteral(R"(
-QWidget { color: @onSurface; font-size: 14px; }
+QWidget { color: @onSurface; }
 QToolTip { color: @inverseOnSurface; background: @inverseSurface; border: none; padding: 4px 8px; }
 
 /* Screens, cards and app bars */
@@ -81,6 +82,12 @@ QScrollBar::handle { background: @outlineVariant; border-radius: 5px; min-height
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 
+/* Light areas (the sign-in card): dark text and white fields */
+QFrame[claro="true"] { background: white; border: none; border-radius: 16px; }
+*[claro="true"] QLabel, *[claro="true"] QCheckBox, *[claro="true"] QRadioButton { color: @casiNegro; }
+*[claro="true"] QLineEdit { background: white; color: @casiNegro; border: 1px solid @grisClaro; }
+*[claro="true"] QLineEdit:focus { border: 2px solid @barra; }
+
 /* Dialogs and notices */
 QDialog { background: @surfaceContainerHigh; }
 QDialog QLabel#tituloDialogo { font-size: 22px; }
@@ -97,6 +104,8 @@ QFrame#aviso[tono="error"] QLabel { color: white; }
         {"@fondo", hex(fondo)},
         {"@tarjeta", hex(tarjeta)},
         {"@barra", hex(barra)},
+        {"@casiNegro", hex(casiNegro)},
+        {"@grisClaro", QStringLiteral("#79747e")},
         {"@coralHover", QColor::fromRgba(coral).lighter(112).name()},
         {"@coral", hex(coral)},
         {"@primaryHover", QColor::fromRgba(primary).lighter(108).name()},
@@ -149,6 +158,10 @@ void aplicarTema(QApplication& app) {
     for (auto rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, rol, apagado);
     app.setPalette(p);
+    // Text is sized in logical pixels; widgets may still set their own font.
+    QFont f = app.font();
+    f.setPixelSize(14);
+    app.setFont(f);
     app.setStyleSheet(hojaDeEstilo());
 }
 

@@ -1,8 +1,12 @@
 #include "ui/dialogo.h"
 #include "ui/navegador.h"
+#include "ui/tarjeta.h"
 #include "util.h"
 
 #include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
@@ -209,4 +213,19 @@ TEST_F(NavegadorTest, NavKeyIsTheRegisteredNavigatorAndGoesAwayWithIt) {
     EXPECT_EQ(navKey(), otro);
     delete otro;
     EXPECT_EQ(navKey(), nullptr);
+}
+
+TEST_F(NavegadorTest, TheAppBarsBackButtonClosesItsScreen) {
+    auto* detalle = pantalla("detalle");
+    auto* l = new QVBoxLayout(detalle);
+    auto* barra = new BarraApp("Material", true, detalle);
+    l->addWidget(barra);
+    Resultado res;
+    esperarEn(nav->push(new RutaSimple(detalle)), &res);
+    girar();
+    ASSERT_NE(barra->volver(), nullptr);
+    QTest::mouseClick(barra->volver(), Qt::LeftButton);
+    girar();
+    EXPECT_TRUE(res.llego);
+    EXPECT_EQ(nav->pantallaActual(), base);
 }

@@ -107,6 +107,13 @@ TEST_F(RaizTest, FirstRunRefusesEmptyAndSlashAndStoresAValidIdentifier) {
     }
     EXPECT_NE(PantallaPrimerUso::validar("a/b"), PantallaPrimerUso::validar(""));
 
+    // The texts follow the EN/ES choice, the error line included.
+    QTest::mouseClick(primera->findChild<QPushButton*>("botonIdiomaEs"), Qt::LeftButton);
+    EXPECT_EQ(boton->text(), "Continuar");
+    EXPECT_TRUE(error->text().startsWith("El identificador")) << error->text().toStdString();
+    QTest::mouseClick(primera->findChild<QPushButton*>("botonIdiomaEn"), Qt::LeftButton);
+    EXPECT_EQ(boton->text(), "Continue");
+
     campo->setText("  planta-norte ");
     QTest::keyClick(campo, Qt::Key_Return);
     EXPECT_EQ(prefs::getString("empresaId"), "planta-norte");
