@@ -4,6 +4,9 @@
 #include "ui/fila.h"
 #include "ui/flujo.h"
 #include "ui/tema.h"
+#include "ui/avisos.h"
+#include "ui/tarjeta.h"
+#include <QApplication>
 #include "util.h"
 
 #include <QBuffer>
@@ -173,4 +176,51 @@ TEST(Tema, StyleSheetHasEveryColourFilledIn) {
     EXPECT_FALSE(s.contains('@'));
     EXPECT_TRUE(s.contains("#16283d"));
     EXPECT_TRUE(s.contains("#f0564c"));
+}
+
+// A detail-like screen built from the kit, rendered for a look (path in QUARNEL_CAPTURA_KIT).
+TEST(Kit, ADetailScreenRendersInTheTheme) {
+    tema::aplicarTema(*qApp);
+    QWidget raiz;
+    raiz.setObjectName("raiz");
+    raiz.setAutoFillBackground(true);
+    raiz.resize(900, 560);
+    auto* l = new QVBoxLayout(&raiz);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* barra = new BarraApp("PP Homopolymer H110", true);
+    barra->agregarAccion(chipUsuarioActual("Maria Fernanda"));
+    l->addWidget(barra);
+    auto* cuerpo = new QWidget;
+    auto* lc = new QVBoxLayout(cuerpo);
+    lc->setContentsMargins(16, 16, 16, 16);
+    auto* t = new Tarjeta;
+    auto* lt = new QVBoxLayout(t);
+    lt->setContentsMargins(16, 12, 16, 12);
+    lt->setSpacing(0);
+    lt->addWidget(_fila("Code", "MP-0042"));
+    lt->addWidget(_fila("Lot", ""));
+    lt->addWidget(_fila("Supplier", "Resinas del Norte, a supplier with a long name that wraps onto a second line"));
+    lt->addWidget(_fila("Stock", "1250.5 lb"));
+    lc->addWidget(t);
+    auto* chips = new QWidget;
+    auto* f = new DisposicionFlujo(chips);
+    for (const char* n : {"Save", "Stock in", "Stock out", "Transfer", "Label", "Delete"}) {
+        auto* b = new QPushButton(n);
+        b->setObjectName(QString("boton") + n);
+        if (QString(n) == "Delete") b->setProperty("variante", "coral");
+        if (QString(n) == "Label") b->setProperty("variante", "tonal");
+        f->addWidget(b);
+    }
+    lc->addWidget(chips);
+    lc->addStretch(1);
+    l->addWidget(cuerpo, 1);
+    Avisos avisos(&raiz);
+    raiz.show();
+    Avisos::mostrar("Material saved");
+    girar();
+    const QImage img = raiz.grab().toImage();
+    EXPECT_EQ(img.pixelColor(450, 2).rgb(), QColor::fromRgba(tema::barra).rgb());
+    EXPECT_EQ(img.pixelColor(30, 80).rgb(), QColor::fromRgba(tema::tarjeta).rgb());
+    const QString ruta = qEnvironmentVariable("QUARNEL_CAPTURA_KIT");
+    if (!ruta.isEmpty()) img.save(ruta);
 }
