@@ -1,5 +1,7 @@
 #include "ui/tema.h"
 
+#include "core/imagenes.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
@@ -57,11 +59,15 @@ QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleS
 QComboBox:focus, QDateEdit:focus { border: 2px solid @primary; padding: 7px 9px; }
 QLineEdit[error="true"] { border: 2px solid @coral; padding: 7px 9px; }
 QLineEdit:disabled { color: @disabledFg; border-color: @outlineVariant; }
-QComboBox::drop-down { border: none; width: 24px; }
+QComboBox::drop-down { border: none; width: 28px; subcontrol-origin: padding; subcontrol-position: center right; }
+QComboBox::down-arrow { image: url(:/imagenes/flecha_abajo.png); width: 12px; height: 12px; }
 QComboBox QAbstractItemView { background: @surfaceContainerHigh; color: @onSurface;
     selection-background-color: @secondaryContainer; border: none; outline: none; }
 
 QCheckBox, QRadioButton { background: transparent; spacing: 8px; }
+QCheckBox::indicator { width: 16px; height: 16px; border: 2px solid @onSurfaceVariant; border-radius: 3px; background: transparent; }
+QCheckBox::indicator:checked { background: @primary; border-color: @primary; image: url(:/imagenes/tick.png); }
+QCheckBox::indicator:disabled { border-color: @disabledFg; }
 
 /* Lists, tabs, menus, scroll bars */
 QAbstractItemView { background: @surfaceContainerLow; color: @onSurface; border: none;
@@ -131,6 +137,7 @@ QFrame#aviso[tono="error"] QLabel { color: white; }
 }
 
 void aplicarTema(QApplication& app) {
+    iniciarImagenes();
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
     QPalette p;
     const auto c = [](QRgb v) { return QColor::fromRgba(v); };

@@ -7,9 +7,15 @@
 #include "ui/avisos.h"
 #include "ui/tarjeta.h"
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTabBar>
 #include "util.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -212,6 +218,26 @@ TEST(Kit, ADetailScreenRendersInTheTheme) {
         f->addWidget(b);
     }
     lc->addWidget(chips);
+    auto* controles = new QHBoxLayout;
+    auto* combo = new QComboBox;
+    combo->setObjectName("comboPrueba");
+    combo->addItems({"Bags", "Boxes", "Gaylord"});
+    auto* marca = new QCheckBox("Low stock only");
+    marca->setObjectName("marcaPrueba");
+    marca->setChecked(true);
+    auto* texto = new QLineEdit;
+    texto->setObjectName("textoPrueba");
+    texto->setPlaceholderText("Search");
+    auto* pestanas = new QTabBar;
+    pestanas->setObjectName("pestanasPrueba");
+    pestanas->addTab("Materials");
+    pestanas->addTab("Summary");
+    pestanas->addTab("By machine");
+    controles->addWidget(combo);
+    controles->addWidget(marca);
+    controles->addWidget(texto, 1);
+    lc->addLayout(controles);
+    lc->addWidget(pestanas);
     lc->addStretch(1);
     l->addWidget(cuerpo, 1);
     Avisos avisos(&raiz);
@@ -222,5 +248,23 @@ TEST(Kit, ADetailScreenRendersInTheTheme) {
     EXPECT_EQ(img.pixelColor(450, 2).rgb(), QColor::fromRgba(tema::barra).rgb());
     EXPECT_EQ(img.pixelColor(30, 80).rgb(), QColor::fromRgba(tema::tarjeta).rgb());
     const QString ruta = qEnvironmentVariable("QUARNEL_CAPTURA_KIT");
-    if (!ruta.isEmpty()) img.save(ruta);
+    if (!ruta.isEmpty()) {
+        img.save(ruta);
+        auto* d = new DialogoBase(&raiz);
+        d->setTitulo("Below the minimum stock");
+        auto* t = new QLabel("The stock of MP-0042 will go below its minimum. Continue?");
+        t->setWordWrap(true);
+        d->cuerpo()->addWidget(t);
+        auto* campo = new QLineEdit;
+        campo->setObjectName("campoDialogo");
+        d->cuerpo()->addWidget(campo);
+        d->mostrarError("Quantity must be greater than 0");
+        d->agregarBoton("Cancel", "botonCancelar", "texto", [] {});
+        d->agregarBoton("Continue", "botonContinuar", {}, [] {});
+        d->respuesta();
+        girar();
+        d->grab().save(QFileInfo(ruta).path() + "/dialogo.png");
+        d->descartar();
+        girar();
+    }
 }
