@@ -9,6 +9,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libpq-dev postgresql
   xvfb xauth poppler-utils fonts-liberation fontconfig
+  libx11-dev imagemagick
 )
 missing=()
 for p in "${pkgs[@]}"; do

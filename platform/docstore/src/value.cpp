@@ -16,13 +16,10 @@ const List& emptyList() {
 }
 }  // namespace
 
-Value::Value(const QString& s) : type_(Type::String), s_(std::make_shared<const QString>(s)) {}
-Value::Value(QString&& s) : type_(Type::String), s_(std::make_shared<const QString>(std::move(s))) {}
-Value::Value(const char* utf8) : type_(Type::String), s_(std::make_shared<const QString>(QString::fromUtf8(utf8))) {}
-Value::Value(const Map& m) : type_(Type::Map), m_(std::make_shared<const Map>(m)) {}
-Value::Value(Map&& m) : type_(Type::Map), m_(std::make_shared<const Map>(std::move(m))) {}
-Value::Value(const List& l) : type_(Type::List), l_(std::make_shared<const List>(l)) {}
-Value::Value(List&& l) : type_(Type::List), l_(std::make_shared<const List>(std::move(l))) {}
+Value::Value(const Map& m) : type_(Type::Map), v_(std::make_shared<const Map>(m)) {}
+Value::Value(Map&& m) : type_(Type::Map), v_(std::make_shared<const Map>(std::move(m))) {}
+Value::Value(const List& l) : type_(Type::List), v_(std::make_shared<const List>(l)) {}
+Value::Value(List&& l) : type_(Type::List), v_(std::make_shared<const List>(std::move(l))) {}
 
 Value Value::deleteField() {
     Value v;
@@ -31,31 +28,33 @@ Value Value::deleteField() {
 }
 
 double Value::toDouble(double def) const {
-    if (isDouble()) return d_;
-    if (isInt()) return static_cast<double>(i_);
+    if (isDouble()) return std::get<double>(v_);
+    if (isInt()) return static_cast<double>(std::get<std::int64_t>(v_));
     return def;
 }
 
-QString Value::toString(const QString& def) const { return isString() ? *s_ : def; }
-const Map& Value::toMap() const { return isMap() ? *m_ : emptyMap(); }
-const List& Value::toList() const { return isList() ? *l_ : emptyList(); }
+const Map& Value::toMap() const { return isMap() ? *std::get<std::shared_ptr<const Map>>(v_) : emptyMap(); }
+const List& Value::toList() const { return isList() ? *std::get<std::shared_ptr<const List>>(v_) : emptyList(); }
 
 bool operator==(const Value& a, const Value& b) {
     if (a.type_ != b.type_) return false;
     switch (a.type_) {
     case Value::Type::Null:
     case Value::Type::DeleteField: return true;
-    case Value::Type::Bool: return a.b_ == b.b_;
-    case Value::Type::Int: return a.i_ == b.i_;
-    case Value::Type::Double:
-        return a.d_ == b.d_ ? std::signbit(a.d_) == std::signbit(b.d_) : (std::isnan(a.d_) && std::isnan(b.d_));
-    case Value::Type::String: return a.s_ == b.s_ || *a.s_ == *b.s_;
-    case Value::Type::Map: return a.m_ == b.m_ || sameData(*a.m_, *b.m_);
+    case Value::Type::Bool: return a.toBool() == b.toBool();
+    case Value::Type::Int: return a.toInt() == b.toInt();
+    case Value::Type::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x == y ? std::signbit(x) == std::signbit(y) : (std::isnan(x) && std::isnan(y));
+    }
+    case Value::Type::String: return a.toString() == b.toString();
+    case Value::Type::Map: return &a.toMap() == &b.toMap() || sameData(a.toMap(), b.toMap());
     case Value::Type::List: {
-        if (a.l_ == b.l_) return true;
-        if (a.l_->size() != b.l_->size()) return false;
-        for (qsizetype i = 0; i < a.l_->size(); ++i)
-            if (!(a.l_->at(i) == b.l_->at(i))) return false;
+        const List &x = a.toList(), &y = b.toList();
+        if (&x == &y) return true;
+        if (x.size() != y.size()) return false;
+        for (qsizetype i = 0; i < x.size(); ++i)
+            if (!(x.at(i) == y.at(i))) return false;
         return true;
     }
     }
@@ -74,20 +73,22 @@ QString Value::debugString() const {
     switch (type_) {
     case Type::Null: return QStringLiteral("null");
     case Type::DeleteField: return QStringLiteral("<delete>");
-    case Type::Bool: return b_ ? QStringLiteral("true") : QStringLiteral("false");
-    case Type::Int: return QString::number(i_);
+    case Type::Bool: return toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case Type::Int: return QString::number(toInt());
     case Type::Double: {
+        const double d_ = toDouble();
         char buf[64];
         auto r = std::to_chars(buf, buf + sizeof buf, d_);
         QString s = QString::fromLatin1(buf, r.ptr - buf);
         if (std::isfinite(d_) && !s.contains(u'.') && !s.contains(u'e')) s += QStringLiteral(".0");
         return s;
     }
-    case Type::String: return u'"' + *s_ + u'"';
+    case Type::String: return u'"' + toString() + u'"';
     case Type::Map: {
         QString out = QStringLiteral("{");
         bool first = true;
-        for (auto it = m_->cbegin(); it != m_->cend(); ++it) {
+        const Map& m = toMap();
+        for (auto it = m.cbegin(); it != m.cend(); ++it) {
             if (!first) out += QStringLiteral(", ");
             first = false;
             out += it.key() + QStringLiteral(": ") + it.value().debugString();
@@ -96,9 +97,10 @@ QString Value::debugString() const {
     }
     case Type::List: {
         QString out = QStringLiteral("[");
-        for (qsizetype i = 0; i < l_->size(); ++i) {
+        const List& l = toList();
+        for (qsizetype i = 0; i < l.size(); ++i) {
             if (i) out += QStringLiteral(", ");
-            out += l_->at(i).debugString();
+            out += l.at(i).debugString();
         }
         return out + u']';
     }

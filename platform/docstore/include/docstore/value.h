@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <variant>
 
 namespace docstore {
 
@@ -21,15 +22,15 @@ public:
 
     Value() = default;  // null
     Value(std::nullptr_t) {}
-    Value(bool b) : type_(Type::Bool), b_(b) {}
-    Value(int i) : type_(Type::Int), i_(i) {}
-    Value(long i) : type_(Type::Int), i_(i) {}
-    Value(long long i) : type_(Type::Int), i_(i) {}
-    Value(unsigned i) : type_(Type::Int), i_(i) {}
-    Value(double d) : type_(Type::Double), d_(d) {}
-    Value(const QString& s);
-    Value(QString&& s);
-    Value(const char* utf8);
+    Value(bool b) : type_(Type::Bool), v_(b) {}
+    Value(int i) : type_(Type::Int), v_(std::int64_t(i)) {}
+    Value(long i) : type_(Type::Int), v_(std::int64_t(i)) {}
+    Value(long long i) : type_(Type::Int), v_(std::int64_t(i)) {}
+    Value(unsigned i) : type_(Type::Int), v_(std::int64_t(i)) {}
+    Value(double d) : type_(Type::Double), v_(d) {}
+    Value(const QString& s) : type_(Type::String), v_(s) {}
+    Value(QString&& s) : type_(Type::String), v_(std::move(s)) {}
+    Value(const char* utf8) : type_(Type::String), v_(QString::fromUtf8(utf8)) {}
     Value(const Map& m);
     Value(Map&& m);
     Value(const List& l);
@@ -50,11 +51,11 @@ public:
     bool isDeleteField() const { return type_ == Type::DeleteField; }
 
     // Strict accessors: the value of that type, else the given default.
-    bool toBool(bool def = false) const { return isBool() ? b_ : def; }
-    std::int64_t toInt(std::int64_t def = 0) const { return isInt() ? i_ : def; }
+    bool toBool(bool def = false) const { return isBool() ? std::get<bool>(v_) : def; }
+    std::int64_t toInt(std::int64_t def = 0) const { return isInt() ? std::get<std::int64_t>(v_) : def; }
     // A double, or an integer widened to double.
     double toDouble(double def = 0) const;
-    QString toString(const QString& def = {}) const;
+    QString toString(const QString& def = {}) const { return isString() ? std::get<QString>(v_) : def; }
     const Map& toMap() const;    // empty map unless a map
     const List& toList() const;  // empty list unless a list
 
@@ -67,13 +68,10 @@ public:
 
 private:
     Type type_ = Type::Null;
-    bool b_ = false;
-    std::int64_t i_ = 0;
-    double d_ = 0;
-    // Shared, never changed after construction: copies are cheap.
-    std::shared_ptr<const QString> s_;
-    std::shared_ptr<const Map> m_;
-    std::shared_ptr<const List> l_;
+    // Maps and lists are shared and never changed after construction: copies are cheap.
+    std::variant<std::monostate, bool, std::int64_t, double, QString, std::shared_ptr<const Map>,
+                 std::shared_ptr<const List>>
+        v_;
 };
 
 // Deep equality of two maps with the same rules as Value's.

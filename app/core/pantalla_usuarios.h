@@ -1,0 +1,36 @@
+#pragma once
+// The administrators' screen for the company's user list.
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+// What the acting user may do to one listed user.
+struct PermisosSobreUsuario {
+    bool abreMenu = false;        // false: "Only the main Super Admin can edit that account"
+    bool cambiarPermiso = false;  // the menu offers "Change permission"
+    bool cambiarClave = false;
+    bool borrar = false;          // false for oneself ("You cannot delete your own user")
+};
+
+enum class ErrorNuevoUsuario { Ninguno, Requeridos, SoloPrincipalCreaSuper, YaExiste };
+enum class ResultadoCambioRol { Aplicar, RolAdminFijo, SoloPrincipalDaSuper };
+
+class PantallaUsuarios : public QWidget {
+    Q_OBJECT
+public:
+    // The built-in "admin" acting as "Super Admin".
+    static bool esSuperPrincipal(const QString& nombre, const QString& rol);
+    // Accounts only the principal Super Admin may touch.
+    static bool esProtegida(const QString& nombre, const QString& rol);
+    static PermisosSobreUsuario permisosSobre(const QString& actorNombre, const QString& actorRol,
+                                              const QString& objetivoNombre, const QString& objetivoRol);
+    static QStringList itemsRoles(bool principal);
+    // Preset of the role dialog: the current role when offered, else the first choice.
+    static QString rolPreseleccionado(const QString& actual, bool principal);
+    // Two names that would land on one user document, or differ only in case, are one user.
+    static bool mismoUsuario(const QString& a, const QString& b);
+    static ErrorNuevoUsuario validarNuevo(const QString& nombre, const QString& clave, const QString& rol,
+                                          bool principal, const QStringList& existentes);
+    static ResultadoCambioRol validarCambioRol(const QString& objetivoNombre, const QString& nuevoRol,
+                                               bool principal);
+};

@@ -1,0 +1,312 @@
+// The shared backend: a PostgreSQL server. Every write raises a notification; each client
+// then fetches only the rows written since the change sequence number it has seen.
+#include "backends.h"
+#include "worker.h"
+
+#include <endian.h>
+#include <libpq-fe.h>
+#include <poll.h>
+
+namespace docstore::detail {
+
+namespace {
+
+constexpr Oid kBytea = 17;
+constexpr Oid kInt8 = 20;
+constexpr const char* kChannel = "docstore_changes";
+
+struct PgResult {
+    PGresult* r = nullptr;
+    explicit PgResult(PGresult* x) : r(x) {}
+    ~PgResult() { PQclear(r); }
+    PgResult(const PgResult&) = delete;
+    PgResult& operator=(const PgResult&) = delete;
+    ExecStatusType status() const { return PQresultStatus(r); }
+};
+
+std::int64_t int8At(const PGresult* r, int row, int col) {
+    std::uint64_t v;
+    std::memcpy(&v, PQgetvalue(r, row, col), 8);
+    return std::int64_t(be64toh(v));
+}
+
+QByteArray bytesAt(const PGresult* r, int row, int col) {
+    return QByteArray(PQgetvalue(r, row, col), PQgetlength(r, row, col));
+}
+
+class PgEngine final : public Engine {
+public:
+    explicit PgEngine(const Settings& s) : settings_(s) {}
+    ~PgEngine() override { disconnect(); }
+
+    Status connect() override {
+        if (conn_) return {};
+        // Every setting goes as its own keyword: nothing is pasted into a connection string.
+        QByteArray host = settings_.pgHost.toUtf8(), port = settings_.pgPort.toUtf8(), db = settings_.pgDatabase.toUtf8(),
+                   user = settings_.pgUser.toUtf8(),
+                   timeout = QByteArray::number(std::max(1, settings_.connectTimeoutSeconds));
+        std::vector<const char*> keys, values;
+        auto add = [&](const char* k, const QByteArray& v) {
+            if (v.isEmpty()) return;
+            keys.push_back(k);
+            values.push_back(v.constData());
+        };
+        add("host", host);
+        add("port", port);
+        add("dbname", db);
+        add("user", user);
+        add("connect_timeout", timeout);
+        static const QByteArray app("quarnel");
+        add("application_name", app);
+        keys.push_back(nullptr);
+        values.push_back(nullptr);
+        PGconn* c = PQconnectdbParams(keys.data(), values.data(), 0);
+        if (!c || PQstatus(c) != CONNECTION_OK) {
+            QString why = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QString();
+            why = why.section(u'\n', 0, 0);
+            const bool auth = why.contains(QStringLiteral("password")) || why.contains(QStringLiteral("authentication"));
+            PQfinish(c);
+            return {auth ? Code::PermissionDenied : Code::Unavailable,
+                    QStringLiteral("The database server %1 cannot be reached: %2").arg(where(), why)};
+        }
+        conn_ = c;
+        PQsetnonblocking(conn_, 0);
+        const char* schema =
+            "BEGIN;"
+            "SELECT pg_advisory_xact_lock(74210003);"
+            "CREATE TABLE IF NOT EXISTS docstore_meta(k integer PRIMARY KEY CHECK (k = 1), seq bigint NOT NULL);"
+            "INSERT INTO docstore_meta(k, seq) VALUES (1, 0) ON CONFLICT DO NOTHING;"
+            "CREATE TABLE IF NOT EXISTS docstore_docs(coll bytea NOT NULL, id bytea NOT NULL, data bytea,"
+            " seq bigint NOT NULL, PRIMARY KEY (coll, id));"
+            "CREATE INDEX IF NOT EXISTS docstore_docs_seq ON docstore_docs(seq);"
+            "COMMIT;"
+            "LISTEN docstore_changes;";
+        if (Status s = exec(schema); !s.ok()) {
+            disconnect();
+            return s;
+        }
+        struct P {
+            const char* name;
+            const char* sql;
+            int n;
+            Oid types[4];
+        };
+        static const P prepared[] = {
+            {"next_seq", "UPDATE docstore_meta SET seq = seq + 1 WHERE k = 1 RETURNING seq", 0, {}},
+            {"get_seq", "SELECT seq FROM docstore_meta WHERE k = 1", 0, {}},
+            {"read", "SELECT data FROM docstore_docs WHERE coll = $1 AND id = $2", 2, {kBytea, kBytea}},
+            {"put",
+             "INSERT INTO docstore_docs(coll, id, data, seq) VALUES ($1, $2, $3, $4)"
+             " ON CONFLICT (coll, id) DO UPDATE SET data = EXCLUDED.data, seq = EXCLUDED.seq",
+             4, {kBytea, kBytea, kBytea, kInt8}},
+            {"load_coll", "SELECT id, data, seq FROM docstore_docs WHERE coll = $1 AND data IS NOT NULL ORDER BY id", 1, {kBytea}},
+            {"load_doc", "SELECT id, data, seq FROM docstore_docs WHERE coll = $1 AND id = $2 AND data IS NOT NULL", 2,
+             {kBytea, kBytea}},
+            {"changes", "SELECT coll, id, data, seq FROM docstore_docs WHERE seq > $1 ORDER BY seq", 1, {kInt8}},
+        };
+        for (const P& p : prepared) {
+            PgResult r(PQprepare(conn_, p.name, p.sql, p.n, p.types));
+            if (r.status() != PGRES_COMMAND_OK) {
+                Status s = fail(r.r, QStringLiteral("The database could not be prepared"));
+                disconnect();
+                return s;
+            }
+        }
+        return {};
+    }
+
+    bool connected() const override { return conn_ != nullptr; }
+
+    void disconnect() override {
+        if (conn_) PQfinish(conn_);
+        conn_ = nullptr;
+    }
+
+    Result<std::int64_t> beginWrite() override {
+        if (Status s = exec("BEGIN"); !s.ok()) return s;
+        PgResult r(run("next_seq", {}));
+        if (r.status() != PGRES_TUPLES_OK || PQntuples(r.r) != 1) {
+            Status s = fail(r.r, QStringLiteral("The change could not be started"));
+            rollbackWrite();
+            return s;
+        }
+        return int8At(r.r, 0, 0);
+    }
+
+    Status readData(const QString& collection, const QString& id, std::optional<QByteArray>& out) override {
+        const QByteArray c = collection.toUtf8(), i = id.toUtf8();
+        PgResult r(run("read", {&c, &i}));
+        if (r.status() != PGRES_TUPLES_OK) return fail(r.r, QStringLiteral("A document could not be read"));
+        out.reset();
+        if (PQntuples(r.r) == 1 && !PQgetisnull(r.r, 0, 0)) out = bytesAt(r.r, 0, 0);
+        return {};
+    }
+
+    Status putData(const QString& collection, const QString& id, const QByteArray* data, std::int64_t seq) override {
+        const QByteArray c = collection.toUtf8(), i = id.toUtf8();
+        std::uint64_t be = htobe64(std::uint64_t(seq));
+        const QByteArray s(reinterpret_cast<const char*>(&be), 8);
+        PgResult r(run("put", {&c, &i, data, &s}));
+        if (r.status() != PGRES_COMMAND_OK) return fail(r.r, QStringLiteral("A document could not be written"));
+        return {};
+    }
+
+    Status commitWrite() override {
+        Status s = exec("NOTIFY docstore_changes; COMMIT");
+        if (!s.ok()) rollbackWrite();
+        return s;
+    }
+
+    void rollbackWrite() override {
+        if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+            PgResult r(PQexec(conn_, "ROLLBACK"));
+            checkConnection();
+        }
+    }
+
+    Status loadCollection(const QString& collection, std::vector<RawDoc>& out, std::int64_t& seq) override {
+        return load(collection, nullptr, out, seq);
+    }
+
+    Status loadDocument(const QString& collection, const QString& id, std::vector<RawDoc>& out, std::int64_t& seq) override {
+        return load(collection, &id, out, seq);
+    }
+
+    Status changesSince(std::int64_t seq, std::vector<RawDoc>& out, std::int64_t& newest) override {
+        std::uint64_t be = htobe64(std::uint64_t(seq));
+        const QByteArray s(reinterpret_cast<const char*>(&be), 8);
+        PgResult r(run("changes", {&s}));
+        if (r.status() != PGRES_TUPLES_OK) return fail(r.r, QStringLiteral("The changes could not be read"));
+        const int n = PQntuples(r.r);
+        out.reserve(out.size() + n);
+        for (int row = 0; row < n; ++row) {
+            RawDoc d;
+            d.collection = QString::fromUtf8(PQgetvalue(r.r, row, 0), PQgetlength(r.r, row, 0));
+            d.id = QString::fromUtf8(PQgetvalue(r.r, row, 1), PQgetlength(r.r, row, 1));
+            d.exists = !PQgetisnull(r.r, row, 2);
+            if (d.exists) d.data = bytesAt(r.r, row, 2);
+            d.seq = int8At(r.r, row, 3);
+            newest = std::max(newest, d.seq);
+            out.push_back(std::move(d));
+        }
+        return {};
+    }
+
+    Result<std::int64_t> currentSeq() override {
+        PgResult r(run("get_seq", {}));
+        if (r.status() != PGRES_TUPLES_OK || PQntuples(r.r) != 1) return fail(r.r, QStringLiteral("The database could not be read"));
+        return int8At(r.r, 0, 0);
+    }
+
+    bool waitForChange(int wakeFd, int timeoutMs) override {
+        if (!conn_) return false;
+        if (drainNotifications()) return true;
+        pollfd p[2] = {{wakeFd, POLLIN, 0}, {PQsocket(conn_), POLLIN, 0}};
+        if (::poll(p, 2, timeoutMs) <= 0) return false;
+        if (p[1].revents) {
+            if (!PQconsumeInput(conn_)) {
+                disconnect();
+                return false;
+            }
+            checkConnection();
+            return drainNotifications();
+        }
+        return false;
+    }
+
+private:
+    QString where() const {
+        return QStringLiteral("%1:%2").arg(settings_.pgHost.isEmpty() ? QStringLiteral("(local)") : settings_.pgHost,
+                                           settings_.pgPort.isEmpty() ? QStringLiteral("5432") : settings_.pgPort);
+    }
+
+    bool drainNotifications() {
+        bool any = false;
+        while (PGnotify* n = PQnotifies(conn_)) {
+            any = true;
+            PQfreemem(n);
+        }
+        return any;
+    }
+
+    Status load(const QString& collection, const QString* id, std::vector<RawDoc>& out, std::int64_t& seq) {
+        if (Status s = exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); !s.ok()) return s;
+        auto cur = currentSeq();
+        if (!cur.ok()) {
+            rollbackWrite();
+            return cur.status();
+        }
+        seq = cur.value();
+        const QByteArray c = collection.toUtf8();
+        const QByteArray i = id ? id->toUtf8() : QByteArray();
+        PgResult r(id ? run("load_doc", {&c, &i}) : run("load_coll", {&c}));
+        if (r.status() != PGRES_TUPLES_OK) {
+            Status s = fail(r.r, QStringLiteral("The documents could not be read"));
+            rollbackWrite();
+            return s;
+        }
+        const int n = PQntuples(r.r);
+        out.reserve(out.size() + n);
+        for (int row = 0; row < n; ++row) {
+            RawDoc d;
+            d.collection = collection;
+            d.id = QString::fromUtf8(PQgetvalue(r.r, row, 0), PQgetlength(r.r, row, 0));
+            d.exists = true;
+            d.data = bytesAt(r.r, row, 1);
+            d.seq = int8At(r.r, row, 2);
+            out.push_back(std::move(d));
+        }
+        return exec("COMMIT");
+    }
+
+    PGresult* run(const char* name, std::initializer_list<const QByteArray*> params) {
+        const char* values[4] = {};
+        int lengths[4] = {}, formats[4] = {};
+        int n = 0;
+        for (const QByteArray* p : params) {
+            values[n] = p ? p->constData() : nullptr;
+            lengths[n] = p ? int(p->size()) : 0;
+            formats[n] = 1;
+            ++n;
+        }
+        // Binary results: bytes as they are, integers in network order.
+        PGresult* r = PQexecPrepared(conn_, name, n, values, lengths, formats, 1);
+        return r;
+    }
+
+    Status exec(const char* sql) {
+        PgResult r(PQexec(conn_, sql));
+        if (r.status() != PGRES_COMMAND_OK && r.status() != PGRES_TUPLES_OK)
+            return fail(r.r, QStringLiteral("The database refused a request"));
+        return {};
+    }
+
+    void checkConnection() {
+        if (conn_ && PQstatus(conn_) == CONNECTION_BAD) disconnect();
+    }
+
+    Status fail(const PGresult* r, const QString& what) {
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        QString detail = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+        if (detail.isEmpty() && conn_) detail = QString::fromUtf8(PQerrorMessage(conn_)).trimmed().section(u'\n', 0, 0);
+        checkConnection();
+        const QByteArray st = state ? QByteArray(state) : QByteArray();
+        Code code = Code::Internal;
+        if (!conn_ || st.startsWith("08") || st.startsWith("57P")) code = Code::Unavailable;
+        else if (st.startsWith("28") || st == "42501") code = Code::PermissionDenied;
+        if (code == Code::Unavailable)
+            return {code, QStringLiteral("The connection to the database server %1 was lost: %2").arg(where(), detail)};
+        return {code, QStringLiteral("%1: %2").arg(what, detail)};
+    }
+
+    Settings settings_;
+    PGconn* conn_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makePostgresBackend(const Settings& settings) {
+    return std::make_unique<Worker>(QStringLiteral("postgres"), std::make_unique<PgEngine>(settings));
+}
+
+}  // namespace docstore::detail

@@ -1,0 +1,357 @@
+#include "worker.h"
+
+#include "codec.h"
+
+#include <QDateTime>
+#include <QMetaObject>
+#include <fcntl.h>
+#include <poll.h>
+#include <set>
+#include <unistd.h>
+
+namespace docstore::detail {
+
+namespace {
+std::int64_t monoMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+constexpr int kIdleWaitMs = 1000;
+}  // namespace
+
+std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data) {
+    auto m = decodeMap(data.constData(), std::size_t(data.size()));
+    return m ? m : std::make_shared<const Map>();
+}
+
+namespace {
+DocPtr toDoc(const RawDoc& r) {
+    if (!r.exists) return makeMissing(r.collection, r.id, r.seq);
+    return makeDoc(r.collection, r.id, decodeOrEmpty(r.data), r.seq);
+}
+std::vector<DocPtr> toDocs(const std::vector<RawDoc>& raw) {
+    std::vector<DocPtr> out;
+    out.reserve(raw.size());
+    for (const RawDoc& r : raw) out.push_back(toDoc(r));
+    return out;
+}
+}  // namespace
+
+Worker::Worker(QString name, std::unique_ptr<Engine> engine) : name_(std::move(name)), engine_(std::move(engine)) {
+    if (::pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) wakeFds_[0] = wakeFds_[1] = -1;
+}
+
+Worker::~Worker() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    if (wakeFds_[1] >= 0) (void)!::write(wakeFds_[1], "x", 1);
+    if (thread_.joinable()) thread_.join();
+    engine_.reset();
+    for (int fd : wakeFds_)
+        if (fd >= 0) ::close(fd);
+}
+
+void Worker::setSink(Sink* sink, QObject* context) {
+    sink_ = sink;
+    ctx_ = context;
+    // The thread starts once answers have somewhere to go; it connects on first use.
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+}
+
+void Worker::enqueue(Op op) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(op));
+    }
+    if (wakeFds_[1] >= 0) (void)!::write(wakeFds_[1], "x", 1);
+}
+
+void Worker::commit(std::vector<Write> writes, std::function<void(Status)> done) {
+    Op op;
+    op.kind = Op::Kind::Commit;
+    op.writes = std::move(writes);
+    op.commitDone = std::move(done);
+    enqueue(std::move(op));
+}
+
+void Worker::readDocument(const QString& collection, const QString& id, std::function<void(Result<DocPtr>)> done) {
+    Op op;
+    op.kind = Op::Kind::ReadDoc;
+    op.collection = collection;
+    op.id = id;
+    op.docDone = std::move(done);
+    enqueue(std::move(op));
+}
+
+void Worker::readCollection(const QString& collection, std::function<void(Result<std::vector<DocPtr>>)> done) {
+    Op op;
+    op.kind = Op::Kind::ReadCollection;
+    op.collection = collection;
+    op.collDone = std::move(done);
+    enqueue(std::move(op));
+}
+
+void Worker::watch(std::uint64_t viewId, const ViewKey& key) {
+    Op op;
+    op.kind = Op::Kind::Watch;
+    op.viewId = viewId;
+    op.key = key;
+    enqueue(std::move(op));
+}
+
+void Worker::unwatch(std::uint64_t viewId) {
+    Op op;
+    op.kind = Op::Kind::Unwatch;
+    op.viewId = viewId;
+    enqueue(std::move(op));
+}
+
+void Worker::toUi(std::function<void()> fn) {
+    QMetaObject::invokeMethod(ctx_, std::move(fn), Qt::QueuedConnection);
+}
+
+Status Worker::unavailable(const Status& cause) const {
+    if (cause.code() == Code::Unavailable || cause.code() == Code::PermissionDenied) return cause;
+    return {Code::Unavailable, cause.message()};
+}
+
+bool Worker::ensureConnected(bool urgent) {
+    if (engine_->connected()) return true;
+    const std::int64_t now = monoMs();
+    // While the server is down, retry at a growing interval; an operation waiting for an
+    // answer retries at most every 250 ms so that a failure is reported at once.
+    const int gap = urgent ? std::min(backoffMs_, 250) : backoffMs_;
+    if (lastAttemptMs_ != 0 && now - lastAttemptMs_ < gap) return false;
+    lastAttemptMs_ = now;
+    Status s = engine_->connect();
+    if (!s.ok()) {
+        lastError_ = unavailable(s);
+        backoffMs_ = std::min(std::max(backoffMs_ * 2, 100), 2000);
+        return false;
+    }
+    backoffMs_ = 0;
+    lastError_ = {};
+    auto cur = engine_->currentSeq();
+    if (!cur.ok()) {
+        afterFailure(cur.status());
+        return false;
+    }
+    if (lastSeq_ < 0 || cur.value() < lastSeq_) {
+        // First connection, or a database that was replaced: start over from here.
+        lastSeq_ = cur.value();
+        for (auto& [id, w] : watches_) w.loaded = false;
+    } else {
+        // Back after a lost connection: catch up from the change log.
+        pollChanges();
+    }
+    for (auto& [id, w] : watches_)
+        if (!w.loaded) runWatch(id);
+    return engine_->connected();
+}
+
+void Worker::afterFailure(const Status& s) {
+    if (!engine_->connected()) {
+        lastError_ = unavailable(s);
+        lastAttemptMs_ = monoMs();
+        backoffMs_ = std::max(backoffMs_, 100);
+    }
+}
+
+void Worker::run() {
+    for (;;) {
+        std::deque<Op> ops;
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_) break;
+            ops.swap(queue_);
+        }
+        bool changed = false;
+        if (ops.empty()) {
+            const bool up = engine_->connected();
+            const bool wantConnection = !watches_.empty();
+            if (!up && wantConnection) ensureConnected(false);
+            const int timeout = engine_->connected() ? kIdleWaitMs : (wantConnection ? std::max(backoffMs_, 50) : kIdleWaitMs);
+            if (engine_->connected()) {
+                changed = engine_->waitForChange(wakeFds_[0], timeout);
+            } else {
+                pollfd p{wakeFds_[0], POLLIN, 0};
+                ::poll(&p, 1, timeout);
+            }
+            char buf[256];
+            while (::read(wakeFds_[0], buf, sizeof buf) > 0) {
+            }
+            if (!engine_->connected() && up) afterFailure({Code::Unavailable, QStringLiteral("The connection to the database server was lost")});
+            if (changed && engine_->connected()) pollChanges();
+            continue;
+        }
+        const bool up = ensureConnected(true);
+        while (!ops.empty()) {
+            if (ops.front().kind == Op::Kind::Commit) {
+                std::vector<Op> group;
+                while (!ops.empty() && ops.front().kind == Op::Kind::Commit && group.size() < 500) {
+                    group.push_back(std::move(ops.front()));
+                    ops.pop_front();
+                }
+                if (up && engine_->connected()) {
+                    runCommits(group);
+                } else {
+                    const Status s = lastError_.ok() ? Status(Code::Unavailable, QStringLiteral("The database server cannot be reached")) : lastError_;
+                    for (Op& op : group) toUi([done = std::move(op.commitDone), s] { done(s); });
+                }
+                continue;
+            }
+            Op op = std::move(ops.front());
+            ops.pop_front();
+            switch (op.kind) {
+            case Op::Kind::Watch:
+                watches_[op.viewId] = WatchInfo{op.key, false};
+                if (engine_->connected()) runWatch(op.viewId);
+                else {
+                    const Status s = lastError_.ok() ? Status(Code::Unavailable, QStringLiteral("The database server cannot be reached")) : lastError_;
+                    Sink* sink = sink_;
+                    toUi([sink, id = op.viewId, s] { sink->viewLoaded(id, s, 0); });
+                }
+                break;
+            case Op::Kind::Unwatch: watches_.erase(op.viewId); break;
+            default: runRead(op); break;
+            }
+        }
+    }
+}
+
+void Worker::runCommits(std::vector<Op>& group) {
+    std::vector<Status> results(group.size());
+    auto seqR = engine_->beginWrite();
+    if (!seqR.ok()) {
+        afterFailure(seqR.status());
+        const Status s = engine_->connected() ? seqR.status() : unavailable(seqR.status());
+        for (Op& op : group) toUi([done = std::move(op.commitDone), s] { done(s); });
+        return;
+    }
+    const std::int64_t seq = seqR.value();
+    using Key = std::pair<QString, QString>;
+    std::map<Key, std::shared_ptr<const Map>> staged;  // new content; null: deleted
+    Status fatal;
+    for (std::size_t i = 0; i < group.size() && fatal.ok(); ++i) {
+        std::map<Key, std::shared_ptr<const Map>> mine;
+        for (const Write& w : group[i].writes) {
+            const Key key{w.collection, w.id};
+            std::shared_ptr<const Map> cur;
+            if (w.kind == Write::Kind::Merge || w.kind == Write::Kind::Update) {
+                if (auto it = mine.find(key); it != mine.end()) cur = it->second;
+                else if (auto st = staged.find(key); st != staged.end()) cur = st->second;
+                else {
+                    std::optional<QByteArray> raw;
+                    Status s = engine_->readData(w.collection, w.id, raw);
+                    if (!s.ok()) {
+                        fatal = s;
+                        break;
+                    }
+                    if (raw) cur = decodeOrEmpty(*raw);
+                }
+            }
+            auto r = applyWrite(w, cur);
+            if (!r.ok()) {
+                results[i] = r.status();
+                break;
+            }
+            mine[key] = r.value();
+        }
+        if (results[i].ok() && fatal.ok())
+            for (auto& [k, v] : mine) staged[k] = v;
+    }
+    if (fatal.ok()) {
+        for (const auto& [k, v] : staged) {
+            const QByteArray bytes = v ? encodeMap(*v) : QByteArray();
+            fatal = engine_->putData(k.first, k.second, v ? &bytes : nullptr, seq);
+            if (!fatal.ok()) break;
+        }
+    }
+    if (fatal.ok()) fatal = staged.empty() ? (engine_->rollbackWrite(), Status()) : engine_->commitWrite();
+    else engine_->rollbackWrite();
+    if (!fatal.ok()) {
+        afterFailure(fatal);
+        const Status s = engine_->connected()
+                             ? fatal
+                             : Status(Code::Unavailable, QStringLiteral("The connection to the database server was lost; the change may not have been saved"));
+        for (Op& op : group) toUi([done = std::move(op.commitDone), s] { done(s); });
+        return;
+    }
+    // Listeners of this client see the change before the write's answer.
+    pollChanges();
+    for (std::size_t i = 0; i < group.size(); ++i)
+        toUi([done = std::move(group[i].commitDone), s = results[i]] { done(s); });
+}
+
+void Worker::runRead(Op& op) {
+    auto failure = [&]() -> Status {
+        return lastError_.ok() ? Status(Code::Unavailable, QStringLiteral("The database server cannot be reached")) : lastError_;
+    };
+    if (!engine_->connected()) {
+        Status s = failure();
+        if (op.kind == Op::Kind::ReadDoc) toUi([done = std::move(op.docDone), s] { done(s); });
+        else toUi([done = std::move(op.collDone), s] { done(s); });
+        return;
+    }
+    std::vector<RawDoc> raw;
+    std::int64_t seq = 0;
+    Status s = op.kind == Op::Kind::ReadDoc ? engine_->loadDocument(op.collection, op.id, raw, seq)
+                                            : engine_->loadCollection(op.collection, raw, seq);
+    if (!s.ok()) {
+        afterFailure(s);
+        if (!engine_->connected()) s = unavailable(s);
+    }
+    if (op.kind == Op::Kind::ReadDoc) {
+        Result<DocPtr> r = s.ok() ? Result<DocPtr>(raw.empty() ? makeMissing(op.collection, op.id) : toDoc(raw.front()))
+                                  : Result<DocPtr>(s);
+        toUi([done = std::move(op.docDone), r = std::move(r)]() mutable { done(std::move(r)); });
+    } else {
+        Result<std::vector<DocPtr>> r = s.ok() ? Result<std::vector<DocPtr>>(toDocs(raw)) : Result<std::vector<DocPtr>>(s);
+        toUi([done = std::move(op.collDone), r = std::move(r)]() mutable { done(std::move(r)); });
+    }
+}
+
+void Worker::runWatch(std::uint64_t viewId) {
+    auto it = watches_.find(viewId);
+    if (it == watches_.end()) return;
+    std::vector<RawDoc> raw;
+    std::int64_t seq = 0;
+    const ViewKey key = it->second.key;
+    Status s = key.isDocument() ? engine_->loadDocument(key.collection, key.id, raw, seq)
+                                : engine_->loadCollection(key.collection, raw, seq);
+    Sink* sink = sink_;
+    if (!s.ok()) {
+        afterFailure(s);
+        if (!engine_->connected()) s = unavailable(s);
+        toUi([sink, viewId, s] { sink->viewLoaded(viewId, s, 0); });
+        return;
+    }
+    it->second.loaded = true;
+    toUi([sink, viewId, docs = toDocs(raw), seq] { sink->viewLoaded(viewId, docs, seq); });
+}
+
+void Worker::pollChanges() {
+    if (lastSeq_ < 0 || !engine_->connected()) return;
+    std::vector<RawDoc> raw;
+    std::int64_t newest = lastSeq_;
+    Status s = engine_->changesSince(lastSeq_, raw, newest);
+    if (!s.ok()) {
+        afterFailure(s);
+        return;
+    }
+    lastSeq_ = std::max(lastSeq_, newest);
+    if (raw.empty()) return;
+    // Only what some view watches is decoded and sent.
+    std::set<QString> watched;
+    for (const auto& [id, w] : watches_) watched.insert(w.key.collection);
+    std::vector<Change> group;
+    for (const RawDoc& r : raw)
+        if (watched.count(r.collection)) group.push_back(toDoc(r));
+    if (group.empty()) return;
+    Sink* sink = sink_;
+    toUi([sink, group = std::move(group)] { sink->changes(group); });
+}
+
+}  // namespace docstore::detail

@@ -1,0 +1,119 @@
+#pragma once
+// A backend whose database connection lives on a worker thread of its own. The worker
+// takes operations from a queue in order, groups back-to-back commits into one
+// transaction, and turns the database's change log into change groups for the UI thread.
+//
+// Layout for what comes later (a local copy and an outbox): commits are sent in
+// Worker::runCommits, snapshots are assembled on the UI thread by the Client from the
+// loads (Worker::runWatch) and change groups (Worker::pollChanges) posted here.
+#include "internal.h"
+
+#include <QByteArray>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace docstore::detail {
+
+struct RawDoc {
+    QString collection;
+    QString id;
+    bool exists = false;
+    QByteArray data;
+    std::int64_t seq = 0;
+};
+
+// One connection to a database, used only on the worker thread.
+class Engine {
+public:
+    virtual ~Engine() = default;
+    // Connects when not connected (creating the schema when needed).
+    virtual Status connect() = 0;
+    virtual bool connected() const = 0;
+    virtual void disconnect() = 0;
+
+    // A write transaction that serialises against every other writer and reserves the
+    // next change sequence number.
+    virtual Result<std::int64_t> beginWrite() = 0;
+    virtual Status readData(const QString& collection, const QString& id, std::optional<QByteArray>& out) = 0;
+    // data null: a deletion (a tombstone that the change log keeps).
+    virtual Status putData(const QString& collection, const QString& id, const QByteArray* data, std::int64_t seq) = 0;
+    virtual Status commitWrite() = 0;
+    virtual void rollbackWrite() = 0;
+
+    // Consistent reads: the documents and the sequence number they are current at.
+    virtual Status loadCollection(const QString& collection, std::vector<RawDoc>& out, std::int64_t& seq) = 0;
+    virtual Status loadDocument(const QString& collection, const QString& id, std::vector<RawDoc>& out, std::int64_t& seq) = 0;
+    // Documents written after seq, in seq order, tombstones included; newest: the highest seq seen.
+    virtual Status changesSince(std::int64_t seq, std::vector<RawDoc>& out, std::int64_t& newest) = 0;
+    virtual Result<std::int64_t> currentSeq() = 0;
+
+    // Blocks until wakeFd is readable, the database may have changed, or timeoutMs passes.
+    // Returns true when the database may have changed.
+    virtual bool waitForChange(int wakeFd, int timeoutMs) = 0;
+};
+
+class Worker : public Backend {
+public:
+    Worker(QString name, std::unique_ptr<Engine> engine);
+    ~Worker() override;
+
+    QString name() const override { return name_; }
+    void setSink(Sink* sink, QObject* context) override;
+    void commit(std::vector<Write> writes, std::function<void(Status)> done) override;
+    void readDocument(const QString& collection, const QString& id, std::function<void(Result<DocPtr>)> done) override;
+    void readCollection(const QString& collection, std::function<void(Result<std::vector<DocPtr>>)> done) override;
+    void watch(std::uint64_t viewId, const ViewKey& key) override;
+    void unwatch(std::uint64_t viewId) override;
+
+private:
+    struct Op {
+        enum class Kind { Commit, ReadDoc, ReadCollection, Watch, Unwatch } kind = Kind::Commit;
+        std::vector<Write> writes;
+        std::function<void(Status)> commitDone;
+        QString collection, id;
+        std::function<void(Result<DocPtr>)> docDone;
+        std::function<void(Result<std::vector<DocPtr>>)> collDone;
+        std::uint64_t viewId = 0;
+        ViewKey key;
+    };
+    struct WatchInfo {
+        ViewKey key;
+        bool loaded = false;
+    };
+
+    void enqueue(Op op);
+    void run();
+    bool ensureConnected(bool urgent);
+    void afterFailure(const Status& s);
+    void runCommits(std::vector<Op>& group);
+    void runRead(Op& op);
+    void runWatch(std::uint64_t viewId);
+    void pollChanges();
+    void toUi(std::function<void()> fn);
+    Status unavailable(const Status& cause) const;
+
+    QString name_;
+    std::unique_ptr<Engine> engine_;
+    Sink* sink_ = nullptr;
+    QObject* ctx_ = nullptr;
+
+    std::mutex mutex_;
+    std::deque<Op> queue_;
+    bool stop_ = false;
+    int wakeFds_[2] = {-1, -1};
+    std::thread thread_;
+
+    // Worker thread only.
+    std::map<std::uint64_t, WatchInfo> watches_;
+    std::int64_t lastSeq_ = -1;  // change log position delivered to the UI; -1 before the first connection
+    std::int64_t lastAttemptMs_ = 0;
+    int backoffMs_ = 0;
+    Status lastError_;
+};
+
+std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data);
+
+}  // namespace docstore::detail
