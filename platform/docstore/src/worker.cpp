@@ -277,11 +277,10 @@ void Worker::runCommits(std::vector<Op>& group) {
             for (auto& [k, v] : mine) staged[k] = v;
     }
     if (fatal.ok()) {
-        for (const auto& [k, v] : staged) {
-            const QByteArray bytes = v ? encodeMap(*v) : QByteArray();
-            fatal = engine_->putData(k.first, k.second, v ? &bytes : nullptr, seq);
-            if (!fatal.ok()) break;
-        }
+        std::vector<Engine::Put> puts;
+        puts.reserve(staged.size());
+        for (const auto& [k, v] : staged) puts.push_back(Engine::Put{k.first, k.second, v != nullptr, v ? encodeMap(*v) : QByteArray()});
+        fatal = engine_->putMany(puts, seq);
     }
     if (fatal.ok()) fatal = staged.empty() ? (engine_->rollbackWrite(), Status()) : engine_->commitWrite();
     else engine_->rollbackWrite();
