@@ -92,11 +92,21 @@ TEST_F(PrintService, JobNameAndChosenPaperReachTheCallback) {
         },
         QStringLiteral("production-sheet-M7"))));
     EXPECT_EQ(seen.jobName, QStringLiteral("production-sheet-M7"));
+    QFile first(path);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), doc);
+    first.close();
+
+    // A callback that gives the bytes at once does the same.
+    const QString label = dir.filePath(QStringLiteral("label.pdf"));
+    answerWith(label, &seen);
+    EXPECT_TRUE(QCoro::waitFor(printing::layoutPdf([&](pdf::PageFormat) { return doc; })));
+    EXPECT_EQ(seen.jobName, QStringLiteral("Document"));
+    QFile second(label);
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), doc);
     EXPECT_NEAR(offered.width, 595, 1);
     EXPECT_NEAR(offered.height, 842, 1);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), doc);
 }
 
 // Cancelling asks for no document and writes nothing; a file that cannot be written

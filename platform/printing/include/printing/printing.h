@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <type_traits>
 
 #include "pdf/pdf.h"
 
@@ -29,6 +30,16 @@ inline constexpr const char* kDefaultJobName = "Document";
 // when the dialog was cancelled or the document could not be produced or written.
 // An exception thrown by the callback reaches the awaiting caller.
 QCoro::Task<bool> layoutPdf(LayoutCallback onLayout, QString jobName = {});
+
+// The same with a callback that gives the bytes at once.
+template <typename F>
+    requires std::is_invocable_r_v<QByteArray, F, pdf::PageFormat>
+QCoro::Task<bool> layoutPdf(F onLayout, QString jobName = {}) {
+    LayoutCallback wrapped = [f = std::move(onLayout)](pdf::PageFormat format) -> QCoro::Task<QByteArray> {
+        co_return f(format);
+    };
+    return layoutPdf(std::move(wrapped), std::move(jobName));
+}
 
 // Draws the pages of PDF bytes onto a paged device (a printer), rasterised at the
 // device's resolution capped at maxDpi. False when the bytes are no readable PDF.
