@@ -151,7 +151,8 @@ void Registrar::publishService(const QString& serviceName, std::shared_ptr<T> ob
     engine_->publishService<T>(serviceName, std::move(object));
 }
 
-// The root widget the app module fills. Direct children fill it unless it is given a layout.
+// The root widget the app module fills. Direct children fill it unless it is given a layout;
+// keyboard focus given to the view goes on to the app's first field.
 class LUMERON_EXPORT View : public QWidget {
 public:
     View(Engine* engine, QSize size);
@@ -166,9 +167,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void fillChildren();
+    void passFocusOn();
     Engine* engine_;
 };
 

@@ -115,6 +115,15 @@ TEST_P(Conformance, SetMergeUpdateAndDelete) {
     EXPECT_FALSE(await(doc.get(Source::Server))->exists());
     EXPECT_TRUE(awaitWrite(doc.remove()).ok());
 
+    // Back-to-back writes fail one by one: the others are applied.
+    WriteResult a = coll().document("a").set({{"v", 1}});
+    WriteResult bad = coll().document("missing").update({{"v", 2}});
+    WriteResult b = coll().document("b").set({{"v", 3}});
+    EXPECT_TRUE(awaitWrite(a).ok());
+    EXPECT_EQ(awaitWrite(bad).code(), Code::NotFound);
+    EXPECT_TRUE(awaitWrite(b).ok());
+    EXPECT_EQ(await(coll().get(Source::Server))->size(), 3);  // a, b and m2
+
     // A deletion marker outside a merge or update is refused.
     EXPECT_EQ(awaitWrite(doc.set({{"x", Value::deleteField()}})).code(), Code::InvalidArgument);
 }
@@ -199,6 +208,17 @@ TEST_P(Conformance, BatchesCommitAllOrNothing) {
         EXPECT_TRUE(ids == QStringList({"keep"}) || ids == QStringList({"a", "b"})) << ids.join(',').toStdString();
     }
     EXPECT_TRUE(awaitWrite(db_->batch().commit()).ok());  // an empty batch
+
+    // A larger batch of deletions and sets.
+    WriteBatch many = db_->batch();
+    for (int i = 0; i < 6; ++i) many.set(c.document(QStringLiteral("n%1").arg(i)), {{"i", i}});
+    ASSERT_TRUE(awaitWrite(many.commit()).ok());
+    WriteBatch cleanup = db_->batch();
+    for (int i = 0; i < 5; ++i) cleanup.remove(c.document(QStringLiteral("n%1").arg(i)));
+    cleanup.remove(c.document("a")).set(c.document("b"), {{"v", 20}});
+    ASSERT_TRUE(awaitWrite(cleanup.commit()).ok());
+    ASSERT_TRUE(spinUntil([&] { return log.ids() == QStringList({"b", "n5"}); }));
+    EXPECT_EQ(log.snaps.back().documents().front().get("v"), Value(20));
 }
 
 TEST_P(Conformance, CollectionsInIdentifierOrderAndQueries) {
