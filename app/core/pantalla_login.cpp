@@ -18,6 +18,7 @@
 #include "core/encabezado_empresa.h"
 #include "core/iconos.h"
 #include "core/nube.h"
+#include "core/pantalla_ayuda.h"
 #include "core/sesion.h"
 #include "core/textos.h"
 #include "inventory/pantalla_inventario.h"
@@ -278,7 +279,7 @@ QPushButton* PantallaLogin::_botonIdiomaLogin(const QString& etiqueta, const QSt
 }
 
 void PantallaLogin::_abrirAyuda() {
-    // The help screen opens here once it exists.
+    if (auto* nav = Navegador::de(this)) nav->abrir(new PantallaAyuda);
 }
 
 void PantallaLogin::_reconstruir() {

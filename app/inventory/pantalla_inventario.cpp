@@ -14,6 +14,7 @@
 #include "core/iconos.h"
 #include "core/modelo.h"
 #include "core/nube.h"
+#include "core/pantalla_ayuda.h"
 #include "core/pantalla_usuarios.h"
 #include "core/roles.h"
 #include "core/sesion.h"
@@ -182,9 +183,12 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
             w = botonAccion(barra, QStringLiteral("accionRespaldo"), iconos::Tipo::Bajar,
                             ::tr("Download backup", "Descargar respaldo"));
             break;
-        case AccionInv::Ayuda:
-            w = botonAccion(barra, QStringLiteral("accionAyuda"), iconos::Tipo::Ayuda, ::tr("Help", "Ayuda"));
+        case AccionInv::Ayuda: {
+            auto* b = botonAccion(barra, QStringLiteral("accionAyuda"), iconos::Tipo::Ayuda, ::tr("Help", "Ayuda"));
+            connect(b, &QToolButton::clicked, this, [this] { _abrirAyuda(); });
+            w = b;
             break;
+        }
         case AccionInv::Idioma: {
             _botonIdioma = new QPushButton(idiomaActual == QLatin1String("en") ? QStringLiteral("ES")
                                                                                : QStringLiteral("EN"),
@@ -285,6 +289,14 @@ void PantallaInventario::_cambiarIdioma() {
     _usuario->idioma = nuevo;
     Nube::guardarUsuario(*_usuario);
     if (auto* nav = Navegador::de(this)) nav->reemplazar(new PantallaInventario(_usuario));
+}
+
+QCoro::Task<> PantallaInventario::_abrirAyuda() {
+    QPointer<PantallaInventario> self(this);
+    auto* nav = Navegador::de(this);
+    if (!nav) co_return;
+    co_await nav->abrir(new PantallaAyuda(_usuario));
+    if (self) self->reconstruir();
 }
 
 QCoro::Task<> PantallaInventario::_abrirUsuarios() {

@@ -85,6 +85,14 @@ TEST_F(Login, LanguageButtonsSwitchTheScreenBeforeSigningIn) {
     EXPECT_FALSE(login()->findChild<QPushButton*>("botonEN")->font().underline());
 }
 
+TEST_F(Login, HelpOpensTheMainManualWithoutAUser) {
+    abrir();
+    ASSERT_TRUE(esperarQue([&] { return cargado(); }));
+    login()->findChild<QPushButton*>("botonAyuda")->click();
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaAyuda"); }));
+    EXPECT_EQ(nav()->profundidad(), 2);
+}
+
 TEST_F(Login, LayoutSideBySideFrom760) {
     abrir({760, 700});
     ASSERT_TRUE(esperarQue([&] { return cargado(); }));
