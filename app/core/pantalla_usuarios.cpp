@@ -28,8 +28,6 @@ const QString kSuper = QStringLiteral("Super Admin");
 
 bool esNombreAdmin(const QString& nombre) { return nombre.trimmed().toLower() == QLatin1String("admin"); }
 
-// The user document's identifier as the store makes it from a name.
-QString idDocumento(QString s) { return s.trimmed().replace(QLatin1Char('/'), QLatin1Char('-')); }
 }  // namespace
 
 bool PantallaUsuarios::esSuperPrincipal(const QString& nombre, const QString& rol) {
@@ -69,7 +67,7 @@ QString PantallaUsuarios::rolPreseleccionado(const QString& actual, bool princip
 }
 
 bool PantallaUsuarios::mismoUsuario(const QString& a, const QString& b) {
-    return idDocumento(a).toLower() == idDocumento(b).toLower();
+    return Nube::_idSeguro(a).toLower() == Nube::_idSeguro(b).toLower();
 }
 
 ErrorNuevoUsuario PantallaUsuarios::validarNuevo(const QString& nombre, const QString& clave, const QString& rol,

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "core/encabezado_empresa.h"
+#include "core/pantalla_accesos.h"
 #include "core/pantalla_usuarios.h"
 #include "entorno.h"
 #include "inventory/pantalla_inventario.h"
@@ -280,6 +281,48 @@ TEST_F(Encabezado, LogoUploadLimitAndRemoval) {
     *elegida = QByteArray(10, 'y');
     EXPECT_EQ(subir(), "Could not save the logo. Check the connection.");
     elegirImagenLogo = antes;
+}
+
+}  // namespace
+
+namespace {
+
+class Accesos : public prueba::Empresa {};
+
+docstore::Map acceso(const QString& u, const QString& r, const QString& f, const QString& o) {
+    docstore::Map m;
+    m.insert("usuario", u);
+    m.insert("rol", r);
+    m.insert("fechaHora", f);
+    m.insert("origen", o);
+    return m;
+}
+
+TEST_F(Accesos, ListsTheNewestEntriesLiveWithTheirOrigin) {
+    usuarioActual = "ana";
+    {
+        PantallaAccesos p;
+        ASSERT_TRUE(esperarQue([&] { return p.estado() != PantallaAccesos::Estado::Esperando; }));
+        EXPECT_EQ(p.estado(), PantallaAccesos::Estado::Vacio);
+        EXPECT_EQ(p.findChild<QLabel*>("mensajeAccesos")->text(), "No accesses recorded yet");
+        poner("accesos/a1", acceso("ana", "Admin", "2026-03-05T13:30:00.000", "app"));
+        poner("accesos/a2", acceso("web", "", "2026-03-06T00:07:00.000", "team-page"));
+        poner("accesos/a3", acceso("raro", "QC", "2026-03-04T08:00:00.000", ""));
+        ASSERT_TRUE(esperarQue([&] { return p.findChildren<QWidget*>("tarjetaAcceso").size() == 3; }));
+        QStringList usuarios, detalles, origenes;
+        for (auto* l : p.findChildren<QLabel*>("usuarioAcceso")) usuarios << l->text();
+        for (auto* l : p.findChildren<QLabel*>("detalleAcceso")) detalles << l->text();
+        for (auto* l : p.findChildren<QLabel*>("origenAcceso")) origenes << l->text();
+        EXPECT_EQ(usuarios, (QStringList{"web", "ana", "raro"}));
+        EXPECT_EQ(detalles, (QStringList{"2026-03-06 12:07 AM", "Admin · 2026-03-05 01:30 PM", "QC · 2026-03-04 08:00 AM"}));
+        EXPECT_EQ(origenes, (QStringList{"team-page", "app", ""}));
+    }
+    docstore::Faults f;
+    f.rejectReads = docstore::Status(docstore::Code::PermissionDenied, "no");
+    server->setFaults(f);
+    PantallaAccesos p;
+    ASSERT_TRUE(esperarQue([&] { return p.estado() == PantallaAccesos::Estado::Error; }));
+    EXPECT_EQ(p.findChild<QLabel*>("mensajeAccesos")->text(), "Could not load the access log");
 }
 
 }  // namespace
