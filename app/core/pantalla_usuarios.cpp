@@ -91,7 +91,7 @@ namespace {
 const char* kEstilo = R"(
 #PantallaUsuarios { background: #0A141F; }
 #PantallaUsuarios QScrollArea, #PantallaUsuarios #listaUsuarios { background: transparent; border: none; }
-#PantallaUsuarios QPushButton[tarjeta="true"] { background: #16283D; border: none; border-radius: 12px;
+#PantallaUsuarios QPushButton[tarjeta="true"] { background: #16283D; border: none; border-radius: 12px; min-height: 64px;
   text-align: left; padding: 0; }
 #PantallaUsuarios QPushButton[tarjeta="true"]:hover { background: #1C3350; }
 #PantallaUsuarios QLabel#nombreTarjeta { color: #FFFFFF; font-size: 12pt; font-weight: 600; background: transparent; }

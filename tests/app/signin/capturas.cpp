@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/my_app.h"
 #include "core/nube.h"
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
     cfg.insert("cliente", "Tembril Plastics - Plant 2");
     (void)db->document("empresas/acme/config/general").set(cfg);
     (void)db->document("empresas/acme/usuarios/Maria").set(usuario("Maria", "x", "Admin"));
+    auto oscar = usuario("oscar", "y", "Operator");
+    oscar.insert("idioma", "es");
+    (void)db->document("empresas/acme/usuarios/oscar").set(oscar);
     esperar(100);
 
     MyApp app;
@@ -85,5 +89,21 @@ int main(int argc, char** argv) {
     l->findChild<QPushButton*>("botonEntrar")->click();
     esperar(900);
     app.grab().save(dir + "/principal_admin.png");
+    auto* usuarios = app.navegador()->pantallaActual()->findChild<QToolButton*>("accionUsuarios");
+    if (usuarios) usuarios->click();
+    esperar(900);
+    app.grab().save(dir + "/usuarios.png");
+    if (auto* b = app.navegador()->pantallaActual()->findChild<QToolButton*>("botonEmpresa")) b->click();
+    esperar(900);
+    app.grab().save(dir + "/empresa.png");
+    Sesion::cerrar();
+    esperar(600);
+    l = qobject_cast<PantallaLogin*>(app.navegador()->pantallaActual());
+    if (!l) return 1;
+    l->findChild<QLineEdit*>("campoUsuario")->setText("oscar");
+    l->findChild<QLineEdit*>("campoClave")->setText("y");
+    l->findChild<QPushButton*>("botonEntrar")->click();
+    esperar(900);
+    app.grab().save(dir + "/principal_operador_es.png");
     return 0;
 }
