@@ -21,6 +21,7 @@
 #include "core/pantalla_ayuda.h"
 #include "core/sesion.h"
 #include "core/textos.h"
+#include "settings/settings.h"
 #include "inventory/pantalla_inventario.h"
 #include "production/operador_login.h"
 #include "ui/avisos.h"
@@ -340,6 +341,23 @@ void PantallaLogin::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), g);
 }
 
+QString PantallaLogin::detalleParaUsuario(const QString& error) {
+    const QString t = error.trimmed();
+    if (t.isEmpty()) return {};
+    const QString bajo = t.toLower();
+    const QString clave = settings::adminPassword();
+    const bool delicado = t.contains(QLatin1String("://")) || t.contains(QLatin1Char('=')) ||
+                          t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\'')) || t.contains(QLatin1Char('@')) ||
+                          (!clave.isEmpty() && t.contains(clave)) || bajo.contains(QLatin1String("user "));
+    if (!delicado) return t;
+    if (bajo.contains(QLatin1String("password")) || bajo.contains(QLatin1String("authentication")) ||
+        bajo.contains(QLatin1String("permission")) || bajo.contains(QLatin1String("denied")))
+        return ::tr("The database refused this computer's access. Ask your administrator to check the database settings.",
+                    "La base de datos rechazó el acceso de esta computadora. Pide a tu administrador que revise la configuración de la base de datos.");
+    return ::tr("The database server cannot be reached. Check the network connection.",
+                "No se puede llegar al servidor de la base de datos. Revisa la conexión de red.");
+}
+
 bool PantallaLogin::nombreCoincide(const QString& guardado, const QString& tecleado) {
     return guardado.trimmed().compare(tecleado.trimmed(), Qt::CaseInsensitive) == 0;
 }
@@ -355,7 +373,7 @@ QCoro::Task<> PantallaLogin::_cargar() {
     if (!self) co_return;
     _cargando = false;
     _sinConexion = !Nube::enLinea;
-    _detalleError = Nube::errorCarga;
+    _detalleError = detalleParaUsuario(Nube::errorCarga);
     _reconstruir();
 }
 
