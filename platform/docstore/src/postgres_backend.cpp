@@ -57,6 +57,13 @@ public:
         add("dbname", db);
         add("user", user);
         add("connect_timeout", timeout);
+        // A server that vanishes without closing the connection is noticed within seconds.
+        static const QByteArray one("1"), idle("10"), interval("5"), count("3"), userTimeout("20000");
+        add("keepalives", one);
+        add("keepalives_idle", idle);
+        add("keepalives_interval", interval);
+        add("keepalives_count", count);
+        add("tcp_user_timeout", userTimeout);
         const QByteArray app = settings_.applicationName.toUtf8();
         add("application_name", app);
         keys.push_back(nullptr);
