@@ -231,7 +231,7 @@ public:
         return int8At(r.r, 0, 0);
     }
 
-    bool waitForChange(int wakeFd, int timeoutMs) override {
+    bool waitForChange(int wakeFd, int timeoutMs, bool) override {
         if (!conn_) return false;
         if (drainNotifications()) return true;
         pollfd p[2] = {{wakeFd, POLLIN, 0}, {PQsocket(conn_), POLLIN, 0}};

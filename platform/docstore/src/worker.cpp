@@ -188,7 +188,7 @@ void Worker::run() {
             if (!up && wantConnection) ensureConnected(false);
             const int timeout = engine_->connected() ? kIdleWaitMs : (wantConnection ? std::max(backoffMs_, 50) : kIdleWaitMs);
             if (engine_->connected()) {
-                changed = engine_->waitForChange(wakeFds_[0], timeout);
+                changed = engine_->waitForChange(wakeFds_[0], timeout, !watches_.empty());
             } else {
                 pollfd p{wakeFds_[0], POLLIN, 0};
                 ::poll(&p, 1, timeout);
@@ -342,6 +342,8 @@ void Worker::runWatch(std::uint64_t viewId) {
         return;
     }
     it->second.loaded = true;
+    // With no other watch, older changes concern nobody: the load holds them all.
+    if (watches_.size() == 1) lastSeq_ = std::max(lastSeq_, seq);
     toUi([sink, viewId, docs = toDocs(raw), seq] { sink->viewLoaded(viewId, docs, seq); });
 }
 

@@ -62,8 +62,8 @@ public:
     virtual Result<std::int64_t> currentSeq() = 0;
 
     // Blocks until wakeFd is readable, the database may have changed, or timeoutMs passes.
-    // Returns true when the database may have changed.
-    virtual bool waitForChange(int wakeFd, int timeoutMs) = 0;
+    // Returns true when the database may have changed. watching: some listener wants changes.
+    virtual bool waitForChange(int wakeFd, int timeoutMs, bool watching) = 0;
 };
 
 class Worker : public Backend {
