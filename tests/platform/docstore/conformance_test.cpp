@@ -81,6 +81,21 @@ TEST_P(Conformance, TypedValuesComeBackWithTheirTypes) {
     }
 }
 
+TEST_P(Conformance, NamesMayHoldAnyText) {
+    const QString odd = QStringLiteral("'; DROP TABLE docstore_docs; -- \\ \"x\" ") + QChar(0) + QStringLiteral("% _ *");
+    CollectionReference c = db_->collection(root_ + QStringLiteral("/") + odd + QStringLiteral("/items"));
+    ASSERT_TRUE(c.isValid());
+    ASSERT_TRUE(awaitWrite(c.document(odd).set({{"k", odd}})).ok());
+    auto back = await(c.document(odd).get(Source::Server));
+    ASSERT_TRUE(back.ok());
+    ASSERT_TRUE(back->exists());
+    EXPECT_EQ(back->id(), odd);
+    EXPECT_EQ(back->get("k"), Value(odd));
+    auto all = await(c.get());
+    ASSERT_EQ(all->size(), 1);
+    EXPECT_EQ(all->documents().front().id(), odd);
+}
+
 TEST_P(Conformance, SetMergeUpdateAndDelete) {
     DocumentReference doc = coll().document(QStringLiteral("m1"));
     ASSERT_TRUE(awaitWrite(doc.set({{"a", 1}, {"b", 2}, {"sub", Value(Map{{"x", 1}, {"y", 2}})}})).ok());
