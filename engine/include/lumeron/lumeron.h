@@ -63,6 +63,10 @@ public:
     void send(const QString& channel, const QByteArray& message, BinaryReply reply = {});
 
     struct Core;
+    // Sending through a weak core is safe after the engine is gone: nothing is delivered.
+    static void send(const std::weak_ptr<Core>& core, const QString& channel, const QByteArray& message,
+                     BinaryReply reply = {});
+    std::weak_ptr<Core> core() const { return core_; }
 
 private:
     friend class Engine;

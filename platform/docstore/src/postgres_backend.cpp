@@ -57,6 +57,13 @@ public:
         add("dbname", db);
         add("user", user);
         add("connect_timeout", timeout);
+        // A server that vanishes without closing the connection is noticed within seconds.
+        static const QByteArray one("1"), idle("10"), interval("5"), count("3"), userTimeout("20000");
+        add("keepalives", one);
+        add("keepalives_idle", idle);
+        add("keepalives_interval", interval);
+        add("keepalives_count", count);
+        add("tcp_user_timeout", userTimeout);
         const QByteArray app = settings_.applicationName.toUtf8();
         add("application_name", app);
         keys.push_back(nullptr);
@@ -224,7 +231,7 @@ public:
         return int8At(r.r, 0, 0);
     }
 
-    bool waitForChange(int wakeFd, int timeoutMs) override {
+    bool waitForChange(int wakeFd, int timeoutMs, bool) override {
         if (!conn_) return false;
         if (drainNotifications()) return true;
         pollfd p[2] = {{wakeFd, POLLIN, 0}, {PQsocket(conn_), POLLIN, 0}};

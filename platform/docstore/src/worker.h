@@ -62,8 +62,8 @@ public:
     virtual Result<std::int64_t> currentSeq() = 0;
 
     // Blocks until wakeFd is readable, the database may have changed, or timeoutMs passes.
-    // Returns true when the database may have changed.
-    virtual bool waitForChange(int wakeFd, int timeoutMs) = 0;
+    // Returns true when the database may have changed. watching: some listener wants changes.
+    virtual bool waitForChange(int wakeFd, int timeoutMs, bool watching) = 0;
 };
 
 class Worker : public Backend {
@@ -89,6 +89,7 @@ private:
         std::function<void(Result<std::vector<DocPtr>>)> collDone;
         std::uint64_t viewId = 0;
         ViewKey key;
+        std::int64_t enqueuedMs = 0;
     };
     struct WatchInfo {
         ViewKey key;
@@ -100,6 +101,9 @@ private:
     bool ensureConnected(bool urgent);
     void afterFailure(const Status& s);
     void runCommits(std::vector<Op>& group);
+    void hold(std::vector<Op>& group);
+    void failAll(std::vector<Op>& group, const Status& s);
+    void drainWake();
     void runRead(Op& op);
     void runWatch(std::uint64_t viewId);
     void pollChanges();
@@ -123,6 +127,10 @@ private:
     std::int64_t lastAttemptMs_ = 0;
     int backoffMs_ = 0;
     Status lastError_;
+    bool everConnected_ = false;
+    bool stopping_ = false;
+    // Commits waiting for a lost connection to come back (at most a few seconds each).
+    std::deque<Op> held_;
 };
 
 std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data);

@@ -81,6 +81,21 @@ TEST_P(Conformance, TypedValuesComeBackWithTheirTypes) {
     }
 }
 
+TEST_P(Conformance, NamesMayHoldAnyText) {
+    const QString odd = QStringLiteral("'; DROP TABLE docstore_docs; -- \\ \"x\" ") + QChar(0) + QStringLiteral("% _ *");
+    CollectionReference c = db_->collection(root_ + QStringLiteral("/") + odd + QStringLiteral("/items"));
+    ASSERT_TRUE(c.isValid());
+    ASSERT_TRUE(awaitWrite(c.document(odd).set({{"k", odd}})).ok());
+    auto back = await(c.document(odd).get(Source::Server));
+    ASSERT_TRUE(back.ok());
+    ASSERT_TRUE(back->exists());
+    EXPECT_EQ(back->id(), odd);
+    EXPECT_EQ(back->get("k"), Value(odd));
+    auto all = await(c.get());
+    ASSERT_EQ(all->size(), 1);
+    EXPECT_EQ(all->documents().front().id(), odd);
+}
+
 TEST_P(Conformance, SetMergeUpdateAndDelete) {
     DocumentReference doc = coll().document(QStringLiteral("m1"));
     ASSERT_TRUE(awaitWrite(doc.set({{"a", 1}, {"b", 2}, {"sub", Value(Map{{"x", 1}, {"y", 2}})}})).ok());
@@ -405,6 +420,11 @@ TEST_P(Conformance, ListenersResumeAfterALostConnection) {
     auto reg = c.addSnapshotListener(log.onNext(), log.onError());
     ASSERT_TRUE(spinUntil([&] { return log.snaps.size() == 1; }));
     if (!env_->dropConnection(*db_)) GTEST_SKIP() << "this backend has no connection to lose";
+    if (GetParam() == "postgres") {
+        // A write issued right after the loss waits for the connection to come back.
+        EXPECT_TRUE(awaitWrite(c.document("first").set({{"v", 0}})).ok());
+        ASSERT_TRUE(awaitWrite(c.document("first").remove()).ok());
+    }
 
     // Changes made while the connection is down arrive once it is back.
     ASSERT_TRUE(awaitWrite(other->collection(c.path()).document("during").set({{"v", 1}})).ok());
