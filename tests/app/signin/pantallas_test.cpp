@@ -197,6 +197,80 @@ TEST_F(Usuarios, ProtectedAccountsAndOwnUser) {
     EXPECT_EQ(Avisos::ultimo(), "Only the main Super Admin can edit that account");
 }
 
+TEST_F(Usuarios, MenuActionsChangeSaveAndDelete) {
+    poner("usuarios/admin", usuarioDoc("admin", "9", "Super Admin"));
+    poner("usuarios/luis", usuarioDoc("luis", "2", "Editor"));
+    poner("usuarios/eva", usuarioDoc("eva", "3", "Admin"));
+    abrir();
+    ASSERT_TRUE(esperarQue([&] { return cargado() && Nube::_numSubs() == 10 && listaUsuarios.size() == 3; }));
+    auto buscar = [&](const QString& n) {
+        for (const auto& u : listaUsuarios)
+            if (u->nombre == n) return u;
+        return std::shared_ptr<Usuario>();
+    };
+    auto doc = [&](const QString& id) {
+        for (const auto& d : leer("usuarios"))
+            if (d.id() == id) return d.data();
+        return docstore::Map();
+    };
+    auto abrirMenu = [&](const QString& quien) -> DialogoBase* {
+        tarjeta(arriba(), quien)->click();
+        DialogoBase* m = nullptr;
+        esperarQue([&] { return (m = dialogo("menuUsuario")) != nullptr; });
+        return m;
+    };
+
+    // An Admin gets no "Change permission".
+    nav()->abrir(new PantallaUsuarios(buscar("eva")));
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaUsuarios"); }));
+    auto* m = abrirMenu("luis");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->findChild<QPushButton*>("opcionPermiso"), nullptr);
+    EXPECT_NE(m->findChild<QPushButton*>("opcionClave"), nullptr);
+    m->descartar();
+    ASSERT_TRUE(esperarQue([&] { return DialogoBase::abiertos().isEmpty(); }));
+    nav()->pop();
+    ASSERT_TRUE(esperarQue([&] { return !en("PantallaUsuarios"); }));
+
+    nav()->abrir(new PantallaUsuarios(buscar("admin")));
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaUsuarios"); }));
+    m = abrirMenu("luis");
+    ASSERT_NE(m, nullptr);
+    m->findChild<QPushButton*>("opcionClave")->click();
+    DialogoBase* d = nullptr;
+    ASSERT_TRUE(esperarQue([&] { return (d = dialogo("dialogoClave")) != nullptr; }));
+    auto* campo = d->findChild<QLineEdit*>("campoClaveNueva");
+    EXPECT_EQ(campo->echoMode(), QLineEdit::Password);
+    d->findChild<QPushButton*>("botonGuardar")->click();  // empty: stays open
+    esperar(50);
+    EXPECT_NE(dialogo("dialogoClave"), nullptr);
+    campo->setText(" Nueva ");
+    d->findChild<QPushButton*>("botonGuardar")->click();
+    ASSERT_TRUE(esperarQue([&] { return doc("luis").value("contrasena").toString() == " Nueva "; }));
+
+    m = abrirMenu("luis");
+    ASSERT_NE(m, nullptr);
+    m->findChild<QPushButton*>("opcionPermiso")->click();
+    ASSERT_TRUE(esperarQue([&] { return (d = dialogo("dialogoPermiso")) != nullptr; }));
+    auto* combo = d->findChild<QComboBox*>("comboRol");
+    EXPECT_EQ(combo->currentText(), "Editor");
+    combo->setCurrentText("QC");
+    d->findChild<QPushButton*>("botonGuardar")->click();
+    ASSERT_TRUE(esperarQue([&] { return doc("luis").value("rol").toString() == "QC"; }));
+
+    m = abrirMenu("admin");
+    ASSERT_NE(m, nullptr);
+    m->findChild<QPushButton*>("opcionBorrar")->click();
+    esperar(100);
+    EXPECT_EQ(Avisos::ultimo(), "You cannot delete your own user");
+    EXPECT_NE(buscar("admin"), nullptr);
+
+    m = abrirMenu("luis");
+    ASSERT_NE(m, nullptr);
+    m->findChild<QPushButton*>("opcionBorrar")->click();
+    ASSERT_TRUE(esperarQue([&] { return doc("luis").isEmpty() && !buscar("luis"); }));
+}
+
 class Encabezado : public prueba::Empresa {};
 
 TEST_F(Encabezado, NameAndLogoFollowTheCompanySettingsLive) {
