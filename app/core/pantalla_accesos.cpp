@@ -80,11 +80,7 @@ PantallaAccesos::PantallaAccesos(QWidget* parent) : QWidget(parent) {
     _cargando->setObjectName(QStringLiteral("cargandoAccesos"));
     auto* c = new QVBoxLayout(_cargando);
     c->addStretch();
-    auto* barra = new QProgressBar(_cargando);
-    barra->setRange(0, 0);
-    barra->setTextVisible(false);
-    barra->setFixedWidth(160);
-    c->addWidget(barra, 0, Qt::AlignHCenter);
+    c->addWidget(iconos::girador(QColor(0xA9, 0xC7, 0xFF), _cargando), 0, Qt::AlignHCenter);
     c->addStretch();
     _paginas->addWidget(_cargando);
 

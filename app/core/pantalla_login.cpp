@@ -122,12 +122,9 @@ void PantallaLogin::_construir() {
     {
         auto* v = new QVBoxLayout(_vistaCarga);
         v->addStretch();
-        auto* barra = new QProgressBar(_vistaCarga);
-        barra->setObjectName(QStringLiteral("spinnerCarga"));
-        barra->setRange(0, 0);
-        barra->setTextVisible(false);
-        barra->setFixedWidth(180);
-        v->addWidget(barra, 0, Qt::AlignHCenter);
+        auto* giro = iconos::girador(QColor(0xF0, 0x56, 0x4C), _vistaCarga, 44);
+        giro->setObjectName(QStringLiteral("spinnerCarga"));
+        v->addWidget(giro, 0, Qt::AlignHCenter);
         v->addSpacing(14);
         _textoCarga = new QLabel(_vistaCarga);
         _textoCarga->setObjectName(QStringLiteral("textoCarga"));

@@ -42,6 +42,20 @@ int main(int argc, char** argv) {
     QApplication a(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("capturas");
     QDir().mkpath(dir);
+    {
+        // The loading state: a database that never answers.
+        auto mudo = docstore::MemoryServer::create();
+        docstore::Faults f;
+        f.neverAnswer = true;
+        mudo->setFaults(f);
+        Nube::usarBaseDatos(mudo->connect());
+        Nube::empresaActual = "acme";
+        MyApp cargando;
+        cargando.resize(1280, 720);
+        cargando.show();
+        esperar(600);
+        cargando.grab().save(dir + "/login_cargando.png");
+    }
     auto server = docstore::MemoryServer::create();
     auto db = server->connect();
     Nube::usarBaseDatos(db);
