@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -74,6 +73,7 @@ PantallaAccesos::PantallaAccesos(QWidget* parent) : QWidget(parent) {
     v->addWidget(new BarraPantalla(this, ::tr("Access log", "Registro de accesos"), usuarioActual));
 
     _paginas = new QStackedWidget(this);
+    _paginas->setObjectName(QStringLiteral("paginasAccesos"));
     v->addWidget(_paginas, 1);
 
     _cargando = new QWidget;
@@ -91,6 +91,7 @@ PantallaAccesos::PantallaAccesos(QWidget* parent) : QWidget(parent) {
     _paginas->addWidget(_mensaje);
 
     auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scrollAccesos"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     _contenido = new QWidget;

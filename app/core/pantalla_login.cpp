@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -281,7 +280,9 @@ void PantallaLogin::_abrirAyuda() {
 }
 
 void PantallaLogin::_reconstruir() {
+    const bool recienCargado = !_cargando && _paginas->currentWidget() == _vistaCarga;
     _paginas->setCurrentWidget(_cargando ? _vistaCarga : _vistaForm);
+    if (recienCargado) _usuarioCtrl->setFocus();
     _textoCarga->setText(::tr("Connecting to the cloud...", "Conectando a la nube..."));
     _etqUsuario->setText(::tr("User", "Usuario"));
     _etqClave->setText(::tr("Password", "Contraseña"));
@@ -404,7 +405,12 @@ QCoro::Task<> PantallaLogin::_entrar() {
         if (v.fijarOperador) maquinaOperador = m->nombre;
     } else if (v.pedirPicker) {
         const EleccionOperador e = co_await elegirMaquinaOperador(this, u);
-        if (!self) co_return;
+        // Closed meanwhile (an idle close replaces this screen): nothing opens.
+        if (!self || !Sesion::abierta) co_return;
+        if (auto* n = Navegador::de(this); !n || n->pantallaActual() != this) {
+            _entrando = false;
+            co_return;
+        }
         if (!e.maquina) {
             maquinaOperador.clear();
         } else {

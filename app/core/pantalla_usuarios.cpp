@@ -184,6 +184,7 @@ PantallaUsuarios::PantallaUsuarios(std::shared_ptr<Usuario> actor, QWidget* pare
     v->addWidget(barra);
 
     auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrollUsuarios"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* cont = new QWidget;
