@@ -155,6 +155,31 @@ QWidget* tarjetaUsuario(const Usuario& u, QWidget* parent) {
 
 void avisar(const QString& t) { Avisos::mostrar(t); }
 
+// The user as the list has them now (a snapshot may have brought a newer record of the same
+// name); null when they are no longer listed.
+std::shared_ptr<Usuario> vigenteDe(const std::shared_ptr<Usuario>& u) {
+    for (const auto& x : listaUsuarios)
+        if (x == u) return x;
+    for (const auto& x : listaUsuarios)
+        if (x->nombre == u->nombre) return x;
+    return {};
+}
+
+// Changes the user and saves the current record of them, so that a change made elsewhere to
+// their other fields is not undone; a user deleted elsewhere is not brought back.
+template <class Cambio>
+bool cambiarYGuardar(const std::shared_ptr<Usuario>& objetivo, Cambio cambio) {
+    auto actual = vigenteDe(objetivo);
+    if (!actual) {
+        avisar(::tr("That user is no longer in the user list", "Ese usuario ya no está en la lista de usuarios"));
+        return false;
+    }
+    cambio(*objetivo);
+    if (actual != objetivo) cambio(*actual);
+    Nube::guardarUsuario(*actual);
+    return true;
+}
+
 }  // namespace
 
 PantallaUsuarios::PantallaUsuarios(std::shared_ptr<Usuario> actor, QWidget* parent)
@@ -391,9 +416,8 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
             co_return;
         case ResultadoCambioRol::Aplicar: break;
         }
-        objetivo->rol = *nuevo;
-        reconstruir();
-        Nube::guardarUsuario(*objetivo);
+        const QString rol = *nuevo;
+        if (cambiarYGuardar(objetivo, [&](Usuario& u) { u.rol = rol; })) reconstruir();
         co_return;
     }
     case Clave: {
@@ -415,9 +439,8 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
         actor = _actorConDerechos();
         if (!actor || !permisosSobre(actor->nombre, actor->rol, objetivo->nombre, objetivo->rol).cambiarClave)
             co_return;
-        objetivo->contrasena = r->toString();
-        reconstruir();
-        Nube::guardarUsuario(*objetivo);
+        const QString clave = r->toString();
+        if (cambiarYGuardar(objetivo, [&](Usuario& u) { u.contrasena = clave; })) reconstruir();
         co_return;
     }
     case Borrar: {
@@ -426,6 +449,7 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
             co_return;
         }
         listaUsuarios.removeAll(objetivo);
+        if (auto actual = vigenteDe(objetivo)) listaUsuarios.removeAll(actual);
         reconstruir();
         Nube::borrarUsuario(objetivo->nombre);
         co_return;

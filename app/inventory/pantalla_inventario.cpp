@@ -287,7 +287,22 @@ void PantallaInventario::_cambiarIdioma() {
     const QString nuevo = idiomaActual == QLatin1String("en") ? QStringLiteral("es") : QStringLiteral("en");
     idiomaActual = nuevo;
     _usuario->idioma = nuevo;
-    Nube::guardarUsuario(*_usuario);
+    // The language goes onto the user as the list has them now: saving the object this screen
+    // was opened with would bring back a password or role changed meanwhile on another
+    // computer, or a user deleted there.
+    std::shared_ptr<Usuario> vigente;
+    for (const auto& u : listaUsuarios)
+        if (u == _usuario) vigente = u;
+    if (!vigente)
+        for (const auto& u : listaUsuarios)
+            if (u->nombre == _usuario->nombre) {
+                vigente = u;
+                break;
+            }
+    if (vigente) {
+        vigente->idioma = nuevo;
+        Nube::guardarUsuario(*vigente);
+    }
     if (auto* nav = Navegador::de(this)) nav->reemplazar(new PantallaInventario(_usuario));
 }
 

@@ -68,9 +68,8 @@ protected:
         Sesion::cerrar();
         reiniciarListas();
         idiomaActual = QStringLiteral("en");
+        Nube::_reiniciar();
         Nube::empresaActual = QStringLiteral("acme");
-        Nube::enLinea = false;
-        Nube::errorCarga.clear();
         Nube::usarBaseDatos(db);
     }
     void TearDown() override {
@@ -79,7 +78,7 @@ protected:
         app.reset();
         QCoreApplication::processEvents();
         Sesion::cerrar();
-        Nube::dejarDeEscuchar(nullptr);
+        Nube::_reiniciar();
         QCoreApplication::processEvents();
         Nube::usarBaseDatos(nullptr);
         esperar(50);

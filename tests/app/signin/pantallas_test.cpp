@@ -88,6 +88,25 @@ TEST_F(Principal, LanguageSwitchSavesTheUserAndOpensAFreshScreenThatKeepsListeni
     ASSERT_TRUE(esperarQue([&] { return listaUsuarios.size() == 2; }));
 }
 
+TEST_F(Principal, LanguageSwitchKeepsChangesMadeElsewhereToTheUser) {
+    poner("usuarios/ed", usuarioDoc("ed", "1", "Admin"));
+    abrir();
+    ASSERT_TRUE(esperarQue([&] { return cargado(); }));
+    entrar("ed", "1");
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaInventario") && Nube::_numSubs() == 10; }));
+    // Another computer demotes ed and changes the password.
+    poner("usuarios/ed", usuarioDoc("ed", "2", "Viewer"));
+    ASSERT_TRUE(esperarQue([&] { return listaUsuarios.first()->rol == "Viewer"; }));
+    arriba()->findChild<QPushButton*>("botonIdiomaInv")->click();
+    ASSERT_TRUE(esperarQue([&] {
+        const auto docs = leer("usuarios");
+        return docs.size() == 1 && docs[0].get("idioma").toString() == "es";
+    }));
+    const auto d = leer("usuarios")[0];
+    EXPECT_EQ(d.get("rol").toString(), "Viewer");
+    EXPECT_EQ(d.get("contrasena").toString(), "2");
+}
+
 TEST_F(Principal, SignOutLeavesOnlyTheSignInScreen) {
     poner("usuarios/ed", usuarioDoc("ed", "1", "Editor"));
     abrir();
@@ -269,6 +288,33 @@ TEST_F(Usuarios, MenuActionsChangeSaveAndDelete) {
     ASSERT_NE(m, nullptr);
     m->findChild<QPushButton*>("opcionBorrar")->click();
     ASSERT_TRUE(esperarQue([&] { return doc("luis").isEmpty() && !buscar("luis"); }));
+}
+
+TEST_F(Usuarios, ChangesOnAUserKeepWhatAnotherComputerChanged) {
+    poner("usuarios/admin", usuarioDoc("admin", "9", "Super Admin"));
+    poner("usuarios/luis", usuarioDoc("luis", "2", "Editor"));
+    abrir();
+    ASSERT_TRUE(esperarQue([&] { return cargado() && Nube::_numSubs() == 10 && listaUsuarios.size() == 2; }));
+    nav()->abrir(new PantallaUsuarios(listaUsuarios.first()));
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaUsuarios"); }));
+    // Elsewhere luis becomes QC; this screen still shows the card it was built with.
+    poner("usuarios/luis", usuarioDoc("luis", "2", "QC"));
+    ASSERT_TRUE(esperarQue([&] { return listaUsuarios.last()->rol == "QC"; }));
+    tarjeta(arriba(), "luis")->click();
+    DialogoBase* m = nullptr;
+    ASSERT_TRUE(esperarQue([&] { return (m = dialogo("menuUsuario")) != nullptr; }));
+    m->findChild<QPushButton*>("opcionClave")->click();
+    DialogoBase* d = nullptr;
+    ASSERT_TRUE(esperarQue([&] { return (d = dialogo("dialogoClave")) != nullptr; }));
+    d->findChild<QLineEdit*>("campoClaveNueva")->setText("nueva");
+    d->findChild<QPushButton*>("botonGuardar")->click();
+    ASSERT_TRUE(esperarQue([&] {
+        for (const auto& doc : leer("usuarios"))
+            if (doc.id() == "luis") return doc.get("contrasena").toString() == "nueva";
+        return false;
+    }));
+    for (const auto& doc : leer("usuarios"))
+        if (doc.id() == "luis") EXPECT_EQ(doc.get("rol").toString(), "QC");
 }
 
 class Encabezado : public prueba::Empresa {};
