@@ -363,12 +363,13 @@ bool PantallaLogin::nombreCoincide(const QString& guardado, const QString& tecle
 QCoro::Task<> PantallaLogin::_cargar() {
     QPointer<PantallaLogin> self(this);
     co_await Nube::cargarTodo();
+    // A screen gone meanwhile registers nothing: the one that replaced it loads and listens.
+    if (!self) co_return;
     Nube::escuchar(this, [self] {
         if (!self || self->_cargando) return;
         self->_sinConexion = !Nube::enLinea;
         self->_reconstruir();
     });
-    if (!self) co_return;
     _cargando = false;
     _sinConexion = !Nube::enLinea;
     _detalleError = detalleParaUsuario(Nube::errorCarga);
