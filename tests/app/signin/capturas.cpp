@@ -13,7 +13,9 @@
 #include "core/sesion.h"
 #include "core/textos.h"
 #include "docstore/docstore.h"
+#include "ui/dialogo.h"
 #include "ui/navegador.h"
+#include <QScreen>
 
 namespace {
 
@@ -107,6 +109,20 @@ int main(int argc, char** argv) {
     if (usuarios) usuarios->click();
     esperar(900);
     app.grab().save(dir + "/usuarios.png");
+    if (auto* b = app.navegador()->pantallaActual()->findChild<QPushButton*>("botonAgregarUsuario")) {
+        b->click();
+        esperar(500);
+        for (auto* d : DialogoBase::abiertos()) {
+            if (auto* n = d->findChild<QLineEdit*>("campoNuevoUsuario")) n->setText("maria");
+            if (auto* c = d->findChild<QLineEdit*>("campoNuevaClave")) c->setText("secreta");
+            if (auto* g = d->findChild<QPushButton*>("botonGuardar")) g->click();
+        }
+        esperar(300);
+        QPixmap pm = app.screen()->grabWindow(0, app.geometry().x(), app.geometry().y(), app.width(), app.height());
+        pm.save(dir + "/usuarios_nuevo.png");
+        DialogoBase::cerrarTodos();
+        esperar(300);
+    }
     if (auto* b = app.navegador()->pantallaActual()->findChild<QToolButton*>("botonEmpresa")) b->click();
     esperar(900);
     app.grab().save(dir + "/empresa.png");
