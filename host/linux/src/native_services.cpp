@@ -2,6 +2,7 @@
 
 #include <files/files.h>
 #include <lumeron/lumeron.h>
+#include <printing/printing.h>
 
 #include "cloud_core.h"
 
@@ -11,8 +12,6 @@ namespace {
 // the client as the service object the store looks up.
 void registerDocumentDatabase(lumeron::Registrar&) {}
 
-// The print service joins here with its channel.
-void registerPrinting(lumeron::Registrar&) {}
 
 lumeron::Registrar& registrar(LumeronEngineRef engine, const char* name) {
     return *lumeron::Registrar::fromHandle(LumeronEngineGetRegistrarForName(engine, name));
@@ -24,5 +23,5 @@ void RegisterNativeServices(LumeronEngineRef engine) {
     registerDocumentDatabase(registrar(engine, kDocumentDatabaseRegistrar));
     files::registerWithRegistrar(registrar(engine, kFileSelectionRegistrar));
     cloudcore::registerWithRegistrar(registrar(engine, kCloudCoreRegistrar));
-    registerPrinting(registrar(engine, kPrintingRegistrar));
+    printing::registerWithRegistrar(registrar(engine, kPrintingRegistrar));
 }
