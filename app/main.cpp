@@ -1,25 +1,22 @@
 // The app module's entry: the engine runs it with the view the app fills.
 #include <QCborMap>
-#include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <cstdio>
+#include <docstore/docstore.h>
 #include <lumeron/channels.h>
 #include <lumeron/lumeron.h>
 #include <prefs/prefs.h>
 #include <qcoro/qcorotask.h>
 #include <settings/settings.h>
 
-#include "core/nube.h"
-
-#if __has_include("core/my_app.h")
 #include "core/my_app.h"
-#define QUARNEL_HAS_MY_APP 1
-#endif
+#include "core/nube.h"
 
 namespace {
 
+// Where the host's services are found.
 constexpr char kCloudCoreChannel[] = "quarnel/cloud_core";
+constexpr char kDocumentDatabaseService[] = "docstore";
 
 QCborMap cloudOptionsMap() {
     const settings::CloudOptions o = settings::cloudOptions();
@@ -33,24 +30,6 @@ QCborMap cloudOptionsMap() {
     return m;
 }
 
-void showRoot(QWidget* view) {
-#ifdef QUARNEL_HAS_MY_APP
-    auto* root = new MyApp(view);
-    root->show();
-#else
-    auto* root = new QWidget(view);
-    root->setObjectName(QStringLiteral("appRoot"));
-    root->setStyleSheet(QStringLiteral("background: #0A141F; color: white;"));
-    auto* layout = new QVBoxLayout(root);
-    auto* title = new QLabel(QStringLiteral("Corvane Warehouse"), root);
-    title->setObjectName(QStringLiteral("appTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    root->setGeometry(view->rect());
-    root->show();
-#endif
-}
-
 QCoro::Task<> arrancar(lumeron::Engine* engine, QPointer<QWidget> view) {
     // The cloud app first: everything after it may reach the database.
     lumeron::MethodChannel core(engine->messenger(), kCloudCoreChannel);
@@ -60,7 +39,12 @@ QCoro::Task<> arrancar(lumeron::Engine* engine, QPointer<QWidget> view) {
     if (!view) co_return;
 
     Nube::empresaActual = prefs::getString(QStringLiteral("empresaId"), QString());
-    showRoot(view);
+    Nube::usarBaseDatos(engine->service<docstore::Firestore>(QLatin1String(kDocumentDatabaseService)));
+    // The client goes with the engine that offered it, not at the end of the process.
+    engine->addShutdownHook([] { Nube::usarBaseDatos(nullptr); });
+
+    auto* root = new MyApp(view);
+    root->show();
 }
 
 }  // namespace

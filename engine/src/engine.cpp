@@ -187,7 +187,9 @@ QWidget* Registrar::view() const { return engine_->view(); }
 View::View(Engine* engine, QSize size) : engine_(engine) {
     setObjectName(QStringLiteral("lumeronView"));
     resize(size);
-    setFocusPolicy(Qt::StrongFocus);
+    // The view is never a stop of its own in the focus chain: focus given to it goes on to the
+    // app's first field (see focusInEvent).
+    setFocusPolicy(Qt::NoFocus);
 }
 
 View::~View() = default;
@@ -220,7 +222,21 @@ void View::resizeEvent(QResizeEvent* event) {
 bool View::event(QEvent* event) {
     bool r = QWidget::event(event);
     if (event->type() == QEvent::ChildPolished || event->type() == QEvent::LayoutRequest) fillChildren();
+    // A child is only half made when it is added: size it once it is complete.
+    if (event->type() == QEvent::ChildAdded) QTimer::singleShot(0, this, [this] { fillChildren(); });
+    // Content that arrives while the view holds the keyboard takes it over.
+    if (event->type() == QEvent::ChildPolished && hasFocus())
+        QTimer::singleShot(0, this, [this] { passFocusOn(); });
     return r;
+}
+
+void View::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    passFocusOn();
+}
+
+void View::passFocusOn() {
+    if (hasFocus()) focusNextPrevChild(true);
 }
 
 void View::fillChildren() {

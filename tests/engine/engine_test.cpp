@@ -1,5 +1,5 @@
 #include <QCborArray>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -129,6 +129,17 @@ TEST(EngineFrames, NextFrameCallbackIsOneShotAndFiresForAHiddenView) {
     vc.engine()->setNextFrameCallback([&] { ++calls; });
     vc.view()->show();
     EXPECT_TRUE(spinUntil([&] { return calls == 2; }));
+}
+
+TEST(EngineFrames, KeyboardFocusGivenToTheViewReachesTheAppsField) {
+    ViewController vc(320, 200, testProject());
+    ASSERT_TRUE(vc.engine());
+    vc.view()->show();
+    vc.view()->activateWindow();
+    vc.view()->setFocus();  // as the host does, before the app has built anything
+    QWidget* field = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (field = vc.view()->findChild<QWidget*>(QStringLiteral("moduleField"))); }));
+    EXPECT_TRUE(spinUntil([&] { return field->hasFocus(); })) << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
 }
 
 TEST(EngineServices, TypedServiceObjectsByName) {

@@ -1,5 +1,6 @@
 #include <QCborMap>
 #include <QCloseEvent>
+#include <docstore/docstore.h>
 #include <files/files.h>
 #include <gtest/gtest.h>
 #include <lumeron/channels.h>
@@ -12,6 +13,9 @@
 using namespace lumeron;
 
 namespace {
+
+// The host opens the deployment's database: in tests, one in memory, never the user's file.
+const bool kMemoryDatabase = qputenv("QUARNEL_DB_BACKEND", "memory");
 
 LumeronProjectRef testProject(const char* module = "testdata/lumeron/ok_module.so") {
     return LumeronProjectCreate("data/lumeron_assets", "data/icudtl.dat", module);
@@ -46,6 +50,11 @@ TEST(HostWindow, OpensHiddenRegistersServicesAndShowsAfterTheFirstFrame) {
     ASSERT_TRUE(engine);
     for (const char* channel : {files::kChannel, cloudcore::kChannel})
         EXPECT_TRUE(engine->messenger().hasHandler(QLatin1String(channel))) << channel;
+    auto db = engine->service<docstore::Firestore>(QLatin1String(kDocumentDatabaseService));
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->backendName(), QStringLiteral("memory"));
+    std::weak_ptr<docstore::Firestore> dbGone = db;
+    db.reset();
 
     ASSERT_TRUE(spinUntil([&] { return window.isVisible(); }));
     EXPECT_EQ(window.geometry(), QRect(10, 10, 1280, 720));
@@ -58,6 +67,7 @@ TEST(HostWindow, OpensHiddenRegistersServicesAndShowsAfterTheFirstFrame) {
     window.close();
     EXPECT_EQ(window.viewController(), nullptr);  // engine and view released with the window
     EXPECT_TRUE(viewGuard.isNull());
+    EXPECT_TRUE(dbGone.expired());
 }
 
 TEST(HostWindow, ReportsAnEngineThatCannotStart) {

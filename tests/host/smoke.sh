@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end checks of the quarnel executable.
-#   smoke.sh window BUILD_DIR PROBE       under a private Xvfb: window "quarnel" at (10, 10), 1280 x 720, closed -> 0
-#   smoke.sh broken BUILD_DIR NOENTRY_SO  a module without entry, and no module at all -> 1 with a message
+#   smoke.sh window BUILD_DIR PROBE       under a private Xvfb: window "quarnel" at (10, 10), 1280 x 720; on an
+#                                         empty preference store the first-run screen takes the company
+#                                         identifier and stores it; closed -> 0. QUARNEL_SMOKE_SCREENSHOT=FILE
+#                                         keeps a picture of the screen before typing (needs imagemagick)
+#   smoke.sh broken BUILD_DIR NOENTRY_SO  a module without entry, no module at all, no display -> 1 with a message
 #   smoke.sh args   BUILD_DIR ARGS_SO     the arguments reach the module's entry; closing the window -> 0
 set -uo pipefail
 mode=$1 build=$2 extra=$3
@@ -37,14 +40,19 @@ case "$mode" in
     "$build/quarnel" >"$tmp/out" 2>"$tmp/err" &
     qpid=$!
     pids+=($qpid)
-    geometry=$("$extra" quarnel 20000 close) || fail "no window: $(cat "$tmp/err")"
+    geometry=$("$extra" quarnel 20000) || fail "no window: $(cat "$tmp/err")"
     [ "$geometry" = "10 10 1280 720" ] || fail "window geometry '$geometry'"
+    if [ -n "${QUARNEL_SMOKE_SCREENSHOT:-}" ]; then sleep 1; import -window root "$QUARNEL_SMOKE_SCREENSHOT"; fi
+    "$extra" quarnel 5000 type plant7 >/dev/null || fail "window gone before typing"
+    for _ in $(seq 100); do grep -qs "empresaId=plant7" "$QUARNEL_PREFS_FILE" && break; sleep 0.1; done
+    grep -qs "empresaId=plant7" "$QUARNEL_PREFS_FILE" || fail "the identifier was not stored: $(cat "$QUARNEL_PREFS_FILE" 2>&1)"
+    "$extra" quarnel 5000 close >/dev/null || fail "window gone before it was closed"
     for _ in $(seq 100); do kill -0 "$qpid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$qpid" 2>/dev/null && fail "quarnel still runs after its window was closed"
     wait "$qpid"; rc=$?
     [ "$rc" -eq 0 ] || fail "exit code $rc after closing: $(cat "$tmp/err")"
     grep -q "cannot" "$tmp/err" && fail "unexpected message: $(cat "$tmp/err")"
-    echo "window $geometry, closed, exit 0"
+    echo "window $geometry, identifier stored, closed, exit 0"
     ;;
   broken)
     export QT_QPA_PLATFORM=offscreen
@@ -56,7 +64,12 @@ case "$mode" in
     "$tmp/bin/quarnel" >"$tmp/out" 2>"$tmp/err"; rc=$?
     [ "$rc" -eq 1 ] || fail "missing module: exit code $rc"
     grep -q "quarnel: cannot start: the app module is missing: $tmp/bin/data/app.so" "$tmp/err" || fail "message: $(cat "$tmp/err")"
-    echo "broken module and missing module: exit 1 with a message"
+    # No display: the window cannot be opened.
+    layout "$build/data/app.so"
+    QT_QPA_PLATFORM=xcb DISPLAY=:9999 "$tmp/bin/quarnel" >"$tmp/out" 2>"$tmp/err"; rc=$?
+    [ "$rc" -eq 1 ] || fail "no display: exit code $rc"
+    grep -q "quarnel: the window cannot be created" "$tmp/err" || fail "message: $(cat "$tmp/err")"
+    echo "broken module, missing module, no display: exit 1 with a message"
     ;;
   args)
     export QT_QPA_PLATFORM=offscreen

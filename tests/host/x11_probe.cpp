@@ -1,9 +1,11 @@
 // Test helper: waits for a shown top-level X11 window with the given title, prints its
-// geometry as "X Y W H" and, with "close", asks it to close the way a window manager does.
-//   x11_probe TITLE TIMEOUT_MS [close]
+// geometry as "X Y W H", then, with "type TEXT", types the letters and digits of TEXT and
+// Return into it, or with "close" asks it to close the way a window manager does.
+//   x11_probe TITLE TIMEOUT_MS [close | type TEXT]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +50,21 @@ Window find(Display* d, Window root, const std::string& title) {
     return found;
 }
 
+void key(Display* d, Window w, KeySym sym) {
+    XEvent e{};
+    e.xkey.display = d;
+    e.xkey.window = w;
+    e.xkey.root = DefaultRootWindow(d);
+    e.xkey.same_screen = True;
+    e.xkey.keycode = XKeysymToKeycode(d, sym);
+    e.xkey.time = CurrentTime;
+    for (int type : {KeyPress, KeyRelease}) {
+        e.xkey.type = type;
+        XSendEvent(d, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+    }
+    XFlush(d);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +75,7 @@ int main(int argc, char** argv) {
     const std::string title = argv[1];
     const int timeoutMs = std::atoi(argv[2]);
     const bool close = argc > 3 && std::strcmp(argv[3], "close") == 0;
+    const char* text = argc > 4 && std::strcmp(argv[3], "type") == 0 ? argv[4] : nullptr;
     Display* d = XOpenDisplay(nullptr);
     if (!d) {
         std::fprintf(stderr, "x11_probe: no display\n");
@@ -79,6 +97,19 @@ int main(int argc, char** argv) {
     XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
     std::printf("%d %d %d %d\n", x, y, a.width, a.height);
     std::fflush(stdout);
+    if (text) {
+        // Without a window manager nobody gives the window the keyboard: take it like one would.
+        XSetInputFocus(d, w, RevertToParent, CurrentTime);
+        XFlush(d);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Lower-case letters and digits only: their key symbols are their own characters.
+        for (const char* c = text; *c; ++c) {
+            char one[2] = {*c, 0};
+            key(d, w, XStringToKeysym(one));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        key(d, w, XK_Return);
+    }
     if (close) {
         XEvent e{};
         e.xclient.type = ClientMessage;

@@ -63,6 +63,10 @@ public:
     void send(const QString& channel, const QByteArray& message, BinaryReply reply = {});
 
     struct Core;
+    // Sending through a weak core is safe after the engine is gone: nothing is delivered.
+    static void send(const std::weak_ptr<Core>& core, const QString& channel, const QByteArray& message,
+                     BinaryReply reply = {});
+    std::weak_ptr<Core> core() const { return core_; }
 
 private:
     friend class Engine;
@@ -151,7 +155,8 @@ void Registrar::publishService(const QString& serviceName, std::shared_ptr<T> ob
     engine_->publishService<T>(serviceName, std::move(object));
 }
 
-// The root widget the app module fills. Direct children fill it unless it is given a layout.
+// The root widget the app module fills. Direct children fill it unless it is given a layout;
+// keyboard focus given to the view goes on to the app's first field.
 class LUMERON_EXPORT View : public QWidget {
 public:
     View(Engine* engine, QSize size);
@@ -166,9 +171,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void fillChildren();
+    void passFocusOn();
     Engine* engine_;
 };
 

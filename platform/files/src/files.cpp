@@ -12,7 +12,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <lumeron/channels.h>
-#include <qcoro/qcorosignal.h>
+#include <QTimer>
+#include <coroutine>
 
 namespace files {
 
@@ -90,21 +91,46 @@ QString readChosen(const QString& path, PickedFile* file) {
     return {};
 }
 
+// Resumes with the dialog's result once it has finished, or with Rejected when it is destroyed
+// first (its window went away), so the request is always answered.
+class DialogFinished {
+public:
+    explicit DialogFinished(QDialog* dialog) : dialog_(dialog) {}
+    bool await_ready() const noexcept { return dialog_.isNull(); }
+    void await_suspend(std::coroutine_handle<> waiter) {
+        auto once = std::make_shared<bool>(false);
+        auto finish = [this, waiter, once](int code) {
+            if (std::exchange(*once, true)) return;
+            code_ = code;
+            // Resume outside the dialog's own signal emission.
+            QTimer::singleShot(0, [waiter] { waiter.resume(); });
+        };
+        QObject::connect(dialog_, &QDialog::finished, finish);
+        QObject::connect(dialog_, &QObject::destroyed, [finish] { finish(QDialog::Rejected); });
+    }
+    int await_resume() const noexcept { return code_; }
+
+private:
+    QPointer<QDialog> dialog_;
+    int code_ = QDialog::Rejected;
+};
+
 QCoro::Task<> runDialog(QPointer<QWidget> parent, QString title, QString filter, bool image, int quality,
                         int maxWidth, lumeron::MethodReply reply) {
     auto* dialog = new QFileDialog(parent, title, QString(), filter);
     dialog->setObjectName(image ? QStringLiteral("imagePickerDialog") : QStringLiteral("fileOpenDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     QPointer<QFileDialog> guard(dialog);
     dialog->open();
-    const int code = co_await qCoro(dialog, &QFileDialog::finished);
-    if (!guard || code != QDialog::Accepted || guard->selectedFiles().isEmpty()) {
+    const int code = co_await DialogFinished(dialog);
+    const QStringList chosen = guard ? guard->selectedFiles() : QStringList();
+    if (guard) guard->deleteLater();
+    if (code != QDialog::Accepted || chosen.isEmpty()) {
         reply.success();  // cancelled: no file
         co_return;
     }
-    const QString path = guard->selectedFiles().constFirst();
+    const QString path = chosen.constFirst();
     PickedFile file;
     if (QString err = readChosen(path, &file); !err.isEmpty()) {
         reply.error(QStringLiteral("unreadable"), err);
@@ -160,6 +186,26 @@ QCoro::Task<PickResult> pickImage(lumeron::Messenger& messenger, int quality, in
     args.insert(QStringLiteral("maxWidth"), maxWidth);
     lumeron::MethodResult r = co_await lumeron::MethodChannel(messenger, kChannel).call(QStringLiteral("pickImage"), args);
     co_return resultFromCbor(r);
+}
+
+namespace {
+PickResult noEngine() {
+    PickResult r;
+    r.error = QStringLiteral("no engine runs the app: file selection is not available");
+    return r;
+}
+}  // namespace
+
+QCoro::Task<PickResult> openFile(QStringList extensions, QString title) {
+    lumeron::Engine* engine = lumeron::Engine::running();
+    if (!engine) co_return noEngine();
+    co_return co_await openFile(engine->messenger(), std::move(extensions), std::move(title));
+}
+
+QCoro::Task<PickResult> pickImage(int quality, int maxWidth) {
+    lumeron::Engine* engine = lumeron::Engine::running();
+    if (!engine) co_return noEngine();
+    co_return co_await pickImage(engine->messenger(), quality, maxWidth);
 }
 
 }  // namespace files

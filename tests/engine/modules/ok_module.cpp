@@ -1,6 +1,7 @@
 // A small app module for the engine's tests: answers on "test/module" with what its entry got.
 #include <QCborArray>
 #include <QCborMap>
+#include <QLineEdit>
 #include <QWidget>
 #include <lumeron/channels.h>
 
@@ -11,6 +12,8 @@ extern "C" LUMERON_APP_EXPORT int lumeron_app_main(const LumeronAppContext* cont
     for (int i = 0; i < context->argc; ++i) args.append(QString::fromUtf8(context->argv[i]));
     auto* root = new QWidget(view);
     root->setObjectName(QStringLiteral("moduleRoot"));
+    auto* field = new QLineEdit(root);
+    field->setObjectName(QStringLiteral("moduleField"));
     root->show();
     lumeron::MethodChannel(engine->messenger(), QStringLiteral("test/module"))
         .setMethodHandler([args](const QString& method, const QCborValue&, lumeron::MethodReply reply) {
