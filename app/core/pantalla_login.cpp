@@ -347,12 +347,13 @@ bool PantallaLogin::nombreCoincide(const QString& guardado, const QString& tecle
 QCoro::Task<> PantallaLogin::_cargar() {
     QPointer<PantallaLogin> self(this);
     co_await Nube::cargarTodo();
+    // The window may have closed during the load: a gone screen subscribes nothing.
+    if (!self) co_return;
     Nube::escuchar(this, [self] {
         if (!self || self->_cargando) return;
         self->_sinConexion = !Nube::enLinea;
         self->_reconstruir();
     });
-    if (!self) co_return;
     _cargando = false;
     _sinConexion = !Nube::enLinea;
     _detalleError = Nube::errorCarga;
