@@ -207,6 +207,27 @@ QImage planta() {  // the plant at dusk: moulding hall, resin silos, lit windows
     p.drawText(QRectF(150, suelo + 40, 260, 90), Qt::AlignCenter, QStringLiteral("RESIN"));
     return im;
 }
+// Small glyphs of the style sheet: the tick of a check box and the arrow of a drop-down.
+QImage tick() {
+    QImage im(36, 36, QImage::Format_RGBA8888);
+    im.fill(Qt::transparent);
+    QPainter p(&im);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x08, 0x30, 0x5F), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(8, 19), QPointF(15, 26), QPointF(28, 11)}));
+    return im;
+}
+
+QImage flecha() {
+    QImage im(24, 24, QImage::Format_RGBA8888);
+    im.fill(Qt::transparent);
+    QPainter p(&im);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xC4, 0xC6, 0xCF));
+    p.drawPolygon(QPolygonF({QPointF(5, 9), QPointF(19, 9), QPointF(12, 16)}));
+    return im;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,5 +236,7 @@ int main(int argc, char** argv) {
     bool ok = logo().save(dir + "logo.png", "PNG");
     ok = logoLogin().save(dir + "logo_login.jpg", "JPEG", 90) && ok;
     ok = planta().save(dir + "planta.jpg", "JPEG", 85) && ok;
+    ok = tick().save(dir + "tick.png", "PNG") && ok;
+    ok = flecha().save(dir + "flecha_abajo.png", "PNG") && ok;
     return ok ? 0 : 1;
 }

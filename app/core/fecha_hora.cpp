@@ -2,26 +2,50 @@
 
 #include "clock/clock.h"
 
+#include <cstdio>
 
+
+
+namespace {
+std::int64_t pisoDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b) != 0 && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+}  // namespace
+
+FechaHora::FechaHora(const QDateTime& dt, int microExtra) {
+    if (!dt.isValid()) return;
+    us = dt.toMSecsSinceEpoch() * 1000 + microExtra;
+    utc = dt.timeSpec() == Qt::UTC;
+}
+
+std::int64_t FechaHora::msDesdeEpoch() const { return pisoDiv(us, 1000); }
+int FechaHora::micro() const { return isValid() ? static_cast<int>(us - msDesdeEpoch() * 1000) : 0; }
+
+QDateTime FechaHora::t() const {
+    if (!isValid()) return {};
+    return QDateTime::fromMSecsSinceEpoch(msDesdeEpoch(), utc ? Qt::UTC : Qt::LocalTime);
+}
 
 FechaHora FechaHora::desdeUs(std::int64_t us) {
-    std::int64_t ms = us / 1000;
-    int resto = static_cast<int>(us % 1000);
-    if (resto < 0) {
-        resto += 1000;
-        --ms;
-    }
-    return FechaHora(QDateTime::fromMSecsSinceEpoch(ms), resto);
+    FechaHora f;
+    f.us = us;
+    return f;
 }
 
 FechaHora FechaHora::ahora() { return desdeUs(qclock::clock().nowUs()); }
 
 QString textoIsoLocal(const FechaHora& f) {
     if (!f.isValid()) return {};
-    const QDateTime l = f.t.toLocalTime();
-    QString s = l.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    if (f.micro != 0) s += QStringLiteral("%1").arg(f.micro, 3, 10, QLatin1Char('0'));
-    return s;
+    const QDateTime l = QDateTime::fromMSecsSinceEpoch(f.msDesdeEpoch());
+    const QDate d = l.date();
+    const QTime h = l.time();
+    char buf[40];
+    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), h.hour(),
+                          h.minute(), h.second(), h.msec());
+    if (f.micro() != 0) n += std::snprintf(buf + n, sizeof buf - n, "%03d", f.micro());
+    return QString::fromLatin1(buf, n);
 }
 
 namespace {
@@ -102,7 +126,10 @@ std::optional<FechaHora> leerIso(const QString& texto) {
         offsetMin = signo * (oh * 60 + om);
     }
     if (!r.fin()) return std::nullopt;
-    QDateTime utc(fecha, hora, Qt::UTC);
-    utc = utc.addSecs(-static_cast<qint64>(offsetMin) * 60);
-    return FechaHora(utc, micro);
+    FechaHora f;
+    const std::int64_t dias = fecha.toJulianDay() - 2440588;  // 1970-01-01
+    const std::int64_t seg = dias * 86400 + h * 3600 + mi * 60 + se - static_cast<std::int64_t>(offsetMin) * 60;
+    f.us = seg * 1'000'000 + us;
+    f.utc = true;
+    return f;
 }

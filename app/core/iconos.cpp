@@ -113,6 +113,10 @@ void dibujar(QPainter& p, Tipo t, const QColor& c) {
     case Tipo::Chevron:
         p.drawPolyline(QPolygonF({{9, 6}, {15, 12}, {9, 18}}));
         break;
+    case Tipo::Atras:
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        p.drawPolyline(QPolygonF({{11, 6}, {5, 12}, {11, 18}}));
+        break;
     case Tipo::Empresa:
         p.drawRect(QRectF(4, 6, 10, 15));
         p.drawPolyline(QPolygonF({{14, 10}, {20, 10}, {20, 21}}));

@@ -7,7 +7,7 @@ namespace iconos {
 
 enum class Tipo {
     Persona, Personas, Candado, Ayuda, Salir, Subir, Bajar, Mas, Caja, Hoja, Brazo, Formas, Portapapeles,
-    Fabrica, Historial, Globo, Entrar, Chevron, Empresa, Imagen, Basura
+    Fabrica, Historial, Globo, Entrar, Chevron, Atras, Empresa, Imagen, Basura
 };
 
 QIcon icono(Tipo t, const QColor& color, int lado = 24);

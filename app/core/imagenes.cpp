@@ -5,10 +5,14 @@
 // Outside any namespace, as the resource initialiser must be.
 static void iniciarRecursos() { Q_INIT_RESOURCE(imagenes); }
 
-namespace {
-QByteArray leer(const char* nombre) {
+void iniciarImagenes() {
     static const bool listo = (iniciarRecursos(), true);  // the resources live in a static library
     (void)listo;
+}
+
+namespace {
+QByteArray leer(const char* nombre) {
+    iniciarImagenes();
     QFile f(QStringLiteral(":/imagenes/") + QLatin1String(nombre));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

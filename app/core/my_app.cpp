@@ -9,6 +9,7 @@
 #include "ui/tema.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -29,6 +30,12 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent) {
     gancho_ = new GanchoActividad(this);
     registrarNavKey(nav_);
 
+    // The root fills the widget it is given, whatever that one's own layout.
+    if (parent && !parent->layout()) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
+
     if (Nube::empresaActual.isEmpty()) {
         auto* primera = new PantallaPrimerUso;
         connect(primera, &PantallaPrimerUso::guardada, nav_, [this] {
@@ -41,3 +48,9 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent) {
 }
 
 MyApp::~MyApp() = default;
+
+bool MyApp::eventFilter(QObject* o, QEvent* e) {
+    if (o == parentWidget() && e->type() == QEvent::Resize && !parentWidget()->layout())
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(o, e);
+}

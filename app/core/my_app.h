@@ -17,6 +17,9 @@ public:
 
     Navegador* navegador() const { return nav_; }
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     Navegador* nav_;
     Avisos* avisos_;

@@ -3,6 +3,13 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <QCoro/QCoroTask>
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+class QPushButton;
+class Usuario;
 
 // What the acting user may do to one listed user.
 struct PermisosSobreUsuario {
@@ -18,6 +25,19 @@ enum class ResultadoCambioRol { Aplicar, RolAdminFijo, SoloPrincipalDaSuper };
 class PantallaUsuarios : public QWidget {
     Q_OBJECT
 public:
+    explicit PantallaUsuarios(std::shared_ptr<Usuario> actor, QWidget* parent = nullptr);
+
+    QCoro::Task<> _agregarUsuario();
+    QCoro::Task<> _tocarUsuario(std::shared_ptr<Usuario> objetivo);
+    QCoro::Task<std::optional<QString>> _pedirRol(const QString& actual);
+    QStringList _itemsRoles() const;
+    bool _esSuperPrincipal83() const;
+    void reconstruir();
+
+    // The acting user as the current user list has them: someone demoted or removed on
+    // another computer acts with what the list says now. Null when no longer listed.
+    std::shared_ptr<Usuario> actorVigente() const;
+
     // The built-in "admin" acting as "Super Admin".
     static bool esSuperPrincipal(const QString& nombre, const QString& rol);
     // Accounts only the principal Super Admin may touch.
@@ -33,4 +53,15 @@ public:
                                           bool principal, const QStringList& existentes);
     static ResultadoCambioRol validarCambioRol(const QString& objetivoNombre, const QString& nuevoRol,
                                                bool principal);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // Null (and a notice shown) when the acting user may no longer manage users.
+    std::shared_ptr<Usuario> _actorConDerechos() const;
+
+    std::shared_ptr<Usuario> _actor;
+    QVBoxLayout* _lista = nullptr;
+    QPushButton* _agregar = nullptr;
 };

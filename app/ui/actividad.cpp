@@ -28,15 +28,14 @@ bool GanchoActividad::eventFilter(QObject* o, QEvent* e) {
     case QEvent::MouseButtonDblClick:
     case QEvent::TouchBegin:
     case QEvent::TabletPress: {
-        // A press reaches the window and then each widget up the chain that passes it on:
-        // count it once, by its time stamp.
+        // A press reaches the window and then each widget up the chain that passes it on, a
+        // double click comes with its press, a touch with the mouse press made from it: count
+        // one pointer-down per time stamp.
         if (!o->isWidgetType()) break;
-        const auto* ev = static_cast<const QInputEvent*>(e);
-        const quint64 marca = ev->timestamp();
-        if (hayUltima_ && marca == ultimaMarca_ && ultimoTipo_ == int(e->type()) && marca != 0) break;
+        const quint64 marca = static_cast<const QInputEvent*>(e)->timestamp();
+        if (hayUltima_ && marca == ultimaMarca_ && marca != 0) break;
         hayUltima_ = true;
         ultimaMarca_ = marca;
-        ultimoTipo_ = int(e->type());
         ++g_pulsaciones;
         Sesion::tocar();
         if (g_alTocar) g_alTocar();

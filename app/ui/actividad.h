@@ -20,6 +20,5 @@ public:
 
 private:
     quint64 ultimaMarca_ = 0;
-    int ultimoTipo_ = 0;
     bool hayUltima_ = false;
 };

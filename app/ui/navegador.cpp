@@ -1,10 +1,11 @@
 #include "ui/navegador.h"
 
+#include "clock/clock.h"
 #include "ui/dialogo.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QResizeEvent>
-#include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,13 +34,6 @@ void Ruta::fijarDesplazamiento(int dy) {
 
 RutaAnimada::RutaAnimada(QWidget* pagina) : Ruta(pagina) {}
 
-RutaAnimada::~RutaAnimada() {
-    if (anim_) {
-        anim_->disconnect(this);
-        delete anim_;
-    }
-}
-
 double RutaAnimada::opacidad() const { return efecto_ ? efecto_->opacity() : 1.0; }
 
 void RutaAnimada::entrar(std::function<void()> listo) {
@@ -48,45 +42,57 @@ void RutaAnimada::entrar(std::function<void()> listo) {
 
 void RutaAnimada::salir(std::function<void()> listo) {
     // Closing while still opening goes back from where the opening got to.
-    const double desde = anim_ ? lineal_ : 1.0;
+    double desde = 1.0;
+    if (animando_) {
+        const double pasado = std::min<double>(qclock::nowMs() - inicio_, duracion_);
+        desde = duracion_ > 0 ? desde_ + (hasta_ - desde_) * pasado / duracion_ : hasta_;
+    }
     correr(desde, 0.0, int(std::lround(duracionSalida * desde)), QEasingCurve::InCubic, std::move(listo));
 }
 
 void RutaAnimada::correr(double desde, double hasta, int ms, QEasingCurve::Type curva,
                          std::function<void()> listo) {
-    if (anim_) {
-        anim_->disconnect(this);
-        anim_->stop();
-        anim_->deleteLater();
-        anim_ = nullptr;
-    }
+    ++turno_;  // a transition still running stops here; its own ending is dropped
     curva_ = QEasingCurve(curva);
+    desde_ = desde;
+    hasta_ = hasta;
+    duracion_ = ms;
+    inicio_ = qclock::nowMs();
+    listo_ = std::move(listo);
+    animando_ = true;
     if (pagina_ && !efecto_) {
         efecto_ = new QGraphicsOpacityEffect(pagina_);
         pagina_->setGraphicsEffect(efecto_);
     }
     aplicar(desde);
-    if (ms <= 0) {
-        aplicar(hasta);
-        terminar();
-        listo();
+    if (ms <= 0)
+        paso();
+    else
+        programar();
+}
+
+void RutaAnimada::programar() {
+    const quint64 t = turno_;
+    const qint64 resto = duracion_ - (qclock::nowMs() - inicio_);
+    // The last frame falls exactly on the end.
+    qclock::clock().schedule(std::clamp<qint64>(resto, 0, msPorCuadro), this, [this, t] {
+        if (t == turno_) paso();
+    });
+}
+
+void RutaAnimada::paso() {
+    const qint64 pasado = qclock::nowMs() - inicio_;
+    if (pasado < duracion_) {
+        aplicar(desde_ + (hasta_ - desde_) * double(pasado) / duracion_);
+        programar();
         return;
     }
-    anim_ = new QVariantAnimation(this);
-    anim_->setObjectName(QStringLiteral("animacionRuta"));
-    anim_->setStartValue(desde);
-    anim_->setEndValue(hasta);
-    anim_->setDuration(ms);
-    anim_->setEasingCurve(QEasingCurve::Linear);  // the curve is applied to the value itself
-    connect(anim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { aplicar(v.toDouble()); });
-    connect(anim_, &QVariantAnimation::finished, this, [this, hasta, listo = std::move(listo)] {
-        aplicar(hasta);
-        anim_->deleteLater();
-        anim_ = nullptr;
-        terminar();
-        listo();
-    });
-    anim_->start();
+    aplicar(hasta_);
+    animando_ = false;
+    terminar();
+    auto l = std::move(listo_);
+    listo_ = nullptr;
+    if (l) l();
 }
 
 void RutaAnimada::aplicar(double lineal) {

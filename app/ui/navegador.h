@@ -14,7 +14,6 @@
 #include <optional>
 
 class QGraphicsOpacityEffect;
-class QVariantAnimation;
 class Navegador;
 
 // One screen on the navigator. The navigator owns the route and its screen once pushed; a
@@ -58,21 +57,24 @@ public:
 
 // Fade and slide: opening 350 ms with a cubic ease-out, closing 280 ms with a cubic ease-in.
 // One curved value drives both effects: opacity = value, offset = (1 - value) * 4 % of the
-// page's height below its resting place.
+// page's height below its resting place. Frames are stepped on the app's clock.
 class RutaAnimada : public Ruta {
     Q_OBJECT
 public:
     static constexpr int duracionEntrada = 350;
     static constexpr int duracionSalida = 280;
     static constexpr double desplazamientoInicial = 0.04;
+    static constexpr int msPorCuadro = 16;
 
     explicit RutaAnimada(QWidget* pagina);
-    ~RutaAnimada() override;
 
-    // The running animation (linear, 0 to 1 opening, 1 to 0 closing), or nullptr at rest.
-    QVariantAnimation* animacion() const { return anim_; }
+    bool animando() const { return animando_; }
+    // Length of the running (or last) transition in ms.
+    int duracion() const { return duracion_; }
     // The curve in use: OutCubic while opening, InCubic while closing.
     QEasingCurve curva() const { return curva_; }
+    // The linear progress (0 closed, 1 open) and the curved value drawn from it.
+    double progreso() const { return lineal_; }
     double valorCurvado() const { return valor_; }
     double opacidad() const;
 
@@ -82,14 +84,21 @@ protected:
 
 private:
     void correr(double desde, double hasta, int ms, QEasingCurve::Type curva, std::function<void()> listo);
+    void programar();
+    void paso();
     void aplicar(double lineal);
     void terminar();
 
-    QVariantAnimation* anim_ = nullptr;
     QPointer<QGraphicsOpacityEffect> efecto_;
     QEasingCurve curva_{QEasingCurve::OutCubic};
+    std::function<void()> listo_;
+    double desde_ = 0, hasta_ = 1;
     double lineal_ = 0;
     double valor_ = 0;
+    qint64 inicio_ = 0;
+    int duracion_ = 0;
+    quint64 turno_ = 0;
+    bool animando_ = false;
 };
 
 class Navegador : public QWidget {

@@ -12,6 +12,11 @@ void estiloTarjeta(QFrame* marco) {
     marco->setAttribute(Qt::WA_StyledBackground, true);
 }
 
+void estiloClaro(QFrame* marco) {
+    marco->setProperty("claro", true);
+    marco->setAttribute(Qt::WA_StyledBackground, true);
+}
+
 void estiloPantalla(QWidget* pantalla) {
     pantalla->setProperty("pantalla", true);
     pantalla->setAttribute(Qt::WA_StyledBackground, true);

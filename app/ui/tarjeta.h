@@ -16,6 +16,9 @@ public:
 // Marks any frame as a card (same look as Tarjeta).
 void estiloTarjeta(QFrame* marco);
 
+// Marks a frame as a light area (white, rounded; dark text and white fields inside).
+void estiloClaro(QFrame* marco);
+
 // Marks a widget as a screen: drawn on the screen background.
 void estiloPantalla(QWidget* pantalla);
 

@@ -1,6 +1,9 @@
 #include "ui/tema.h"
 
+#include "core/imagenes.h"
+
 #include <QApplication>
+#include <QFont>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -16,7 +19,7 @@ QString rgba(QRgb c, double alfa) {
 
 QString hojaDeEstilo() {
     QString s = QStringLiteral(R"(
-QWidget { color: @onSurface; font-size: 14px; }
+QWidget { color: @onSurface; }
 QToolTip { color: @inverseOnSurface; background: @inverseSurface; border: none; padding: 4px 8px; }
 
 /* Screens, cards and app bars */
@@ -56,11 +59,15 @@ QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleS
 QComboBox:focus, QDateEdit:focus { border: 2px solid @primary; padding: 7px 9px; }
 QLineEdit[error="true"] { border: 2px solid @coral; padding: 7px 9px; }
 QLineEdit:disabled { color: @disabledFg; border-color: @outlineVariant; }
-QComboBox::drop-down { border: none; width: 24px; }
+QComboBox::drop-down { border: none; width: 28px; subcontrol-origin: padding; subcontrol-position: center right; }
+QComboBox::down-arrow { image: url(:/imagenes/flecha_abajo.png); width: 12px; height: 12px; }
 QComboBox QAbstractItemView { background: @surfaceContainerHigh; color: @onSurface;
     selection-background-color: @secondaryContainer; border: none; outline: none; }
 
 QCheckBox, QRadioButton { background: transparent; spacing: 8px; }
+QCheckBox::indicator { width: 16px; height: 16px; border: 2px solid @onSurfaceVariant; border-radius: 3px; background: transparent; }
+QCheckBox::indicator:checked { background: @primary; border-color: @primary; image: url(:/imagenes/tick.png); }
+QCheckBox::indicator:disabled { border-color: @disabledFg; }
 
 /* Lists, tabs, menus, scroll bars */
 QAbstractItemView { background: @surfaceContainerLow; color: @onSurface; border: none;
@@ -81,6 +88,12 @@ QScrollBar::handle { background: @outlineVariant; border-radius: 5px; min-height
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 
+/* Light areas (the sign-in card): dark text and white fields */
+QFrame[claro="true"] { background: white; border: none; border-radius: 16px; }
+*[claro="true"] QLabel, *[claro="true"] QCheckBox, *[claro="true"] QRadioButton { color: @casiNegro; }
+*[claro="true"] QLineEdit { background: white; color: @casiNegro; border: 1px solid @grisClaro; }
+*[claro="true"] QLineEdit:focus { border: 2px solid @barra; }
+
 /* Dialogs and notices */
 QDialog { background: @surfaceContainerHigh; }
 QDialog QLabel#tituloDialogo { font-size: 22px; }
@@ -97,6 +110,8 @@ QFrame#aviso[tono="error"] QLabel { color: white; }
         {"@fondo", hex(fondo)},
         {"@tarjeta", hex(tarjeta)},
         {"@barra", hex(barra)},
+        {"@casiNegro", hex(casiNegro)},
+        {"@grisClaro", QStringLiteral("#79747e")},
         {"@coralHover", QColor::fromRgba(coral).lighter(112).name()},
         {"@coral", hex(coral)},
         {"@primaryHover", QColor::fromRgba(primary).lighter(108).name()},
@@ -122,6 +137,7 @@ QFrame#aviso[tono="error"] QLabel { color: white; }
 }
 
 void aplicarTema(QApplication& app) {
+    iniciarImagenes();
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
     QPalette p;
     const auto c = [](QRgb v) { return QColor::fromRgba(v); };
@@ -149,6 +165,10 @@ void aplicarTema(QApplication& app) {
     for (auto rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, rol, apagado);
     app.setPalette(p);
+    // Text is sized in logical pixels; widgets may still set their own font.
+    QFont f = app.font();
+    f.setPixelSize(14);
+    app.setFont(f);
     app.setStyleSheet(hojaDeEstilo());
 }
 

@@ -388,7 +388,9 @@ QCoro::Task<Result<DocumentSnapshot>> Client::getDocument(QString collection, QS
     auto self = shared_from_this();
     auto st = std::make_shared<ReadState<Result<DocPtr>>>();
     backend_->readDocument(collection, id, [st](Result<DocPtr> r) { st->finish(std::move(r)); });
-    Result<DocPtr> r = co_await ReadAwaiter<Result<DocPtr>>{st};
+    // Named awaiters: gcc 12 may destroy a temporary awaiter twice.
+    ReadAwaiter<Result<DocPtr>> awaiter{st};
+    Result<DocPtr> r = co_await awaiter;
     if (r.ok()) co_return Access::doc(r.value(), {});
     if (source == Source::Default && r.status().code() == Code::Unavailable) {
         // The live copy of a listener stands in for the server.
@@ -408,7 +410,8 @@ QCoro::Task<Result<QuerySnapshot>> Client::getQuery(QString collection, QueryDef
     using R = Result<std::vector<DocPtr>>;
     auto st = std::make_shared<ReadState<R>>();
     backend_->readCollection(collection, [st](R r) { st->finish(std::move(r)); });
-    R r = co_await ReadAwaiter<R>{st};
+    ReadAwaiter<R> awaiter{st};
+    R r = co_await awaiter;
     if (r.ok()) co_return Access::query(runQuery(q, r.value(), {}), {});
     if (source == Source::Default && r.status().code() == Code::Unavailable) {
         if (const ViewData* v = loadedView(ViewKey{collection, {}})) {
@@ -544,8 +547,9 @@ void Client::viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>&
     }
     v.lastError = {};
     v.docs.clear();
+    // Loads come in identifier order: each insertion lands at the end.
     for (const DocPtr& d : docs.value())
-        if (d->exists) v.docs.emplace(d->id, d);
+        if (d->exists) v.docs.emplace_hint(v.docs.end(), d->id, d);
     v.loaded = true;
     v.seq = seq;
     v.orderedValid = false;
@@ -610,7 +614,9 @@ Status WriteResult::Awaiter::await_resume() const { return p->status; }
 
 QCoro::Task<Status> WriteResult::wait() const {
     auto p = p_;
-    co_return co_await Awaiter{p};
+    Awaiter awaiter{p};
+    Status s = co_await awaiter;
+    co_return s;
 }
 
 QCoro::Task<Status> WriteResult::wait(std::chrono::milliseconds limit) const {
@@ -634,7 +640,9 @@ QCoro::Task<Status> WriteResult::wait(std::chrono::milliseconds limit) const {
                            : Status(Code::DeadlineExceeded, QStringLiteral("The database did not confirm the change in time"));
         }
     };
-    co_return co_await Timed{p, limit.count()};
+    Timed awaiter{p, limit.count()};
+    Status s = co_await awaiter;
+    co_return s;
 }
 
 void WriteResult::onDone(std::function<void(const Status&)> fn) const { onDone(nullptr, std::move(fn)); }
@@ -699,7 +707,9 @@ Query Query::limit(int n) const {
 QCoro::Task<Result<QuerySnapshot>> Query::get(Source source) const {
     if (!isValid()) co_return error();
     auto c = client_;
-    co_return co_await c->getQuery(path_, Access::def(*this), source);
+    auto task = c->getQuery(path_, Access::def(*this), source);
+    auto r = co_await task;
+    co_return r;
 }
 
 ListenerRegistration Query::addSnapshotListener(QueryListener onNext, ErrorListener onError) const {
@@ -788,7 +798,9 @@ QCoro::Task<Result<DocumentSnapshot>> DocumentReference::get(Source source) cons
     auto c = client_;
     QString coll, id;
     detail::splitDocPath(path_, coll, id);
-    co_return co_await c->getDocument(coll, id, source);
+    auto task = c->getDocument(coll, id, source);
+    auto r = co_await task;
+    co_return r;
 }
 
 ListenerRegistration DocumentReference::addSnapshotListener(DocumentListener onNext, ErrorListener onError) const {

@@ -139,7 +139,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
-bool drawPdfPages(const QByteArray& pdf, QPagedPaintDevice& device, int maxDpi) {
+bool drawPdfPages(const QByteArray& pdf, QPagedPaintDevice& device, int maxDpi, Renderer renderer) {
     if (!pdf.startsWith("%PDF"))
         return false;
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/quarnel-print-XXXXXX.pdf"));
@@ -148,7 +148,10 @@ bool drawPdfPages(const QByteArray& pdf, QPagedPaintDevice& device, int maxDpi) 
     file.close();
     std::unique_ptr<PageSource> source;
 #ifdef PRINTING_WITH_QTPDF
-    source = std::make_unique<QtPdfSource>(file.fileName());
+    if (renderer == Renderer::Best)
+        source = std::make_unique<QtPdfSource>(file.fileName());
+#else
+    Q_UNUSED(renderer);
 #endif
     if (!source || source->count() == 0)
         source = std::make_unique<PopplerSource>(file.fileName());

@@ -83,10 +83,10 @@ TEST(FechaHoraIso, Lectura) {
     const auto p = leerIso("2026-12-09T12:00:00+02:00");
     const auto q = leerIso("2026-12-09T05:30:00-0430");
     ASSERT_TRUE(z && p && q);
-    EXPECT_EQ(z->t.timeSpec(), Qt::UTC);
+    EXPECT_EQ(z->t().timeSpec(), Qt::UTC);
     EXPECT_EQ(z->usDesdeEpoch(), p->usDesdeEpoch());
     EXPECT_EQ(z->usDesdeEpoch(), q->usDesdeEpoch());
-    EXPECT_EQ(z->t.toUTC().time(), QTime(10, 0));
+    EXPECT_EQ(z->t().toUTC().time(), QTime(10, 0));
 }
 
 TEST(CatalogoSemilla, EstructuraDeLasFilas) {

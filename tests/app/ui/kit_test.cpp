@@ -4,9 +4,18 @@
 #include "ui/fila.h"
 #include "ui/flujo.h"
 #include "ui/tema.h"
+#include "ui/avisos.h"
+#include "ui/tarjeta.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTabBar>
 #include "util.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -173,4 +182,89 @@ TEST(Tema, StyleSheetHasEveryColourFilledIn) {
     EXPECT_FALSE(s.contains('@'));
     EXPECT_TRUE(s.contains("#16283d"));
     EXPECT_TRUE(s.contains("#f0564c"));
+}
+
+// A detail-like screen built from the kit, rendered for a look (path in QUARNEL_CAPTURA_KIT).
+TEST(Kit, ADetailScreenRendersInTheTheme) {
+    tema::aplicarTema(*qApp);
+    QWidget raiz;
+    raiz.setObjectName("raiz");
+    raiz.setAutoFillBackground(true);
+    raiz.resize(900, 560);
+    auto* l = new QVBoxLayout(&raiz);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* barra = new BarraApp("PP Homopolymer H110", true);
+    barra->agregarAccion(chipUsuarioActual("Maria Fernanda"));
+    l->addWidget(barra);
+    auto* cuerpo = new QWidget;
+    auto* lc = new QVBoxLayout(cuerpo);
+    lc->setContentsMargins(16, 16, 16, 16);
+    auto* t = new Tarjeta;
+    auto* lt = new QVBoxLayout(t);
+    lt->setContentsMargins(16, 12, 16, 12);
+    lt->setSpacing(0);
+    lt->addWidget(_fila("Code", "MP-0042"));
+    lt->addWidget(_fila("Lot", ""));
+    lt->addWidget(_fila("Supplier", "Resinas del Norte, a supplier with a long name that wraps onto a second line"));
+    lt->addWidget(_fila("Stock", "1250.5 lb"));
+    lc->addWidget(t);
+    auto* chips = new QWidget;
+    auto* f = new DisposicionFlujo(chips);
+    for (const char* n : {"Save", "Stock in", "Stock out", "Transfer", "Label", "Delete"}) {
+        auto* b = new QPushButton(n);
+        b->setObjectName(QString("boton") + n);
+        if (QString(n) == "Delete") b->setProperty("variante", "coral");
+        if (QString(n) == "Label") b->setProperty("variante", "tonal");
+        f->addWidget(b);
+    }
+    lc->addWidget(chips);
+    auto* controles = new QHBoxLayout;
+    auto* combo = new QComboBox;
+    combo->setObjectName("comboPrueba");
+    combo->addItems({"Bags", "Boxes", "Gaylord"});
+    auto* marca = new QCheckBox("Low stock only");
+    marca->setObjectName("marcaPrueba");
+    marca->setChecked(true);
+    auto* texto = new QLineEdit;
+    texto->setObjectName("textoPrueba");
+    texto->setPlaceholderText("Search");
+    auto* pestanas = new QTabBar;
+    pestanas->setObjectName("pestanasPrueba");
+    pestanas->addTab("Materials");
+    pestanas->addTab("Summary");
+    pestanas->addTab("By machine");
+    controles->addWidget(combo);
+    controles->addWidget(marca);
+    controles->addWidget(texto, 1);
+    lc->addLayout(controles);
+    lc->addWidget(pestanas);
+    lc->addStretch(1);
+    l->addWidget(cuerpo, 1);
+    Avisos avisos(&raiz);
+    raiz.show();
+    Avisos::mostrar("Material saved");
+    girar();
+    const QImage img = raiz.grab().toImage();
+    EXPECT_EQ(img.pixelColor(450, 2).rgb(), QColor::fromRgba(tema::barra).rgb());
+    EXPECT_EQ(img.pixelColor(30, 80).rgb(), QColor::fromRgba(tema::tarjeta).rgb());
+    const QString ruta = qEnvironmentVariable("QUARNEL_CAPTURA_KIT");
+    if (!ruta.isEmpty()) {
+        img.save(ruta);
+        auto* d = new DialogoBase(&raiz);
+        d->setTitulo("Below the minimum stock");
+        auto* t = new QLabel("The stock of MP-0042 will go below its minimum. Continue?");
+        t->setWordWrap(true);
+        d->cuerpo()->addWidget(t);
+        auto* campo = new QLineEdit;
+        campo->setObjectName("campoDialogo");
+        d->cuerpo()->addWidget(campo);
+        d->mostrarError("Quantity must be greater than 0");
+        d->agregarBoton("Cancel", "botonCancelar", "texto", [] {});
+        d->agregarBoton("Continue", "botonContinuar", {}, [] {});
+        d->respuesta();
+        girar();
+        d->grab().save(QFileInfo(ruta).path() + "/dialogo.png");
+        d->descartar();
+        girar();
+    }
 }

@@ -1,10 +1,15 @@
+#include "clock/clock.h"
 #include "ui/dialogo.h"
 #include "ui/navegador.h"
+#include "ui/tarjeta.h"
 #include "util.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QPointer>
-#include <QVariantAnimation>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -38,6 +43,8 @@ protected:
         return r;
     }
 
+    qclock::ManualClock reloj;
+    qclock::ScopedClock enUso{&reloj};
     Navegador* nav = nullptr;
     QWidget* base = nullptr;
     QLineEdit* campo = nullptr;
@@ -57,24 +64,27 @@ TEST_F(NavegadorTest, OpeningFadesInAndSlidesUpFromFourPercentWithCubicEaseOut) 
     campo->setText("typed");
     QWidget* detalle = pantalla("detalle");
     RutaAnimada* r = abrir(detalle);
-    QVariantAnimation* a = r->animacion();
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->duration(), 350);
+    ASSERT_TRUE(r->animando());
+    EXPECT_EQ(r->duracion(), 350);
     EXPECT_EQ(r->curva().type(), QEasingCurve::OutCubic);
     EXPECT_EQ(nav->pantallaActual(), detalle);
 
-    a->setCurrentTime(0);
     EXPECT_DOUBLE_EQ(r->opacidad(), 0.0);
     EXPECT_EQ(detalle->y(), 20);  // 4 % of 500
     EXPECT_TRUE(base->isVisible()) << "the screen under shows through while the new one comes in";
 
-    a->setCurrentTime(175);  // half the time: ease-out is already most of the way
-    EXPECT_NEAR(r->valorCurvado(), 1 - std::pow(0.5, 3), 1e-3);
-    EXPECT_NEAR(r->opacidad(), 0.875, 1e-3);
-    EXPECT_EQ(detalle->y(), int(std::lround(20 * 0.125)));
+    reloj.advance(176);  // about half the time: ease-out is already most of the way
+    const double c = 176.0 / 350;
+    EXPECT_DOUBLE_EQ(r->progreso(), c);
+    EXPECT_NEAR(r->valorCurvado(), 1 - std::pow(1 - c, 3), 1e-9);
+    EXPECT_NEAR(r->opacidad(), 1 - std::pow(1 - c, 3), 1e-6);
+    EXPECT_GT(r->opacidad(), 0.85);
+    EXPECT_EQ(detalle->y(), int(std::lround(20 * std::pow(1 - c, 3))));
 
-    a->setCurrentTime(350);
-    EXPECT_EQ(r->animacion(), nullptr);
+    reloj.advance(173);
+    EXPECT_TRUE(r->animando()) << "not done before 350 ms";
+    reloj.advance(1);
+    EXPECT_FALSE(r->animando());
     EXPECT_DOUBLE_EQ(r->opacidad(), 1.0);
     EXPECT_EQ(detalle->graphicsEffect(), nullptr);
     EXPECT_EQ(detalle->y(), 0);
@@ -90,26 +100,28 @@ TEST_F(NavegadorTest, ClosingFadesOutAndSlidesDownWithCubicEaseInAndGivesTheResu
     auto* r = new RutaAnimada(detalle);
     Resultado res;
     esperarEn(nav->push(r), &res);
-    r->animacion()->setCurrentTime(350);
+    reloj.advance(350);
 
     ASSERT_TRUE(nav->pop(QVariant("saved")));
-    QVariantAnimation* a = r->animacion();
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->duration(), 280);
+    ASSERT_TRUE(r->animando());
+    EXPECT_EQ(r->duracion(), 280);
     EXPECT_EQ(r->curva().type(), QEasingCurve::InCubic);
     EXPECT_EQ(nav->pantallaActual(), base);
     EXPECT_TRUE(base->isVisible());
-
-    a->setCurrentTime(0);
     EXPECT_DOUBLE_EQ(r->opacidad(), 1.0);
     EXPECT_EQ(detalle->y(), 0);
-    a->setCurrentTime(140);  // ease-in: still mostly there halfway... from the closing end
-    EXPECT_NEAR(r->valorCurvado(), std::pow(0.5, 3), 1e-3);
-    EXPECT_EQ(detalle->y(), int(std::lround(20 * (1 - 0.125))));
-    a->setCurrentTime(279);
+
+    reloj.advance(144);  // about halfway: ease-in has taken little yet... of what is left
+    const double c = 1 - 144.0 / 280;
+    EXPECT_NEAR(r->valorCurvado(), std::pow(c, 3), 1e-9);
+    EXPECT_EQ(detalle->y(), int(std::lround(20 * (1 - std::pow(c, 3)))));
+    reloj.advance(135);
+    EXPECT_TRUE(r->animando());
     EXPECT_LT(r->opacidad(), 0.01);
+    reloj.advance(1);
+    EXPECT_FALSE(r->animando());
+    EXPECT_DOUBLE_EQ(r->opacidad(), 0.0);
     EXPECT_EQ(detalle->y(), 20);
-    a->setCurrentTime(280);
 
     girar();
     EXPECT_TRUE(detalle.isNull()) << "a closed screen is deleted";
@@ -144,19 +156,19 @@ TEST_F(NavegadorTest, ReplacementKeepsTheOldScreenUnderUntilTheNewOneIsIn) {
     Resultado res;
     auto* r1 = new RutaAnimada(vieja);
     esperarEn(nav->push(r1), &res);
-    r1->animacion()->setCurrentTime(350);
+    reloj.advance(350);
 
     QWidget* nueva = pantalla("nueva");
     auto* r2 = new RutaAnimada(nueva);
     nav->pushReplacement(r2);
     EXPECT_EQ(nav->profundidad(), 2);
     EXPECT_EQ(nav->pantallas(), (QList<QWidget*>{base, nueva}));
-    r2->animacion()->setCurrentTime(100);
+    reloj.advance(100);
     girar();
     ASSERT_FALSE(vieja.isNull());
     EXPECT_TRUE(vieja->isVisible());
     EXPECT_FALSE(base->isVisible());
-    r2->animacion()->setCurrentTime(350);
+    reloj.advance(250);
     girar();
     EXPECT_TRUE(vieja.isNull());
     EXPECT_TRUE(res.llego);
@@ -167,7 +179,7 @@ TEST_F(NavegadorTest, PushAndRemoveAllLeavesOneScreenAndDismissesDialogsAndWaite
     Resultado pantallaRes, dialogoRes;
     auto* r = new RutaAnimada(pantalla("detalle"));
     esperarEn(nav->push(r), &pantallaRes);
-    r->animacion()->setCurrentTime(350);
+    reloj.advance(350);
     auto* d = new DialogoBase(nav);
     QPointer<DialogoBase> dp(d);
     esperarEn(d->respuesta(), &dialogoRes);
@@ -193,10 +205,13 @@ TEST_F(NavegadorTest, PushAndRemoveAllLeavesOneScreenAndDismissesDialogsAndWaite
 TEST_F(NavegadorTest, ClosingWhileStillOpeningGoesBackFromWhereItGot) {
     QWidget* detalle = pantalla("detalle");
     RutaAnimada* r = abrir(detalle);
-    r->animacion()->setCurrentTime(175);
+    reloj.advance(175);
     nav->pop();
-    ASSERT_NE(r->animacion(), nullptr);
-    EXPECT_EQ(r->animacion()->duration(), 140);
+    ASSERT_TRUE(r->animando());
+    EXPECT_EQ(r->duracion(), 140);
+    EXPECT_EQ(r->curva().type(), QEasingCurve::InCubic);
+    reloj.advance(140);
+    EXPECT_FALSE(r->animando());
     EXPECT_EQ(nav->pantallaActual(), base);
 }
 
@@ -209,4 +224,33 @@ TEST_F(NavegadorTest, NavKeyIsTheRegisteredNavigatorAndGoesAwayWithIt) {
     EXPECT_EQ(navKey(), otro);
     delete otro;
     EXPECT_EQ(navKey(), nullptr);
+}
+
+TEST_F(NavegadorTest, TheAppBarsBackButtonClosesItsScreen) {
+    auto* detalle = pantalla("detalle");
+    auto* l = new QVBoxLayout(detalle);
+    auto* barra = new BarraApp("Material", true, detalle);
+    l->addWidget(barra);
+    Resultado res;
+    esperarEn(nav->push(new RutaSimple(detalle)), &res);
+    girar();
+    ASSERT_NE(barra->volver(), nullptr);
+    QTest::mouseClick(barra->volver(), Qt::LeftButton);
+    girar();
+    EXPECT_TRUE(res.llego);
+    EXPECT_EQ(nav->pantallaActual(), base);
+}
+
+TEST(RutaAnimadaReloj, RunsToItsEndOnTheSystemClock) {
+    Navegador nav;
+    nav.resize(400, 300);
+    nav.show();
+    nav.push(new RutaSimple(new QWidget));
+    auto* r = new RutaAnimada(new QWidget);
+    nav.push(r);
+    QElapsedTimer t;
+    t.start();
+    while (r->animando() && t.elapsed() < 5000) QTest::qWait(10);
+    EXPECT_FALSE(r->animando());
+    EXPECT_DOUBLE_EQ(r->opacidad(), 1.0);
 }

@@ -19,7 +19,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
-#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,12 +34,10 @@ protected:
         host = new QWidget;
         host->setObjectName("host");
         host->setWindowTitle("quarnel");
-        host->resize(1280, 720);
-        auto* l = new QVBoxLayout(host);
-        l->setContentsMargins(0, 0, 0, 0);
+        host->resize(1000, 600);
         app = new MyApp(host);
-        l->addWidget(app);
         host->show();
+        host->resize(1280, 720);
         girar();
     }
     void TearDown() override {
@@ -50,10 +47,11 @@ protected:
     }
     // Lets the running transition of the top screen finish.
     void terminarTransicion() {
-        if (auto* r = qobject_cast<RutaAnimada*>(navKey()->rutaActual()))
-            if (r->animacion()) r->animacion()->setCurrentTime(r->animacion()->duration());
+        reloj.advance(RutaAnimada::duracionEntrada);
         girar();
     }
+    qclock::ManualClock reloj;
+    qclock::ScopedClock enUso{&reloj};
     QWidget* host = nullptr;
     MyApp* app = nullptr;
 };
@@ -109,6 +107,13 @@ TEST_F(RaizTest, FirstRunRefusesEmptyAndSlashAndStoresAValidIdentifier) {
     }
     EXPECT_NE(PantallaPrimerUso::validar("a/b"), PantallaPrimerUso::validar(""));
 
+    // The texts follow the EN/ES choice, the error line included.
+    QTest::mouseClick(primera->findChild<QPushButton*>("botonIdiomaEs"), Qt::LeftButton);
+    EXPECT_EQ(boton->text(), "Continuar");
+    EXPECT_TRUE(error->text().startsWith("El identificador")) << error->text().toStdString();
+    QTest::mouseClick(primera->findChild<QPushButton*>("botonIdiomaEn"), Qt::LeftButton);
+    EXPECT_EQ(boton->text(), "Continue");
+
     campo->setText("  planta-norte ");
     QTest::keyClick(campo, Qt::Key_Return);
     EXPECT_EQ(prefs::getString("empresaId"), "planta-norte");
@@ -154,6 +159,11 @@ TEST_F(RaizTest, OnlyPointerDownsCountAsActivityAndTheyStillReachTheScreens) {
     QTest::mousePress(etiqueta, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseRelease(etiqueta, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(toques, 2);
+    // A finger on a touch screen.
+    static QPointingDevice* pantallaTactil = QTest::createTouchDevice();
+    QTest::touchEvent(boton, pantallaTactil).press(0, QPoint(3, 3));
+    QTest::touchEvent(boton, pantallaTactil).release(0, QPoint(3, 3));
+    EXPECT_EQ(toques, 3);
 
     // Inside an open dialog.
     auto* d = new DialogoBase(pantalla);
@@ -162,17 +172,15 @@ TEST_F(RaizTest, OnlyPointerDownsCountAsActivityAndTheyStillReachTheScreens) {
     girar();
     ASSERT_TRUE(d->isVisible());
     QTest::mouseClick(b, Qt::LeftButton);
-    EXPECT_EQ(toques, 3);
+    EXPECT_EQ(toques, 4);
     QTest::keyClick(d, Qt::Key_A);
-    EXPECT_EQ(toques, 3);
-    EXPECT_EQ(GanchoActividad::pulsaciones() - antes, 3u);
+    EXPECT_EQ(toques, 4);
+    EXPECT_EQ(GanchoActividad::pulsaciones() - antes, 4u);
     d->descartar();
     GanchoActividad::setAlTocar({});
 }
 
 TEST_F(RaizTest, NoticesStayWhenTheScreenIsReplacedAndGoAfterTheirTime) {
-    qclock::ManualClock reloj;
-    qclock::ScopedClock enUso(&reloj);
     Nube::empresaActual = "acme";
     crear();
     Avisos::mostrar("Saved");
@@ -184,8 +192,7 @@ TEST_F(RaizTest, NoticesStayWhenTheScreenIsReplacedAndGoAfterTheirTime) {
     terminarTransicion();
     EXPECT_EQ(Avisos::actual(), "Saved");
     EXPECT_TRUE(aviso->isVisible());
-    aviso->raise();
-    reloj.advance(Avisos::duracionMs - 1);
+    reloj.advance(Avisos::duracionMs - 1 - RutaAnimada::duracionEntrada);
     EXPECT_EQ(Avisos::actual(), "Saved");
     Avisos::mostrar("Second");  // takes the place, with its own time
     reloj.advance(10);

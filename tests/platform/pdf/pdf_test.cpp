@@ -276,3 +276,63 @@ TEST(PdfDocument, BoxesPadAndPlaceTheirContent) {
     EXPECT_NEAR((inside->xMin + inside->xMax) / 2, 153, 1.5);
     EXPECT_NEAR(narrow->xMin, 153 - 50 + 5, 1.5);
 }
+
+// A one-page label of nested blocks: a rounded frame filling the page's content, a
+// header with only its top corners rounded holding a logo in a white box, a thin
+// strip, centred body lines, a filled box, and a row whose cells align at the bottom.
+TEST(PdfDocument, OnePageLabelOfNestedBlocks) {
+    const PageFormat f = PageFormat::custom(306, 520, 18);
+    BoxStyle logoBox;
+    logoBox.fill = Qt::white;
+    logoBox.radius = Corners::all(8);
+    logoBox.padding = Margins{12, 6, 12, 6};
+    BoxStyle header;
+    header.fill = QColor(21, 71, 148);
+    header.radius = Corners::top(10);
+    header.padding = Margins::all(12);
+    BoxStyle strip;
+    strip.fill = QColor(200, 30, 40);
+    strip.height = 4;
+    BoxStyle temp;
+    temp.fill = QColor(200, 30, 40);
+    temp.radius = Corners::all(8);
+    temp.padding = Margins{16, 10, 16, 10};
+    BoxStyle frame;
+    frame.fill = Qt::white;
+    frame.borderWidth = 1;
+    frame.borderColor = QColor(97, 97, 97);
+    frame.radius = Corners::all(10);
+    frame.height = f.contentHeight();
+    const TextStyle white = TextStyle(style(19, true)).withColor(Qt::white);
+    auto body = column({text(QStringLiteral("PP-H 1102"), style(30, true), Align::Center),
+                        text(QStringLiteral("Natural"), style(19), Align::Center), spacer(12),
+                        box(text(QStringLiteral("DRYING TEMP: 180 F"), white), temp),
+                        row({RowItem::fixed(text(QStringLiteral("LABEL"), style(9, true)), 120),
+                             RowItem::flexible(text(QStringLiteral("Value"), style(11)))},
+                            Cross::End)},
+                       Cross::Center);
+    auto label = box(column({box(column({box(image(encoded(sample(867, 169), "PNG"), {-1, 40}), logoBox),
+                                         spacer(6),
+                                         text(QStringLiteral("CORVANE GROUP"), TextStyle(white).withSize(12).withSpacing(1))},
+                                        Cross::Center),
+                                 header),
+                             box(nullptr, strip), pad(body, Margins::all(18))}),
+                     frame);
+    Document doc;
+    doc.addPage(f, label);
+    const QByteArray bytes = doc.save();
+    ASSERT_EQ(pdftest::pageSizes(bytes), (std::vector<QSizeF>{QSizeF(306, 520)}));
+    const auto ws = pdftest::words(bytes);
+    const Word* name = find(ws, QStringLiteral("PP-H"));
+    const Word* group = find(ws, QStringLiteral("CORVANE"));
+    const Word* lbl = find(ws, QStringLiteral("LABEL"));
+    const Word* val = find(ws, QStringLiteral("Value"));
+    ASSERT_TRUE(name && group && lbl && val);
+    // Header: 1 frame + 12 padding + 6 + 40 logo + 6 + 6 gap, then the name after the strip.
+    EXPECT_NEAR(group->yMin, 18 + 1 + 12 + 52 + 6, 3);
+    EXPECT_GT(name->yMin, group->yMax + 12 + 4 + 18 - 3);
+    EXPECT_NEAR(lbl->yMax, val->yMax, 1.5);
+    EXPECT_NEAR(val->xMin, 18 + 1 + 18 + 120, 1.5);
+    const QStringList imgs = pdftest::images(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(imgs.size(), 1);
+}

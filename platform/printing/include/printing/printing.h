@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <type_traits>
 
 #include "pdf/pdf.h"
 
@@ -30,9 +31,24 @@ inline constexpr const char* kDefaultJobName = "Document";
 // An exception thrown by the callback reaches the awaiting caller.
 QCoro::Task<bool> layoutPdf(LayoutCallback onLayout, QString jobName = {});
 
+// The same with a callback that gives the bytes at once.
+template <typename F>
+    requires std::is_invocable_r_v<QByteArray, F, pdf::PageFormat>
+QCoro::Task<bool> layoutPdf(F onLayout, QString jobName = {}) {
+    LayoutCallback wrapped = [f = std::move(onLayout)](pdf::PageFormat format) -> QCoro::Task<QByteArray> {
+        co_return f(format);
+    };
+    return layoutPdf(std::move(wrapped), std::move(jobName));
+}
+
+// Which rasteriser draws pages for printers: Qt's PDF module when it was built in,
+// else poppler's pdftoppm; or pdftoppm always.
+enum class Renderer { Best, Poppler };
+
 // Draws the pages of PDF bytes onto a paged device (a printer), rasterised at the
 // device's resolution capped at maxDpi. False when the bytes are no readable PDF.
-bool drawPdfPages(const QByteArray& pdf, QPagedPaintDevice& device, int maxDpi = 300);
+bool drawPdfPages(const QByteArray& pdf, QPagedPaintDevice& device, int maxDpi = 300,
+                  Renderer renderer = Renderer::Best);
 
 // Test seam: when set, the hook is given the open dialog in place of a person (on
 // the next turn of the event loop) and answers it, for example with one of the

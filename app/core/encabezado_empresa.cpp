@@ -15,8 +15,12 @@
 #include <QVBoxLayout>
 #include <QCoro/QCoroSignal>
 
+#include "core/barra_pantalla.h"
+#include "core/iconos.h"
 #include "core/nube.h"
+#include "core/sesion.h"
 #include "core/textos.h"
+#include "ui/avisos.h"
 
 namespace {
 
@@ -25,17 +29,7 @@ const QString kIdLogo = QStringLiteral("logo_empresa");
 // A logo write that the database has not confirmed by then counts as failed.
 constexpr std::chrono::milliseconds kEsperaLogo{15000};
 
-// The text form of a stored value: what a reader of the key shows, whatever its type.
-QString textoDe(const docstore::Value& v) {
-    using T = docstore::Value::Type;
-    switch (v.type()) {
-    case T::String: return v.toString();
-    case T::Int: return QString::number(v.toInt());
-    case T::Double: return QString::number(v.toDouble(), 'g', 17);
-    case T::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default: return {};
-    }
-}
+QString textoDe(const docstore::Value& v) { return Nube::_texto(v); }
 
 // The stored logo text as an image; a null image when it is no Base64 or no picture.
 QImage imagenDeBase64(const QString& datos) {
@@ -53,9 +47,14 @@ public:
         f.setPointSizeF(e.puntos);
         f.setWeight(e.peso);
         setFont(f);
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, e.color);
-        setPalette(p);
+        // Its own sheet: the screens' sheets would otherwise win over the palette.
+        setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4); font-size: %5pt; font-weight: %6; background: transparent;")
+                          .arg(e.color.red())
+                          .arg(e.color.green())
+                          .arg(e.color.blue())
+                          .arg(e.color.alpha())
+                          .arg(e.puntos)
+                          .arg(int(e.peso)));
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         setMinimumWidth(0);
         poner({});
@@ -147,6 +146,7 @@ private:
         } else {
             tamano_ = QSize(0, 0);
         }
+        setProperty("logoPropio", !propio_.isNull());
         setFixedSize(tamano_);
         setVisible(!tamano_.isEmpty() || isVisible());
         updateGeometry();
@@ -222,6 +222,11 @@ QCoro::Task<QString> _subirLogo85(QWidget* contexto) {
     co_return ::tr("Logo saved", "Logo guardado");
 }
 
+// One settings document per company; the header reads cliente and logoId from it.
+docstore::DocumentReference docConfigEmpresa() { return Nube::col(QStringLiteral("config")).document(QStringLiteral("general")); }
+
+docstore::DocumentReference docFotoEmpresa(const QString& id) { return Nube::col(QStringLiteral("fotos")).document(id); }
+
 QCoro::Task<QString> _quitarLogo85() {
     const QString fallo = ::tr("Could not remove the logo. Check the connection.",
                                "No se pudo quitar el logo. Revisa la conexión.");
@@ -232,4 +237,91 @@ QCoro::Task<QString> _quitarLogo85() {
     const docstore::Status s2 = co_await docConfigEmpresa().set(merge, true).wait(kEsperaLogo);
     if (!s2.ok()) co_return fallo;
     co_return ::tr("Logo removed", "Logo quitado");
+}
+
+namespace {
+const char* kEstiloEmpresa = R"(
+#PantallaEmpresa { background: #0A141F; }
+#PantallaEmpresa #tarjetaEmpresa { background: #16283D; border-radius: 12px; }
+#PantallaEmpresa QLabel { background: transparent; color: #FFFFFF; }
+#PantallaEmpresa QLabel#notaEmpresa { color: rgba(255,255,255,0.65); }
+#PantallaEmpresa QPushButton { background: #264777; color: #FFFFFF; border: none; border-radius: 8px; padding: 9px 14px; }
+#PantallaEmpresa QPushButton:hover { background: #2F5790; }
+#PantallaEmpresa QPushButton#botonSubirLogo { background: #F0564C; font-weight: bold; }
+#PantallaEmpresa QPushButton#botonSubirLogo:hover { background: #F26B62; }
+#PantallaEmpresa QPushButton:disabled { background: #2A3442; color: rgba(255,255,255,0.4); }
+)";
+}  // namespace
+
+PantallaEmpresa::PantallaEmpresa(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PantallaEmpresa"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QString::fromLatin1(kEstiloEmpresa));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(new BarraPantalla(this, ::tr("Company", "Empresa"), usuarioActual));
+
+    auto* tarjeta = new QWidget(this);
+    tarjeta->setObjectName(QStringLiteral("tarjetaEmpresa"));
+    tarjeta->setAttribute(Qt::WA_StyledBackground);
+    tarjeta->setMaximumWidth(640);
+    auto* t = new QVBoxLayout(tarjeta);
+    t->setContentsMargins(20, 20, 20, 20);
+    t->setSpacing(12);
+    EstiloNombreEmpresa estilo;
+    estilo.puntos = 15;
+    estilo.peso = QFont::DemiBold;
+    estilo.color = Qt::white;
+    t->addWidget(nombreEmpresa85(estilo, tarjeta));
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(imagenLogoEmpresa(tarjeta));
+    auto* nota = new QLabel(::tr("The logo shows on the sign-in card and in the main screen's title row.",
+                                 "El logo se muestra en la tarjeta de inicio de sesión y en el título de la pantalla principal."),
+                            tarjeta);
+    nota->setObjectName(QStringLiteral("notaEmpresa"));
+    nota->setWordWrap(true);
+    fila->addWidget(nota, 1);
+    t->addLayout(fila);
+    auto* botones = new QHBoxLayout;
+    auto* subir = new QPushButton(iconos::icono(iconos::Tipo::Imagen, Qt::white), ::tr("Upload logo", "Subir logo"), tarjeta);
+    subir->setObjectName(QStringLiteral("botonSubirLogo"));
+    auto* quitar = new QPushButton(iconos::icono(iconos::Tipo::Basura, Qt::white), ::tr("Remove logo", "Quitar logo"), tarjeta);
+    quitar->setObjectName(QStringLiteral("botonQuitarLogo"));
+    botones->addWidget(subir);
+    botones->addWidget(quitar);
+    botones->addStretch();
+    t->addLayout(botones);
+    _botonSubir = subir;
+    _botonQuitar = quitar;
+    connect(subir, &QPushButton::clicked, this, [this] { _subir(); });
+    connect(quitar, &QPushButton::clicked, this, [this] { _quitar(); });
+
+    auto* marco = new QHBoxLayout;
+    marco->setContentsMargins(16, 16, 16, 16);
+    marco->addWidget(tarjeta, 1, Qt::AlignTop);
+    v->addLayout(marco);
+    v->addStretch();
+}
+
+QCoro::Task<> PantallaEmpresa::_subir() {
+    QPointer<PantallaEmpresa> self(this);
+    _botonSubir->setEnabled(false);
+    _botonQuitar->setEnabled(false);
+    const QString mensaje = co_await _subirLogo85(this);
+    if (!self) co_return;
+    _botonSubir->setEnabled(true);
+    _botonQuitar->setEnabled(true);
+    if (!mensaje.isEmpty()) Avisos::mostrar(mensaje);
+}
+
+QCoro::Task<> PantallaEmpresa::_quitar() {
+    QPointer<PantallaEmpresa> self(this);
+    _botonSubir->setEnabled(false);
+    _botonQuitar->setEnabled(false);
+    const QString mensaje = co_await _quitarLogo85();
+    if (!self) co_return;
+    _botonSubir->setEnabled(true);
+    _botonQuitar->setEnabled(true);
+    if (!mensaje.isEmpty()) Avisos::mostrar(mensaje);
 }
