@@ -91,6 +91,11 @@ void LumeronViewControllerForceRedraw(LumeronViewControllerRef ref) {
 
 void* LumeronViewGetNativeHandle(LumeronViewRef ref) { return static_cast<QWidget*>(View::fromHandle(ref)); }
 
+uintptr_t LumeronViewGetNativeWindow(LumeronViewRef ref) {
+    View* v = View::fromHandle(ref);
+    return v ? uintptr_t(v->winId()) : 0;
+}
+
 void LumeronEngineSetNextFrameCallback(LumeronEngineRef ref, LumeronVoidCallback callback, void* userData) {
     if (!ref) return;
     std::function<void()> fn;

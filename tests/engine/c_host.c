@@ -39,6 +39,7 @@ int main(void) {
         fprintf(stderr, "c_host: %s\n", LumeronViewControllerGetError(controller));
         return 1;
     }
+    if (LumeronViewGetNativeWindow(LumeronViewControllerGetView(controller)) == 0) return 5;
     LumeronRegistrarRef registrar = LumeronEngineGetRegistrarForName(engine, "Ping");
     LumeronRegistrarSetMessageHandler(registrar, "test/ping", on_ping, NULL);
     if (LumeronRegistrarGetEngine(registrar) != engine) return 2;

@@ -1,5 +1,7 @@
 #include <QCborMap>
 #include <QCloseEvent>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <docstore/docstore.h>
 #include <files/files.h>
 #include <gtest/gtest.h>
@@ -77,6 +79,31 @@ TEST(HostWindow, ReportsAnEngineThatCannotStart) {
     EXPECT_EQ(window.viewController(), nullptr);
     spinFor(30);
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(HostWindow, TheAppModuleOpensFirstRunOrSignInByTheStoredCompany) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString prefsFile = dir.filePath(QStringLiteral("prefs.ini"));
+    qputenv("QUARNEL_PREFS_FILE", prefsFile.toUtf8());
+    struct Case {
+        const char* empresaId;  // null: none stored
+        const char* screen;
+    };
+    for (const Case& c : {Case{nullptr, "PantallaPrimerUso"}, Case{"plant-2", "PantallaLogin"}}) {
+        if (c.empresaId) QSettings(prefsFile, QSettings::IniFormat).setValue(QStringLiteral("empresaId"), c.empresaId);
+        LumeronWindow window(LumeronProjectCreateFromDataFolder("data"));
+        ASSERT_TRUE(window.open(QStringLiteral("quarnel"), QPoint(10, 10), QSize(1280, 720))) << qPrintable(window.error());
+        Engine* engine = Engine::fromHandle(LumeronViewControllerGetEngine(window.viewController()));
+        // The root comes after the cloud app has answered.
+        EXPECT_TRUE(spinUntil([&] { return engine->view()->findChild<QWidget*>(QLatin1String(c.screen)) != nullptr; }))
+            << c.screen;
+        QWidget* root = engine->view()->findChild<QWidget*>(QStringLiteral("MyApp"));
+        ASSERT_TRUE(root);
+        EXPECT_TRUE(spinUntil([&] { return root->geometry() == engine->view()->rect(); }));
+        window.close();
+    }
+    qunsetenv("QUARNEL_PREFS_FILE");
 }
 
 TEST(CloudCore, InitializeAppTakesTheSixOptions) {

@@ -58,8 +58,11 @@ LUMERON_EXPORT const char* LumeronViewControllerGetError(LumeronViewControllerRe
 /* Draws a frame even when nothing changed; a hidden view is drawn off screen. */
 LUMERON_EXPORT void LumeronViewControllerForceRedraw(LumeronViewControllerRef controller);
 
-/* The view's native object: the QWidget* the host embeds in its window. */
+/* The view's native object: the QWidget* a Qt host embeds in its window. */
 LUMERON_EXPORT void* LumeronViewGetNativeHandle(LumeronViewRef view);
+/* The view's own window in the windowing system (an HWND on Windows, an X11 window id on
+ * X11), made on first use, for hosts that parent it into a window of their own. */
+LUMERON_EXPORT uintptr_t LumeronViewGetNativeWindow(LumeronViewRef view);
 
 typedef void (*LumeronVoidCallback)(void* user_data);
 /* One-shot: called once, after the view has drawn its next frame. Replaces an earlier one. */
