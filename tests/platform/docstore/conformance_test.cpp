@@ -396,6 +396,21 @@ TEST_P(Conformance, ResultsCanBeAwaitedWithALimitOrIgnored) {
     }));
 }
 
+TEST_P(Conformance, ClientMayBeClosedFromAHandlerAndIssuedWritesStillGoOut) {
+    auto db = env_->client();
+    CollectionReference c = db->collection(coll().path());
+    bool done = false;
+    c.document("a").set({{"v", 1}}).onDone([&](const Status&) {
+        db.reset();
+        done = true;
+    });
+    (void)c.document("b").set({{"v", 2}});
+    c = CollectionReference();
+    ASSERT_TRUE(spinUntil([&] { return done; }));
+    // Whatever was issued before closing is not lost.
+    EXPECT_TRUE(await(coll().document("b").get())->exists());
+}
+
 TEST_P(Conformance, ServerOutOfReachIsReportedByTheFirstOperation) {
     auto down = env_->unreachableClient();  // opening never fails
     ASSERT_NE(down, nullptr);
