@@ -488,6 +488,18 @@ TEST_P(Conformance, TwoProcessesSeeEachOthersWritesAndDeletes) {
     ASSERT_TRUE(awaitWrite(c.document("ping-1").remove()).ok());
     ASSERT_TRUE(spinUntil([&] { return !log.snaps.empty() && !pong().has_value(); }, 20000));
 
+    // Both processes writing at once: every answer arrives.
+    WriteResult last;
+    for (int i = 2; i <= 41; ++i) last = c.document(QStringLiteral("ping-%1").arg(i)).set({{"n", i}});
+    ASSERT_TRUE(awaitWrite(last).ok());
+    auto pongs = [&] {
+        int n = 0;
+        if (!log.snaps.empty())
+            for (const auto& d : log.snaps.back()) n += d.id().startsWith("pong-");
+        return n;
+    };
+    ASSERT_TRUE(spinUntil([&] { return pongs() == 40; }, 30000)) << pongs();
+
     ASSERT_TRUE(awaitWrite(c.document("quit").set({})).ok());
     ASSERT_TRUE(spinUntil([&] { return child.state() == QProcess::NotRunning; }, 20000));
     EXPECT_EQ(child.exitCode(), 0);
