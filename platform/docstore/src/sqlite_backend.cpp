@@ -330,8 +330,10 @@ private:
 
 }  // namespace
 
+std::unique_ptr<Engine> makeSqliteEngine(const QString& path) { return std::make_unique<SqliteEngine>(path); }
+
 std::unique_ptr<Backend> makeSqliteBackend(const Settings& settings) {
-    return std::make_unique<Worker>(QStringLiteral("sqlite"), std::make_unique<SqliteEngine>(settings.sqlitePath));
+    return std::make_unique<Worker>(QStringLiteral("sqlite"), makeSqliteEngine(settings.sqlitePath));
 }
 
 }  // namespace docstore::detail
