@@ -74,7 +74,7 @@ public:
         sqlite3_busy_timeout(db_, 10000);
         const char* schema =
             "PRAGMA journal_mode=WAL;"
-            "PRAGMA synchronous=NORMAL;"
+            "PRAGMA synchronous=FULL;"
             "BEGIN IMMEDIATE;"
             "CREATE TABLE IF NOT EXISTS docstore_meta(k INTEGER PRIMARY KEY CHECK (k = 1), seq INTEGER NOT NULL);"
             "INSERT OR IGNORE INTO docstore_meta(k, seq) VALUES (1, 0);"
