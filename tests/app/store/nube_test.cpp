@@ -318,3 +318,32 @@ TEST_F(Tienda, AccesosLosCienMasNuevos) {
     EXPECT_EQ(vistos[0].id(), "a149");
     EXPECT_EQ(vistos[99].id(), "a050");
 }
+
+TEST_F(Tienda, CadaInstantaneaDaObjetosNuevosYFechasIlegiblesLeenAhora) {
+    auto m1 = movimiento("AB0001", 5);
+    m1.fechaHora = *leerIso("2026-12-01T08:00:00.000");
+    poner("movimientos", "m1", Nube::_movMap(m1));
+    poner("movimientos", "roto", Map{{"fechaHora", "no es fecha"}, {"codigo", "X"}});
+    QObject pantalla;
+    Nube::escuchar(&pantalla, [] {});
+    girar();
+    ASSERT_EQ(movimientos.size(), 2);
+    EXPECT_EQ(movimientos[0]->codigo, "X");  // unreadable: now, so first
+    const auto primero = movimientos[1];
+    const FechaHora antes = movimientos[0]->fechaHora;
+    primero->nota = "cambio local sin guardar";
+
+    reloj.advance(60'000);
+    poner("movimientos", "m2", Nube::_movMap(movimiento("AB0002", 1)));
+    girar();
+    ASSERT_EQ(movimientos.size(), 3);
+    const auto roto = std::find_if(movimientos.begin(), movimientos.end(), [](const auto& m) { return m->codigo == "X"; });
+    ASSERT_NE(roto, movimientos.end());
+    EXPECT_EQ((*roto)->fechaHora, FechaHora::ahora());
+    EXPECT_NE((*roto)->fechaHora, antes);
+    const auto m1b = movimientos.back();
+    EXPECT_EQ(m1b->codigo, "AB0001");
+    EXPECT_NE(m1b, primero);      // a new object for the unchanged document
+    EXPECT_EQ(m1b->nota, "");     // with the stored values, not the local change
+    Nube::dejarDeEscuchar(&pantalla);
+}
