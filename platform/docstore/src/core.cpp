@@ -547,8 +547,9 @@ void Client::viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>&
     }
     v.lastError = {};
     v.docs.clear();
+    // Loads come in identifier order: each insertion lands at the end.
     for (const DocPtr& d : docs.value())
-        if (d->exists) v.docs.emplace(d->id, d);
+        if (d->exists) v.docs.emplace_hint(v.docs.end(), d->id, d);
     v.loaded = true;
     v.seq = seq;
     v.orderedValid = false;

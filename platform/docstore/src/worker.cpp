@@ -17,6 +17,8 @@ std::int64_t monoMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 constexpr int kIdleWaitMs = 1000;
+// How long a commit waits for a lost connection to come back before it fails.
+constexpr std::int64_t kHoldMs = 5000;
 }  // namespace
 
 std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data) {
@@ -30,9 +32,22 @@ DocPtr toDoc(const RawDoc& r) {
     return makeDoc(r.collection, r.id, decodeOrEmpty(r.data), r.seq);
 }
 std::vector<DocPtr> toDocs(const std::vector<RawDoc>& raw) {
-    std::vector<DocPtr> out;
-    out.reserve(raw.size());
-    for (const RawDoc& r : raw) out.push_back(toDoc(r));
+    std::vector<DocPtr> out(raw.size());
+    // Large collections are decoded on several cores.
+    const std::size_t parts = raw.size() < 8192 ? 1 : std::min<std::size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+    if (parts == 1) {
+        for (std::size_t i = 0; i < raw.size(); ++i) out[i] = toDoc(raw[i]);
+        return out;
+    }
+    std::vector<std::thread> threads;
+    const std::size_t chunk = (raw.size() + parts - 1) / parts;
+    for (std::size_t t = 0; t < parts; ++t) {
+        const std::size_t from = t * chunk, to = std::min(raw.size(), from + chunk);
+        threads.emplace_back([&, from, to] {
+            for (std::size_t i = from; i < to; ++i) out[i] = toDoc(raw[i]);
+        });
+    }
+    for (auto& th : threads) th.join();
     return out;
 }
 }  // namespace
@@ -61,6 +76,7 @@ void Worker::setSink(Sink* sink, QObject* context) {
 }
 
 void Worker::enqueue(Op op) {
+    op.enqueuedMs = monoMs();
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(op));
@@ -133,6 +149,7 @@ bool Worker::ensureConnected(bool urgent) {
     }
     backoffMs_ = 0;
     lastError_ = {};
+    everConnected_ = true;
     auto cur = engine_->currentSeq();
     if (!cur.ok()) {
         afterFailure(cur.status());
@@ -162,12 +179,20 @@ void Worker::afterFailure(const Status& s) {
 void Worker::run() {
     for (;;) {
         std::deque<Op> ops;
+        bool stopping;
         {
             std::lock_guard lock(mutex_);
             ops.swap(queue_);
-            // Closing: what was already issued still goes out, then the thread ends.
-            if (stop_ && ops.empty()) break;
+            stopping = stop_;
         }
+        // Commits held over a lost connection go first, in their order.
+        while (!held_.empty()) {
+            ops.push_front(std::move(held_.back()));
+            held_.pop_back();
+        }
+        // Closing: what was already issued still goes out, then the thread ends.
+        if (stopping && ops.empty()) break;
+        stopping_ = stopping;
         bool changed = false;
         if (ops.empty()) {
             const bool up = engine_->connected();
@@ -175,14 +200,12 @@ void Worker::run() {
             if (!up && wantConnection) ensureConnected(false);
             const int timeout = engine_->connected() ? kIdleWaitMs : (wantConnection ? std::max(backoffMs_, 50) : kIdleWaitMs);
             if (engine_->connected()) {
-                changed = engine_->waitForChange(wakeFds_[0], timeout);
+                changed = engine_->waitForChange(wakeFds_[0], timeout, !watches_.empty());
             } else {
                 pollfd p{wakeFds_[0], POLLIN, 0};
                 ::poll(&p, 1, timeout);
             }
-            char buf[256];
-            while (::read(wakeFds_[0], buf, sizeof buf) > 0) {
-            }
+            drainWake();
             if (!engine_->connected() && up) afterFailure({Code::Unavailable, QStringLiteral("The connection to the database server was lost")});
             if (changed && engine_->connected()) pollChanges();
             continue;
@@ -195,12 +218,10 @@ void Worker::run() {
                     group.push_back(std::move(ops.front()));
                     ops.pop_front();
                 }
-                if (up && engine_->connected()) {
-                    runCommits(group);
-                } else {
-                    const Status s = lastError_.ok() ? Status(Code::Unavailable, QStringLiteral("The database server cannot be reached")) : lastError_;
-                    for (Op& op : group) toUi([done = std::move(op.commitDone), s] { done(s); });
-                }
+                if (!held_.empty()) hold(group);  // behind the ones already waiting
+                else if (up && engine_->connected()) runCommits(group);
+                else if (everConnected_ && !stopping_) hold(group);
+                else failAll(group, lastError_.ok() ? Status(Code::Unavailable, QStringLiteral("The database server cannot be reached")) : lastError_);
                 continue;
             }
             Op op = std::move(ops.front());
@@ -219,6 +240,35 @@ void Worker::run() {
             default: runRead(op); break;
             }
         }
+        if (!held_.empty()) {
+            // Try the connection again soon; new operations wake the wait.
+            pollfd p{wakeFds_[0], POLLIN, 0};
+            ::poll(&p, 1, 50);
+            drainWake();
+        }
+    }
+}
+
+void Worker::drainWake() {
+    char buf[256];
+    while (::read(wakeFds_[0], buf, sizeof buf) > 0) {
+    }
+}
+
+void Worker::failAll(std::vector<Op>& group, const Status& s) {
+    for (Op& op : group) toUi([done = std::move(op.commitDone), s] { done(s); });
+}
+
+void Worker::hold(std::vector<Op>& group) {
+    const std::int64_t now = monoMs();
+    for (Op& op : group) {
+        // Only the oldest can run out of time; once one waits, the later ones wait behind it.
+        if (held_.empty() && (stopping_ || now - op.enqueuedMs >= kHoldMs)) {
+            const Status s = lastError_.ok() ? Status(Code::Unavailable, QStringLiteral("The database server cannot be reached")) : lastError_;
+            toUi([done = std::move(op.commitDone), s] { done(s); });
+        } else {
+            held_.push_back(std::move(op));
+        }
     }
 }
 
@@ -227,8 +277,12 @@ void Worker::runCommits(std::vector<Op>& group) {
     auto seqR = engine_->beginWrite();
     if (!seqR.ok()) {
         afterFailure(seqR.status());
-        const Status s = engine_->connected() ? seqR.status() : unavailable(seqR.status());
-        for (Op& op : group) toUi([done = std::move(op.commitDone), s] { done(s); });
+        if (!engine_->connected() && !stopping_) {
+            // Nothing reached the server: safe to send again once the connection is back.
+            hold(group);
+            return;
+        }
+        failAll(group, engine_->connected() ? seqR.status() : unavailable(seqR.status()));
         return;
     }
     const std::int64_t seq = seqR.value();
@@ -264,11 +318,10 @@ void Worker::runCommits(std::vector<Op>& group) {
             for (auto& [k, v] : mine) staged[k] = v;
     }
     if (fatal.ok()) {
-        for (const auto& [k, v] : staged) {
-            const QByteArray bytes = v ? encodeMap(*v) : QByteArray();
-            fatal = engine_->putData(k.first, k.second, v ? &bytes : nullptr, seq);
-            if (!fatal.ok()) break;
-        }
+        std::vector<Engine::Put> puts;
+        puts.reserve(staged.size());
+        for (const auto& [k, v] : staged) puts.push_back(Engine::Put{k.first, k.second, v != nullptr, v ? encodeMap(*v) : QByteArray()});
+        fatal = engine_->putMany(puts, seq);
     }
     if (fatal.ok()) fatal = staged.empty() ? (engine_->rollbackWrite(), Status()) : engine_->commitWrite();
     else engine_->rollbackWrite();
@@ -330,6 +383,8 @@ void Worker::runWatch(std::uint64_t viewId) {
         return;
     }
     it->second.loaded = true;
+    // With no other watch, older changes concern nobody: the load holds them all.
+    if (watches_.size() == 1) lastSeq_ = std::max(lastSeq_, seq);
     toUi([sink, viewId, docs = toDocs(raw), seq] { sink->viewLoaded(viewId, docs, seq); });
 }
 

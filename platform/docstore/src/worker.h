@@ -40,6 +40,17 @@ public:
     virtual Status readData(const QString& collection, const QString& id, std::optional<QByteArray>& out) = 0;
     // data null: a deletion (a tombstone that the change log keeps).
     virtual Status putData(const QString& collection, const QString& id, const QByteArray* data, std::int64_t seq) = 0;
+    struct Put {
+        QString collection, id;
+        bool exists = false;
+        QByteArray data;
+    };
+    // Many documents of one change at once; by default one by one.
+    virtual Status putMany(const std::vector<Put>& puts, std::int64_t seq) {
+        for (const Put& p : puts)
+            if (Status s = putData(p.collection, p.id, p.exists ? &p.data : nullptr, seq); !s.ok()) return s;
+        return {};
+    }
     virtual Status commitWrite() = 0;
     virtual void rollbackWrite() = 0;
 
@@ -51,8 +62,8 @@ public:
     virtual Result<std::int64_t> currentSeq() = 0;
 
     // Blocks until wakeFd is readable, the database may have changed, or timeoutMs passes.
-    // Returns true when the database may have changed.
-    virtual bool waitForChange(int wakeFd, int timeoutMs) = 0;
+    // Returns true when the database may have changed. watching: some listener wants changes.
+    virtual bool waitForChange(int wakeFd, int timeoutMs, bool watching) = 0;
 };
 
 class Worker : public Backend {
@@ -78,6 +89,7 @@ private:
         std::function<void(Result<std::vector<DocPtr>>)> collDone;
         std::uint64_t viewId = 0;
         ViewKey key;
+        std::int64_t enqueuedMs = 0;
     };
     struct WatchInfo {
         ViewKey key;
@@ -89,6 +101,9 @@ private:
     bool ensureConnected(bool urgent);
     void afterFailure(const Status& s);
     void runCommits(std::vector<Op>& group);
+    void hold(std::vector<Op>& group);
+    void failAll(std::vector<Op>& group, const Status& s);
+    void drainWake();
     void runRead(Op& op);
     void runWatch(std::uint64_t viewId);
     void pollChanges();
@@ -112,6 +127,10 @@ private:
     std::int64_t lastAttemptMs_ = 0;
     int backoffMs_ = 0;
     Status lastError_;
+    bool everConnected_ = false;
+    bool stopping_ = false;
+    // Commits waiting for a lost connection to come back (at most a few seconds each).
+    std::deque<Op> held_;
 };
 
 std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data);

@@ -81,6 +81,21 @@ TEST_P(Conformance, TypedValuesComeBackWithTheirTypes) {
     }
 }
 
+TEST_P(Conformance, NamesMayHoldAnyText) {
+    const QString odd = QStringLiteral("'; DROP TABLE docstore_docs; -- \\ \"x\" ") + QChar(0) + QStringLiteral("% _ *");
+    CollectionReference c = db_->collection(root_ + QStringLiteral("/") + odd + QStringLiteral("/items"));
+    ASSERT_TRUE(c.isValid());
+    ASSERT_TRUE(awaitWrite(c.document(odd).set({{"k", odd}})).ok());
+    auto back = await(c.document(odd).get(Source::Server));
+    ASSERT_TRUE(back.ok());
+    ASSERT_TRUE(back->exists());
+    EXPECT_EQ(back->id(), odd);
+    EXPECT_EQ(back->get("k"), Value(odd));
+    auto all = await(c.get());
+    ASSERT_EQ(all->size(), 1);
+    EXPECT_EQ(all->documents().front().id(), odd);
+}
+
 TEST_P(Conformance, SetMergeUpdateAndDelete) {
     DocumentReference doc = coll().document(QStringLiteral("m1"));
     ASSERT_TRUE(awaitWrite(doc.set({{"a", 1}, {"b", 2}, {"sub", Value(Map{{"x", 1}, {"y", 2}})}})).ok());
@@ -114,6 +129,15 @@ TEST_P(Conformance, SetMergeUpdateAndDelete) {
     ASSERT_TRUE(awaitWrite(doc.remove()).ok());
     EXPECT_FALSE(await(doc.get(Source::Server))->exists());
     EXPECT_TRUE(awaitWrite(doc.remove()).ok());
+
+    // Back-to-back writes fail one by one: the others are applied.
+    WriteResult a = coll().document("a").set({{"v", 1}});
+    WriteResult bad = coll().document("missing").update({{"v", 2}});
+    WriteResult b = coll().document("b").set({{"v", 3}});
+    EXPECT_TRUE(awaitWrite(a).ok());
+    EXPECT_EQ(awaitWrite(bad).code(), Code::NotFound);
+    EXPECT_TRUE(awaitWrite(b).ok());
+    EXPECT_EQ(await(coll().get(Source::Server))->size(), 3);  // a, b and m2
 
     // A deletion marker outside a merge or update is refused.
     EXPECT_EQ(awaitWrite(doc.set({{"x", Value::deleteField()}})).code(), Code::InvalidArgument);
@@ -199,6 +223,17 @@ TEST_P(Conformance, BatchesCommitAllOrNothing) {
         EXPECT_TRUE(ids == QStringList({"keep"}) || ids == QStringList({"a", "b"})) << ids.join(',').toStdString();
     }
     EXPECT_TRUE(awaitWrite(db_->batch().commit()).ok());  // an empty batch
+
+    // A larger batch of deletions and sets.
+    WriteBatch many = db_->batch();
+    for (int i = 0; i < 6; ++i) many.set(c.document(QStringLiteral("n%1").arg(i)), {{"i", i}});
+    ASSERT_TRUE(awaitWrite(many.commit()).ok());
+    WriteBatch cleanup = db_->batch();
+    for (int i = 0; i < 5; ++i) cleanup.remove(c.document(QStringLiteral("n%1").arg(i)));
+    cleanup.remove(c.document("a")).set(c.document("b"), {{"v", 20}});
+    ASSERT_TRUE(awaitWrite(cleanup.commit()).ok());
+    ASSERT_TRUE(spinUntil([&] { return log.ids() == QStringList({"b", "n5"}); }));
+    EXPECT_EQ(log.snaps.back().documents().front().get("v"), Value(20));
 }
 
 TEST_P(Conformance, CollectionsInIdentifierOrderAndQueries) {
@@ -385,6 +420,11 @@ TEST_P(Conformance, ListenersResumeAfterALostConnection) {
     auto reg = c.addSnapshotListener(log.onNext(), log.onError());
     ASSERT_TRUE(spinUntil([&] { return log.snaps.size() == 1; }));
     if (!env_->dropConnection(*db_)) GTEST_SKIP() << "this backend has no connection to lose";
+    if (GetParam() == "postgres") {
+        // A write issued right after the loss waits for the connection to come back.
+        EXPECT_TRUE(awaitWrite(c.document("first").set({{"v", 0}})).ok());
+        ASSERT_TRUE(awaitWrite(c.document("first").remove()).ok());
+    }
 
     // Changes made while the connection is down arrive once it is back.
     ASSERT_TRUE(awaitWrite(other->collection(c.path()).document("during").set({{"v", 1}})).ok());

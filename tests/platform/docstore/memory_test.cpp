@@ -118,3 +118,22 @@ TEST_F(MemoryFaults, RejectedReadsReachListenersAsErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Open, AnUnknownBackendGivesAClientWhoseOperationsFail) {
+    Settings s;
+    s.backend = QStringLiteral("cloud");
+    auto db = open(s);
+    ASSERT_NE(db, nullptr);
+    DocumentReference doc = db->document("a/b");
+    Status w = awaitWrite(doc.set({{"x", 1}}));
+    EXPECT_EQ(w.code(), Code::InvalidArgument);
+    EXPECT_TRUE(w.message().contains("cloud"));
+    EXPECT_FALSE(await(doc.get()).ok());
+    std::vector<Status> errors;
+    auto reg = doc.parent().addSnapshotListener([](const QuerySnapshot&) {}, [&](const Status& e) { errors.push_back(e); });
+    ASSERT_TRUE(spinUntil([&] { return !errors.empty(); }));
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "native_services.h"
+
+#include <docstore/docstore.h>
+#include <files/files.h>
+#include <lumeron/lumeron.h>
+#include <printing/printing.h>
+#include <settings/settings.h>
+
+#include "cloud_core.h"
+
+namespace {
+
+// Opens the deployment's database and offers the client to the app module. Opening never
+// fails for a server that is down: the first operation reports it.
+void registerDocumentDatabase(lumeron::Registrar& registrar) {
+    const settings::Database db = settings::database();
+    docstore::Settings s;
+    s.backend = db.backend;
+    s.sqlitePath = db.sqlitePath;
+    s.pgHost = db.pgHost;
+    s.pgPort = db.pgPort;
+    s.pgDatabase = db.pgDatabase;
+    s.pgUser = db.pgUser;
+    registrar.publishService<docstore::Firestore>(QLatin1String(kDocumentDatabaseService), docstore::open(s));
+}
+
+lumeron::Registrar& registrar(LumeronEngineRef engine, const char* name) {
+    return *lumeron::Registrar::fromHandle(LumeronEngineGetRegistrarForName(engine, name));
+}
+
+}  // namespace
+
+void RegisterNativeServices(LumeronEngineRef engine) {
+    registerDocumentDatabase(registrar(engine, kDocumentDatabaseRegistrar));
+    files::registerWithRegistrar(registrar(engine, kFileSelectionRegistrar));
+    cloudcore::registerWithRegistrar(registrar(engine, kCloudCoreRegistrar));
+    printing::registerWithRegistrar(registrar(engine, kPrintingRegistrar));
+}

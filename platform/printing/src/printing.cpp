@@ -1,0 +1,378 @@
+#include "printing/printing.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <QCborMap>
+#include <QCoro/QCoroSignal>
+#include <lumeron/channels.h>
+
+#include <cmath>
+#include <map>
+
+#include <memory>
+
+#ifdef PRINTING_WITH_QTPDF
+#include <QPdfDocument>
+#endif
+
+namespace printing {
+
+namespace {
+
+std::function<void(QPrintDialog&)>& dialogHook() {
+    static std::function<void(QPrintDialog&)> hook;
+    return hook;
+}
+
+pdf::PageFormat formatOf(const QPrinter& printer) {
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF full = layout.fullRect(QPageLayout::Point);
+    const QMarginsF m = layout.margins(QPageLayout::Point);
+    return {full.width(), full.height(), {m.left(), m.top(), m.right(), m.bottom()}};
+}
+
+QPageLayout paperFor(QSizeF points) {
+    const bool landscape = points.width() > points.height();
+    const QSizeF upright = landscape ? points.transposed() : points;
+    return QPageLayout(QPageSize(upright, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+// One page's picture and the page's size in points.
+struct PageImage {
+    QImage image;
+    QSizeF points;
+};
+
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    virtual int count() const = 0;
+    virtual PageImage page(int index, int dpi) = 0;
+};
+
+#ifdef PRINTING_WITH_QTPDF
+class QtPdfSource final : public PageSource {
+public:
+    explicit QtPdfSource(const QString& file) {
+        if (doc_.load(file) != QPdfDocument::Error::None)
+            doc_.close();
+    }
+    int count() const override { return doc_.pageCount(); }
+    PageImage page(int index, int dpi) override {
+        const QSizeF pts = doc_.pagePointSize(index);
+        const QSize px((pts * dpi / 72.0).toSize());
+        return {doc_.render(index, px), pts};
+    }
+
+private:
+    QPdfDocument doc_;
+};
+#endif
+
+// poppler-utils' rasteriser, when Qt's PDF module is not there.
+class PopplerSource final : public PageSource {
+public:
+    explicit PopplerSource(const QString& file) : file_(file) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                               QStringLiteral("-l"), QStringLiteral("100000"), file});
+        info.waitForFinished(60000);
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        for (const QString& line : out.split(QLatin1Char('\n'))) {
+            if (!line.startsWith(QStringLiteral("Page")) || !line.contains(QStringLiteral(" size:")))
+                continue;
+            const QStringList parts = line.section(QStringLiteral("size:"), 1).simplified().split(QLatin1Char(' '));
+            if (parts.size() >= 3)
+                sizes_.emplace_back(parts[0].toDouble(), parts[2].toDouble());
+        }
+    }
+    int count() const override { return int(sizes_.size()); }
+    PageImage page(int index, int dpi) override {
+        QTemporaryDir dir;
+        const QString prefix = dir.filePath(QStringLiteral("page"));
+        const QString n = QString::number(index + 1);
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), n,
+                                             QStringLiteral("-l"), n, QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), file_, prefix});
+        p.waitForFinished(120000);
+        return {QImage(prefix + QStringLiteral(".png")), sizes_[size_t(index)]};
+    }
+
+private:
+    QString file_;
+    std::vector<QSizeF> sizes_;
+};
+
+// The window the dialog belongs to: the active one, unless that is a dialog on its
+// way out (a print dialog just answered), whose deletion would take this one along.
+QWidget* dialogParent() {
+    QWidget* w = QApplication::activeWindow();
+    while (w && (!w->isVisible() || qobject_cast<QDialog*>(w)))
+        w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    return w;
+}
+
+class DialogRelay : public QObject {
+    Q_OBJECT
+signals:
+    void done(int result);
+};
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        qWarning("printing: could not write %s", qPrintable(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool drawPdfPages(const QByteArray& pdf, QPagedPaintDevice& device, int maxDpi, Renderer renderer) {
+    if (!pdf.startsWith("%PDF"))
+        return false;
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/quarnel-print-XXXXXX.pdf"));
+    if (!file.open() || file.write(pdf) != pdf.size() || !file.flush())
+        return false;
+    file.close();
+    std::unique_ptr<PageSource> source;
+#ifdef PRINTING_WITH_QTPDF
+    if (renderer == Renderer::Best)
+        source = std::make_unique<QtPdfSource>(file.fileName());
+#else
+    Q_UNUSED(renderer);
+#endif
+    if (!source || source->count() == 0)
+        source = std::make_unique<PopplerSource>(file.fileName());
+    if (source->count() == 0)
+        return false;
+
+    const int dpi = std::clamp(std::min(device.logicalDpiX(), maxDpi), 72, 1200);
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        printer->setFullPage(true);
+    QPainter painter;
+    for (int i = 0; i < source->count(); ++i) {
+        PageImage page = source->page(i, dpi);
+        if (page.image.isNull())
+            return false;
+        if (page.image.hasAlphaChannel()) {
+            // Paper is white; an alpha channel would only travel as a second image.
+            QImage flat(page.image.size(), QImage::Format_RGB32);
+            flat.fill(Qt::white);
+            QPainter(&flat).drawImage(0, 0, page.image);
+            page.image = flat;
+        }
+        device.setPageLayout(paperFor(page.points));
+        if (i == 0) {
+            if (!painter.begin(&device))
+                return false;
+        } else if (!device.newPage()) {
+            return false;
+        }
+        // The picture covers the whole sheet, whatever the device's own resolution.
+        const QRect target = painter.viewport();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(target), page.image);
+    }
+    return painter.end();
+}
+
+void setDialogHook(std::function<void(QPrintDialog&)> hook) { dialogHook() = std::move(hook); }
+
+void answerPrintToFile(QPrintDialog& dialog, const QString& path) {
+    dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer()->setOutputFileName(path);
+    dialog.done(QDialog::Accepted);
+}
+
+void answerCancel(QPrintDialog& dialog) { dialog.done(QDialog::Rejected); }
+
+namespace {
+
+// Opens the dialog for a new job and waits for the answer: the printer as chosen,
+// or null when the dialog was cancelled or went away with its window.
+QCoro::Task<std::shared_ptr<QPrinter>> askDialog(QString jobName, QPointer<QWidget> parent) {
+    // The dialog keeps a pointer to the printer until it is gone, so both share it.
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(jobName.isEmpty() ? QString::fromLatin1(kDefaultJobName) : jobName);
+    printer->setPageSize(QPageSize(QPageSize::Letter));
+
+    QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), parent ? parent->window() : dialogParent());
+    dialog->setObjectName(QStringLiteral("dialogoImprimir"));
+    QObject::connect(dialog, &QObject::destroyed, [printer] {});
+    // Whether the dialog finishes or is destroyed with its window, the wait ends.
+    auto relay = std::make_unique<DialogRelay>();
+    QObject::connect(dialog, &QDialog::finished, relay.get(), &DialogRelay::done);
+    QObject::connect(dialog, &QObject::destroyed, relay.get(), [r = relay.get()] { emit r->done(-1); });
+    dialog->open();
+    if (auto hook = dialogHook()) {
+        QTimer::singleShot(0, dialog, [dialog, hook] {
+            if (dialog)
+                hook(*dialog);
+        });
+    }
+    const int result = co_await qCoro(relay.get(), &DialogRelay::done);
+    if (dialog)
+        dialog->deleteLater();
+    co_return result == QDialog::Accepted ? printer : nullptr;
+}
+
+// The document goes where the dialog said: into the chosen file as it is, or onto
+// the printer page by page.
+bool deliver(QPrinter& printer, const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return false;
+    if (!printer.outputFileName().isEmpty())
+        return writeFile(printer.outputFileName(), bytes);
+    return drawPdfPages(bytes, printer);
+}
+
+QCborMap formatToCbor(const pdf::PageFormat& f) {
+    QCborMap m;
+    m.insert(QStringLiteral("width"), f.width);
+    m.insert(QStringLiteral("height"), f.height);
+    m.insert(QStringLiteral("left"), f.margins.left);
+    m.insert(QStringLiteral("top"), f.margins.top);
+    m.insert(QStringLiteral("right"), f.margins.right);
+    m.insert(QStringLiteral("bottom"), f.margins.bottom);
+    return m;
+}
+
+pdf::PageFormat formatFromCbor(const QCborMap& m) {
+    auto num = [&](const char* k, double d) {
+        const double v = m.value(QLatin1String(k)).toDouble(d);
+        return std::isfinite(v) && v >= 0 ? v : d;
+    };
+    return {num("width", 612), num("height", 792),
+            {num("left", 0), num("top", 0), num("right", 0), num("bottom", 0)}};
+}
+
+// Printers chosen in the dialog and waiting for their document, by job number.
+struct Jobs {
+    qint64 next = 1;
+    std::map<qint64, std::shared_ptr<QPrinter>> waiting;
+};
+
+QCoro::Task<void> answerOpen(std::shared_ptr<Jobs> jobs, QPointer<QWidget> view, QString name,
+                             lumeron::MethodReply reply) {
+    std::shared_ptr<QPrinter> printer = co_await askDialog(name, view);
+    QCborMap answer;
+    answer.insert(QStringLiteral("accepted"), printer != nullptr);
+    if (printer) {
+        const qint64 job = jobs->next++;
+        jobs->waiting[job] = printer;
+        answer.insert(QStringLiteral("job"), job);
+        answer.insert(QStringLiteral("format"), formatToCbor(formatOf(*printer)));
+    }
+    reply.success(answer);
+}
+
+QCoro::Task<bool> layoutInProcess(LayoutCallback onLayout, QString jobName) {
+    std::shared_ptr<QPrinter> printer = co_await askDialog(jobName, nullptr);
+    if (!printer)
+        co_return false;
+    const QByteArray bytes = co_await onLayout(formatOf(*printer));
+    co_return deliver(*printer, bytes);
+}
+
+}  // namespace
+
+void registerWithRegistrar(lumeron::Registrar& registrar) {
+    auto jobs = std::make_shared<Jobs>();
+    QPointer<QWidget> view = registrar.view();
+    lumeron::MethodChannel(registrar.messenger(), QString::fromLatin1(kChannel))
+        .setMethodHandler([jobs, view](const QString& method, const QCborValue& args, lumeron::MethodReply reply) {
+            const QCborMap a = args.toMap();
+            if (method == QLatin1String("openDialog")) {
+                answerOpen(jobs, view, a.value(QStringLiteral("name")).toString(), reply);
+                return;
+            }
+            const qint64 job = a.value(QStringLiteral("job")).toInteger(0);
+            auto it = jobs->waiting.find(job);
+            if (method == QLatin1String("abandon")) {
+                if (it != jobs->waiting.end())
+                    jobs->waiting.erase(it);
+                reply.success();
+                return;
+            }
+            if (method == QLatin1String("print")) {
+                if (it == jobs->waiting.end()) {
+                    reply.error(QStringLiteral("unknown-job"), QStringLiteral("no print dialog waits for this document"));
+                    return;
+                }
+                std::shared_ptr<QPrinter> printer = it->second;
+                jobs->waiting.erase(it);
+                reply.success(deliver(*printer, a.value(QStringLiteral("pdf")).toByteArray()));
+                return;
+            }
+            reply.error(QString::fromLatin1(lumeron::kNotImplemented), QStringLiteral("unknown request ") + method);
+        });
+}
+
+QCoro::Task<bool> layoutPdf(lumeron::Messenger& messenger, LayoutCallback onLayout, QString jobName) {
+    const lumeron::MethodChannel channel(messenger, QString::fromLatin1(kChannel));
+    QCborMap open;
+    open.insert(QStringLiteral("name"), jobName);
+    const lumeron::MethodResult opened = co_await channel.call(QStringLiteral("openDialog"), open);
+    if (!opened.ok) {
+        qWarning("printing: the print service did not answer: %s", qPrintable(opened.errorMessage));
+        co_return false;
+    }
+    const QCborMap answer = opened.value.toMap();
+    if (!answer.value(QStringLiteral("accepted")).toBool())
+        co_return false;
+    const qint64 job = answer.value(QStringLiteral("job")).toInteger();
+    const pdf::PageFormat format = formatFromCbor(answer.value(QStringLiteral("format")).toMap());
+    QByteArray bytes;
+    std::exception_ptr failure;
+    try {
+        bytes = co_await onLayout(format);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure || bytes.isEmpty()) {
+        // The service lets go of the printer it keeps for this job.
+        QCborMap abandon;
+        abandon.insert(QStringLiteral("job"), job);
+        channel.invoke(QStringLiteral("abandon"), abandon);
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return false;
+    }
+    QCborMap print;
+    print.insert(QStringLiteral("job"), job);
+    print.insert(QStringLiteral("pdf"), bytes);
+    const lumeron::MethodResult printed = co_await channel.call(QStringLiteral("print"), print);
+    co_return printed.ok && printed.value.toBool();
+}
+
+QCoro::Task<bool> layoutPdf(LayoutCallback onLayout, QString jobName) {
+    // Through the engine's print service when the host registered it, else here.
+    lumeron::Engine* engine = lumeron::Engine::running();
+    if (engine && engine->messenger().hasHandler(QString::fromLatin1(kChannel))) {
+        QCoro::Task<bool> viaService = layoutPdf(engine->messenger(), std::move(onLayout), std::move(jobName));
+        co_return co_await std::move(viaService);
+    }
+    QCoro::Task<bool> here = layoutInProcess(std::move(onLayout), std::move(jobName));
+    co_return co_await std::move(here);
+}
+
+}  // namespace printing
+
+#include "printing.moc"
