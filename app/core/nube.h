@@ -110,13 +110,14 @@ public:
     static std::size_t _numSubs() { return _subs.size(); }
 
     // Snapshot handlers (one per collection), also used by the load. A listener's snapshots
-    // (deEscucha) share unchanged documents, so what was read from them is remembered.
-    static void _alMateriales(const docstore::QuerySnapshot& s);
+    // (deEscucha) share unchanged documents, so what was read from them is remembered. The load
+    // brings materials, moulds and machines without photos; snapshots carry the photos over.
+    static void _alMateriales(const docstore::QuerySnapshot& s, bool conservarFotos = true);
     static void _alMovimientos(const docstore::QuerySnapshot& s, bool deEscucha = true);
     static void _alProduccion(const docstore::QuerySnapshot& s, bool deEscucha = true);
     static void _alEdiciones(const docstore::QuerySnapshot& s);
-    static void _alMoldes(const docstore::QuerySnapshot& s);
-    static void _alMaquinas(const docstore::QuerySnapshot& s);
+    static void _alMoldes(const docstore::QuerySnapshot& s, bool conservarFotos = true);
+    static void _alMaquinas(const docstore::QuerySnapshot& s, bool conservarFotos = true);
     static void _alOrdenes(const docstore::QuerySnapshot& s, bool deEscucha = true);
     static void _alEventosOperador(const docstore::QuerySnapshot& s, bool deEscucha = true);
     static void _alUsuarios(const docstore::QuerySnapshot& s);

@@ -85,9 +85,10 @@ void Nube::_olvidarLecturas() {
     g_lecturasEv = {};
 }
 
-void Nube::_alMateriales(const QuerySnapshot& s) {
+void Nube::_alMateriales(const QuerySnapshot& s, bool conservarFotos) {
     QHash<QString, ListaFotos> fotos;
-    for (const auto& m : materiales) fotos.insert(m->codigo, m->fotos);
+    if (conservarFotos)
+        for (const auto& m : materiales) fotos.insert(m->codigo, m->fotos);
     materiales = leerTodos<MaterialAlmacen>(s, [](const auto& d) { return _matDe(d.data()); });
     for (auto& m : materiales) {
         auto it = fotos.constFind(m->codigo);
@@ -110,9 +111,10 @@ void Nube::_alEdiciones(const QuerySnapshot& s) {
     ordenarEdiciones(edicionesTurnos);
 }
 
-void Nube::_alMoldes(const QuerySnapshot& s) {
+void Nube::_alMoldes(const QuerySnapshot& s, bool conservarFotos) {
     QHash<QString, ListaFotos> fotos;
-    for (const auto& m : listaMoldes) fotos.insert(m->codigo, m->fotos);
+    if (conservarFotos)
+        for (const auto& m : listaMoldes) fotos.insert(m->codigo, m->fotos);
     listaMoldes = leerTodos<Molde>(s, [](const auto& d) { return _moldeDe(d.data()); });
     for (auto& m : listaMoldes) {
         auto it = fotos.constFind(m->codigo);
@@ -120,9 +122,10 @@ void Nube::_alMoldes(const QuerySnapshot& s) {
     }
 }
 
-void Nube::_alMaquinas(const QuerySnapshot& s) {
+void Nube::_alMaquinas(const QuerySnapshot& s, bool conservarFotos) {
     QHash<QString, ListaFotos> fotos;
-    for (const auto& m : listaMaquinas) fotos.insert(m->nombre, m->fotos);
+    if (conservarFotos)
+        for (const auto& m : listaMaquinas) fotos.insert(m->nombre, m->fotos);
     listaMaquinas = leerTodos<Maquina>(s, [](const auto& d) { return _maqDe(d.data()); });
     for (auto& m : listaMaquinas) {
         auto it = fotos.constFind(m->nombre);
@@ -169,7 +172,7 @@ QCoro::Task<> Nube::cargarTodo() {
 
     auto mats = co_await leer("materiales");
     if (!mats.ok()) co_return fallar(mats.status().message());
-    _alMateriales(*mats);
+    _alMateriales(*mats, false);
 
     auto movs = co_await leer("movimientos");
     if (!movs.ok()) co_return fallar(movs.status().message());
@@ -185,11 +188,11 @@ QCoro::Task<> Nube::cargarTodo() {
 
     auto moldes = co_await leer("moldes");
     if (!moldes.ok()) co_return fallar(moldes.status().message());
-    _alMoldes(*moldes);
+    _alMoldes(*moldes, false);
 
     auto maqs = co_await leer("maquinas");
     if (!maqs.ok()) co_return fallar(maqs.status().message());
-    _alMaquinas(*maqs);
+    _alMaquinas(*maqs, false);
 
     auto ords = co_await leer("ordenes");
     if (!ords.ok()) co_return fallar(ords.status().message());

@@ -347,3 +347,23 @@ TEST_F(Tienda, CadaInstantaneaDaObjetosNuevosYFechasIlegiblesLeenAhora) {
     EXPECT_EQ(m1b->nota, "");     // with the stored values, not the local change
     Nube::dejarDeEscuchar(&pantalla);
 }
+
+TEST_F(Tienda, LaCargaTraeRegistrosSinFotosYLaLecturaDeFondoNoSeRepite) {
+    poner("materiales", "A", Nube::_matMap(*material("A")));
+    poner("fotos", "mat_A_0", Map{{"tipo", "mat"}, {"codigo", "A"}, {"datos", "aGk="}});
+    auto local = material("A");
+    local->fotos = {"local"};
+    materiales = {local};
+    Nube::_fotosRecibidas = true;  // a second sign-in: photos came before
+    auto carga = Nube::cargarTodo();
+    ASSERT_TRUE(terminar(carga));
+    girar();
+    ASSERT_EQ(materiales.size(), 1);
+    EXPECT_NE(materiales[0], local);
+    EXPECT_TRUE(materiales[0]->fotos.isEmpty());  // they return with the photos snapshot
+    QObject pantalla;
+    Nube::escuchar(&pantalla, [] {});
+    girar();
+    EXPECT_EQ(materiales[0]->fotos, ListaFotos{"hi"});
+    Nube::dejarDeEscuchar(&pantalla);
+}
