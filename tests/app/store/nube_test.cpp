@@ -367,3 +367,25 @@ TEST_F(Tienda, LaCargaTraeRegistrosSinFotosYLaLecturaDeFondoNoSeRepite) {
     EXPECT_EQ(materiales[0]->fotos, ListaFotos{"hi"});
     Nube::dejarDeEscuchar(&pantalla);
 }
+
+TEST_F(Tienda, TraspasoDesdeDentroDeUnaLlamada) {
+    // The sign-in screen's callback opens the main screen, which registers; then sign-in leaves.
+    QObject login, principal;
+    int dePrincipal = 0;
+    bool hecho = false;
+    Nube::escuchar(&login, [&] {
+        if (hecho) return;
+        hecho = true;
+        Nube::escuchar(&principal, [&] { ++dePrincipal; });
+        Nube::dejarDeEscuchar(&login);
+    });
+    girar();
+    EXPECT_TRUE(Nube::_escuchando);
+    EXPECT_EQ(Nube::_numSubs(), 10u);
+    EXPECT_EQ(dePrincipal, 10);
+    poner("maquinas", "M-01", Nube::_maqMap(Maquina("M-01", "", "", 0, 0, "", "")));
+    girar();
+    EXPECT_EQ(dePrincipal, 11);
+    EXPECT_EQ(listaMaquinas.size(), 1);
+    Nube::dejarDeEscuchar(&principal);
+}
