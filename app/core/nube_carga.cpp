@@ -250,6 +250,8 @@ void Nube::_abrirSubs() {
 void Nube::_cerrarSubs() {
     for (auto& s : _subs) s.remove();
     _subs.clear();
+    // New subscriptions share nothing with the old ones.
+    _olvidarLecturas();
 }
 
 void Nube::escuchar(QObject* pantalla, std::function<void()> alCambiar) {
