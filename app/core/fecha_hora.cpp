@@ -2,6 +2,7 @@
 
 #include "clock/clock.h"
 
+#include <QHash>
 #include <cstdio>
 
 
@@ -77,6 +78,25 @@ struct Lector {
     }
 };
 
+std::int64_t diasDesdeEpoch(const QDate& f) { return f.toJulianDay() - 2440588; }  // 1970-01-01
+
+// Local wall time to the instant. The offset from UTC is looked up once per local hour:
+// the time-zone conversion costs far more than the rest of a read.
+FechaHora desdeLocal(const QDate& fecha, int h, int mi, int se, int us) {
+    const std::int64_t horaLocal = diasDesdeEpoch(fecha) * 24 + h;
+    thread_local QHash<std::int64_t, std::int64_t> desfaseMs;
+    auto it = desfaseMs.constFind(horaLocal);
+    if (it == desfaseMs.constEnd()) {
+        if (desfaseMs.size() > 200'000) desfaseMs.clear();
+        const std::int64_t utcMs = QDateTime(fecha, QTime(h, 0)).toMSecsSinceEpoch();
+        it = desfaseMs.insert(horaLocal, horaLocal * 3'600'000 - utcMs);
+    }
+    FechaHora f;
+    const std::int64_t ingenuoMs = horaLocal * 3'600'000 + mi * 60'000 + se * 1000;
+    f.us = (ingenuoMs - *it) * 1000 + us;
+    return f;
+}
+
 }  // namespace
 
 std::optional<FechaHora> leerIso(const QString& texto) {
@@ -86,7 +106,7 @@ std::optional<FechaHora> leerIso(const QString& texto) {
     if (!r.digitos(4, y) || !r.es(u'-') || !r.digitos(2, mo) || !r.es(u'-') || !r.digitos(2, d)) return std::nullopt;
     const QDate fecha(y, mo, d);
     if (!fecha.isValid() || fecha.month() != mo || fecha.day() != d) return std::nullopt;
-    if (r.fin()) return FechaHora(QDateTime(fecha, QTime(0, 0)));
+    if (r.fin()) return desdeLocal(fecha, 0, 0, 0, 0);
     if (!r.es(u'T') && !r.es(u't') && !r.es(u' ')) return std::nullopt;
     int h, mi, se = 0, us = 0;
     if (!r.digitos(2, h) || !r.es(u':') || !r.digitos(2, mi)) return std::nullopt;
@@ -104,9 +124,7 @@ std::optional<FechaHora> leerIso(const QString& texto) {
         }
     }
     if (h > 23 || mi > 59 || se > 59) return std::nullopt;
-    const QTime hora(h, mi, se, us / 1000);
-    const int micro = us % 1000;
-    if (r.fin()) return FechaHora(QDateTime(fecha, hora), micro);
+    if (r.fin()) return desdeLocal(fecha, h, mi, se, us);
     // Zone designator: Z, or +HH, +HH:MM, +HHMM; the value becomes UTC.
     r.es(u' ');
     int offsetMin = 0;
@@ -127,8 +145,7 @@ std::optional<FechaHora> leerIso(const QString& texto) {
     }
     if (!r.fin()) return std::nullopt;
     FechaHora f;
-    const std::int64_t dias = fecha.toJulianDay() - 2440588;  // 1970-01-01
-    const std::int64_t seg = dias * 86400 + h * 3600 + mi * 60 + se - static_cast<std::int64_t>(offsetMin) * 60;
+    const std::int64_t seg = diasDesdeEpoch(fecha) * 86400 + h * 3600 + mi * 60 + se - static_cast<std::int64_t>(offsetMin) * 60;
     f.us = seg * 1'000'000 + us;
     f.utc = true;
     return f;

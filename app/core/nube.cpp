@@ -180,4 +180,5 @@ void Nube::_reiniciar() {
     _fotosRecibidas = false;
     _cargandoFotos = false;
     _fotosPendientes.clear();
+    _olvidarLecturas();
 }

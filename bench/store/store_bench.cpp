@@ -168,12 +168,40 @@ int main(int argc, char** argv) {
                     visto ? "" : " (not seen)");
     }
 
-    // The handling alone: rebuild and sort the 100,000 movements from one snapshot.
+    // The handling alone, on a listener's snapshot as the store receives it: rebuild and sort
+    // the 100,000 movements (one changed), and the same from a one-time read (nothing shared).
+    const int vueltas = qEnvironmentVariableIntValue("QUARNEL_BENCH_VUELTAS") > 0 ? qEnvironmentVariableIntValue("QUARNEL_BENCH_VUELTAS") : 5;
+    std::optional<docstore::QuerySnapshot> vivo;
+    auto reg = Nube::col("movimientos").addSnapshotListener([&](const docstore::QuerySnapshot& q) { vivo = q; });
+    hasta([&] { return vivo.has_value(); });
+    {
+        double mejor = 1e300;
+        for (int i = 0; i < vueltas; ++i) {
+            QElapsedTimer th;
+            th.start();
+            Nube::_alMovimientos(*vivo);
+            mejor = std::min(mejor, th.nsecsElapsed() / 1e6);
+        }
+        std::printf("handling one listener snapshot of movimientos (%lld documents), best of %d: %.0f ms\n",
+                    (long long)vivo->size(), vueltas, mejor);
+    }
+    reg.remove();
+    QElapsedTimer tl;
+    tl.start();
     auto snap = esperar(movs.get());
-    QElapsedTimer th;
-    th.start();
-    Nube::_alMovimientos(*snap);
-    std::printf("handling one movimientos snapshot (%lld documents): %.0f ms\n", (long long)snap->size(), th.nsecsElapsed() / 1e6);
+    std::printf("database one-time read of movimientos alone (%lld documents): %.0f ms\n", (long long)snap->size(), tl.nsecsElapsed() / 1e6);
+    tl.restart();
+    auto snapP = esperar(otro->collection("empresas/planta/produccion").get());
+    std::printf("database one-time read of produccion alone (%lld documents): %.0f ms\n", (long long)snapP->size(), tl.nsecsElapsed() / 1e6);
+    double mejor = 1e300;
+    for (int i = 0; i < vueltas; ++i) {
+        Nube::_olvidarLecturas();  // nothing read before: every document is read
+        QElapsedTimer th;
+        th.start();
+        Nube::_alMovimientos(*snap);
+        mejor = std::min(mejor, th.nsecsElapsed() / 1e6);
+    }
+    std::printf("handling one movimientos snapshot from a one-time read (%lld documents), best of %d: %.0f ms\n", (long long)snap->size(), vueltas, mejor);
 
     Nube::dejarDeEscuchar(&pantalla);
     Nube::usarBaseDatos(nullptr);
