@@ -159,8 +159,8 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
     pila->addWidget(nombreEmpresa85(estilo, barra));
     auto* chip = chipUsuarioActual(_usuario->nombre);
     chip->setParent(barra);
-    // A few pixels of slack: the chip cuts a name that fits exactly.
-    chip->setMinimumWidth(std::min(chip->sizeHint().width() + 6, 260));
+    // The whole name unless it is very long; a long one is cut with an ellipsis.
+    chip->setMinimumWidth(std::min(chip->sizeHint().width(), 260));
     pila->addWidget(chip, 0, Qt::AlignLeft);
     h->addLayout(pila, 1);
 
