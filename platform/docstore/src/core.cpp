@@ -274,7 +274,7 @@ QList<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocPtr>& d
     if (q.limit >= 0 && picked.size() > std::size_t(q.limit)) picked.resize(q.limit);
     QList<DocumentSnapshot> out;
     out.reserve(picked.size());
-    for (const DocPtr* d : picked) out.push_back(Access::doc(*d, meta));
+    for (const DocPtr* d : picked) out.push_back(Access::doc(*d, SnapshotMetadata{meta.fromCache, (*d)->pending}));
     return out;
 }
 
@@ -324,6 +324,14 @@ DocumentReference Access::document(std::shared_ptr<Client> c, const QString& pat
 // ---- reads -------------------------------------------------------------------------
 
 namespace {
+
+// A query's metadata: pending when any of its documents is.
+SnapshotMetadata queryMeta(bool fromCache, const QList<DocumentSnapshot>& docs) {
+    SnapshotMetadata m{fromCache, false};
+    for (const auto& d : docs)
+        if (d.metadata().hasPendingWrites) m.hasPendingWrites = true;
+    return m;
+}
 
 template <class T>
 struct ReadState {
@@ -386,17 +394,20 @@ const Client::ViewData* Client::loadedView(const ViewKey& key) const {
 
 QCoro::Task<Result<DocumentSnapshot>> Client::getDocument(QString collection, QString id, Source source) {
     auto self = shared_from_this();
-    auto st = std::make_shared<ReadState<Result<DocPtr>>>();
-    backend_->readDocument(collection, id, [st](Result<DocPtr> r) { st->finish(std::move(r)); });
-    Result<DocPtr> r = co_await ReadAwaiter<Result<DocPtr>>{st};
-    if (r.ok()) co_return Access::doc(r.value(), {});
+    using A = std::pair<Result<DocPtr>, SnapshotMetadata>;
+    auto st = std::make_shared<ReadState<A>>();
+    backend_->readDocumentFrom(collection, id, source,
+                               [st](Result<DocPtr> r, SnapshotMetadata m) { st->finish(A(std::move(r), m)); });
+    A a = co_await ReadAwaiter<A>{st};
+    const Result<DocPtr>& r = a.first;
+    if (r.ok()) co_return Access::doc(r.value(), SnapshotMetadata{a.second.fromCache, r.value()->pending});
     if (source == Source::Default && r.status().code() == Code::Unavailable) {
         // The live copy of a listener stands in for the server.
         for (const ViewKey& k : {ViewKey{collection, id}, ViewKey{collection, {}}}) {
             if (const ViewData* v = loadedView(k)) {
                 auto it = v->docs.find(id);
                 DocPtr d = it != v->docs.end() ? it->second : makeMissing(collection, id);
-                co_return Access::doc(d, SnapshotMetadata{true, false});
+                co_return Access::doc(d, SnapshotMetadata{true, d->pending});
             }
         }
     }
@@ -406,17 +417,22 @@ QCoro::Task<Result<DocumentSnapshot>> Client::getDocument(QString collection, QS
 QCoro::Task<Result<QuerySnapshot>> Client::getQuery(QString collection, QueryDef q, Source source) {
     auto self = shared_from_this();
     using R = Result<std::vector<DocPtr>>;
-    auto st = std::make_shared<ReadState<R>>();
-    backend_->readCollection(collection, [st](R r) { st->finish(std::move(r)); });
-    R r = co_await ReadAwaiter<R>{st};
-    if (r.ok()) co_return Access::query(runQuery(q, r.value(), {}), {});
+    using A = std::pair<R, SnapshotMetadata>;
+    auto st = std::make_shared<ReadState<A>>();
+    backend_->readCollectionFrom(collection, source, [st](R r, SnapshotMetadata m) { st->finish(A(std::move(r), m)); });
+    A a = co_await ReadAwaiter<A>{st};
+    const R& r = a.first;
+    if (r.ok()) {
+        QList<DocumentSnapshot> docs = runQuery(q, r.value(), a.second);
+        co_return Access::query(docs, queryMeta(a.second.fromCache, docs));
+    }
     if (source == Source::Default && r.status().code() == Code::Unavailable) {
         if (const ViewData* v = loadedView(ViewKey{collection, {}})) {
             std::vector<DocPtr> docs;
             docs.reserve(v->docs.size());
             for (const auto& [k, d] : v->docs) docs.push_back(d);
-            const SnapshotMetadata meta{true, false};
-            co_return Access::query(runQuery(q, docs, meta), meta);
+            QList<DocumentSnapshot> out = runQuery(q, docs, SnapshotMetadata{true, false});
+            co_return Access::query(out, queryMeta(true, out));
         }
     }
     co_return r.status();
@@ -485,7 +501,7 @@ void Client::rebuild(ViewData& v) {
     v.plain.reserve(v.docs.size());
     for (const auto& [k, d] : v.docs) {
         v.ordered.push_back(d);
-        v.plain.push_back(Access::doc(d, {}));
+        v.plain.push_back(Access::doc(d, SnapshotMetadata{v.fromCache, d->pending}));
     }
     v.orderedValid = true;
 }
@@ -500,12 +516,12 @@ void Client::deliver(ViewData& v, const std::shared_ptr<ListenerState>& l) {
         l->last.assign(1, now);
         l->delivered = true;
         DocPtr d = it != v.docs.end() ? it->second : makeMissing(v.key.collection, l->key.id);
-        if (l->onDoc) l->onDoc(Access::doc(d, {}));
+        if (l->onDoc) l->onDoc(Access::doc(d, SnapshotMetadata{v.fromCache, d->pending}));
         return;
     }
     rebuild(v);
     const bool plain = !l->query.filterKey && !l->query.orderKey && l->query.limit < 0;
-    QList<DocumentSnapshot> docs = plain ? v.plain : runQuery(l->query, v.ordered, {});
+    QList<DocumentSnapshot> docs = plain ? v.plain : runQuery(l->query, v.ordered, SnapshotMetadata{v.fromCache, false});
     if (!plain) {
         std::vector<const DocState*> now;
         now.reserve(docs.size());
@@ -514,7 +530,8 @@ void Client::deliver(ViewData& v, const std::shared_ptr<ListenerState>& l) {
         l->last = std::move(now);
     }
     l->delivered = true;
-    if (l->onQuery) l->onQuery(Access::query(std::move(docs), {}));
+    const SnapshotMetadata meta = queryMeta(v.fromCache, docs);
+    if (l->onQuery) l->onQuery(Access::query(std::move(docs), meta));
 }
 
 void Client::notifyView(std::uint64_t viewId) {
@@ -550,6 +567,13 @@ void Client::viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>&
     v.seq = seq;
     v.orderedValid = false;
     notifyView(viewId);
+}
+
+void Client::viewSource(std::uint64_t viewId, bool fromCache) {
+    auto it = views_.find(viewId);
+    if (it == views_.end() || it->second.fromCache == fromCache) return;
+    it->second.fromCache = fromCache;
+    it->second.orderedValid = false;
 }
 
 void Client::changes(const std::vector<Change>& group) {
