@@ -1,6 +1,7 @@
 #include "codec.h"
 
 #include <cstring>
+#include <vector>
 
 namespace docstore::detail {
 
@@ -104,14 +105,53 @@ struct Reader {
         p += n;
         return true;
     }
+    // Documents of one collection mostly repeat their keys and many of their texts: the
+    // previous document's top-level strings are reused instead of allocated again.
+    struct Memo {
+        std::vector<std::pair<QByteArray, QString>> keys, texts;
+    };
+    static Memo& memo() {
+        thread_local Memo m;
+        return m;
+    }
+    bool memoString(QString& s, std::vector<std::pair<QByteArray, QString>>& cache, std::size_t at) {
+        std::uint64_t n;
+        if (!varint(n) || std::uint64_t(end - p) < n) return ok = false;
+        if (at < cache.size() && std::uint64_t(cache[at].first.size()) == n &&
+            std::memcmp(cache[at].first.constData(), p, n) == 0) {
+            s = cache[at].second;
+        } else {
+            s = QString::fromUtf8(reinterpret_cast<const char*>(p), qsizetype(n));
+            if (at < 64) {
+                if (cache.size() <= at) cache.resize(at + 1);
+                cache[at] = {QByteArray(reinterpret_cast<const char*>(p), qsizetype(n)), s};
+            }
+        }
+        p += n;
+        return true;
+    }
     bool mapBody(Map& m) {
         std::uint64_t n;
         if (!varint(n) || n > std::uint64_t(end - p)) return ok = false;
         if (++depth > 100) return ok = false;
+        const bool top = depth == 1;
+        Memo& mm = memo();
         for (std::uint64_t i = 0; i < n; ++i) {
             QString k;
             Value v;
-            if (!string(k) || !value(v)) return ok = false;
+            if (top) {
+                if (!memoString(k, mm.keys, i)) return ok = false;
+                if (p < end && *p == TString) {
+                    ++p;
+                    QString text;
+                    if (!memoString(text, mm.texts, i)) return ok = false;
+                    m.insert(m.cend(), k, Value(std::move(text)));
+                    continue;
+                }
+            } else if (!string(k)) {
+                return ok = false;
+            }
+            if (!value(v)) return ok = false;
             // Keys come in order: append at the end without a search.
             m.insert(m.cend(), k, std::move(v));
         }

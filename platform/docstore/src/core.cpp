@@ -398,7 +398,9 @@ QCoro::Task<Result<DocumentSnapshot>> Client::getDocument(QString collection, QS
     auto st = std::make_shared<ReadState<A>>();
     backend_->readDocumentFrom(collection, id, source,
                                [st](Result<DocPtr> r, SnapshotMetadata m) { st->finish(A(std::move(r), m)); });
-    A a = co_await ReadAwaiter<A>{st};
+    // Named awaiters: gcc 12 may destroy a temporary awaiter twice.
+    ReadAwaiter<A> awaiter{st};
+    A a = co_await awaiter;
     const Result<DocPtr>& r = a.first;
     if (r.ok()) co_return Access::doc(r.value(), SnapshotMetadata{a.second.fromCache, r.value()->pending});
     if (source == Source::Default && r.status().code() == Code::Unavailable) {
@@ -420,7 +422,9 @@ QCoro::Task<Result<QuerySnapshot>> Client::getQuery(QString collection, QueryDef
     using A = std::pair<R, SnapshotMetadata>;
     auto st = std::make_shared<ReadState<A>>();
     backend_->readCollectionFrom(collection, source, [st](R r, SnapshotMetadata m) { st->finish(A(std::move(r), m)); });
-    A a = co_await ReadAwaiter<A>{st};
+    // Named awaiters: gcc 12 may destroy a temporary awaiter twice.
+    ReadAwaiter<A> awaiter{st};
+    A a = co_await awaiter;
     const R& r = a.first;
     if (r.ok()) {
         QList<DocumentSnapshot> docs = runQuery(q, r.value(), a.second);
@@ -561,8 +565,9 @@ void Client::viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>&
     }
     v.lastError = {};
     v.docs.clear();
+    // Loads come in identifier order: each insertion lands at the end.
     for (const DocPtr& d : docs.value())
-        if (d->exists) v.docs.emplace(d->id, d);
+        if (d->exists) v.docs.emplace_hint(v.docs.end(), d->id, d);
     v.loaded = true;
     v.seq = seq;
     v.orderedValid = false;
@@ -634,7 +639,9 @@ Status WriteResult::Awaiter::await_resume() const { return p->status; }
 
 QCoro::Task<Status> WriteResult::wait() const {
     auto p = p_;
-    co_return co_await Awaiter{p};
+    Awaiter awaiter{p};
+    Status s = co_await awaiter;
+    co_return s;
 }
 
 QCoro::Task<Status> WriteResult::wait(std::chrono::milliseconds limit) const {
@@ -658,7 +665,9 @@ QCoro::Task<Status> WriteResult::wait(std::chrono::milliseconds limit) const {
                            : Status(Code::DeadlineExceeded, QStringLiteral("The database did not confirm the change in time"));
         }
     };
-    co_return co_await Timed{p, limit.count()};
+    Timed awaiter{p, limit.count()};
+    Status s = co_await awaiter;
+    co_return s;
 }
 
 void WriteResult::onDone(std::function<void(const Status&)> fn) const { onDone(nullptr, std::move(fn)); }
@@ -723,7 +732,9 @@ Query Query::limit(int n) const {
 QCoro::Task<Result<QuerySnapshot>> Query::get(Source source) const {
     if (!isValid()) co_return error();
     auto c = client_;
-    co_return co_await c->getQuery(path_, Access::def(*this), source);
+    auto task = c->getQuery(path_, Access::def(*this), source);
+    auto r = co_await task;
+    co_return r;
 }
 
 ListenerRegistration Query::addSnapshotListener(QueryListener onNext, ErrorListener onError) const {
@@ -812,7 +823,9 @@ QCoro::Task<Result<DocumentSnapshot>> DocumentReference::get(Source source) cons
     auto c = client_;
     QString coll, id;
     detail::splitDocPath(path_, coll, id);
-    co_return co_await c->getDocument(coll, id, source);
+    auto task = c->getDocument(coll, id, source);
+    auto r = co_await task;
+    co_return r;
 }
 
 ListenerRegistration DocumentReference::addSnapshotListener(DocumentListener onNext, ErrorListener onError) const {

@@ -13,6 +13,7 @@ namespace {
 
 constexpr Oid kBytea = 17;
 constexpr Oid kInt8 = 20;
+constexpr Oid kByteaArray = 1001;
 constexpr const char* kChannel = "docstore_changes";
 
 struct PgResult {
@@ -56,7 +57,14 @@ public:
         add("dbname", db);
         add("user", user);
         add("connect_timeout", timeout);
-        static const QByteArray app("quarnel");
+        // A server that vanishes without closing the connection is noticed within seconds.
+        static const QByteArray one("1"), idle("10"), interval("5"), count("3"), userTimeout("20000");
+        add("keepalives", one);
+        add("keepalives_idle", idle);
+        add("keepalives_interval", interval);
+        add("keepalives_count", count);
+        add("tcp_user_timeout", userTimeout);
+        const QByteArray app = settings_.applicationName.toUtf8();
         add("application_name", app);
         keys.push_back(nullptr);
         values.push_back(nullptr);
@@ -70,7 +78,8 @@ public:
                     QStringLiteral("The database server %1 cannot be reached: %2").arg(where(), why)};
         }
         conn_ = c;
-        PQsetnonblocking(conn_, 0);
+        // Server notices are not for the user's eyes and never go to a log.
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
         const char* schema =
             "BEGIN;"
             "SELECT pg_advisory_xact_lock(74210003);"
@@ -100,6 +109,11 @@ public:
              "INSERT INTO docstore_docs(coll, id, data, seq) VALUES ($1, $2, $3, $4)"
              " ON CONFLICT (coll, id) DO UPDATE SET data = EXCLUDED.data, seq = EXCLUDED.seq",
              4, {kBytea, kBytea, kBytea, kInt8}},
+            {"put_many",
+             "INSERT INTO docstore_docs(coll, id, data, seq) SELECT u.c, u.i, u.d, $4"
+             " FROM unnest($1::bytea[], $2::bytea[], $3::bytea[]) AS u(c, i, d)"
+             " ON CONFLICT (coll, id) DO UPDATE SET data = EXCLUDED.data, seq = EXCLUDED.seq",
+             4, {kByteaArray, kByteaArray, kByteaArray, kInt8}},
             {"load_coll", "SELECT id, data, seq FROM docstore_docs WHERE coll = $1 AND data IS NOT NULL ORDER BY id", 1, {kBytea}},
             {"load_doc", "SELECT id, data, seq FROM docstore_docs WHERE coll = $1 AND id = $2 AND data IS NOT NULL", 2,
              {kBytea, kBytea}},
@@ -153,6 +167,25 @@ public:
         const QByteArray s(reinterpret_cast<const char*>(&be), 8);
         PgResult r(run("put", {&c, &i, data, &s}));
         if (r.status() != PGRES_COMMAND_OK) return fail(r.r, QStringLiteral("A document could not be written"));
+        return {};
+    }
+
+    Status putMany(const std::vector<Put>& puts, std::int64_t seq) override {
+        if (puts.size() < 4) return Engine::putMany(puts, seq);
+        // One statement per thousand documents: three arrays in PostgreSQL's binary form.
+        for (std::size_t from = 0; from < puts.size(); from += 1000) {
+            const std::size_t to = std::min(puts.size(), from + 1000);
+            QByteArray colls = arrayHeader(to - from), ids = colls, datas = colls;
+            for (std::size_t i = from; i < to; ++i) {
+                appendElement(colls, puts[i].collection.toUtf8());
+                appendElement(ids, puts[i].id.toUtf8());
+                appendElement(datas, puts[i].data, !puts[i].exists);
+            }
+            std::uint64_t be = htobe64(std::uint64_t(seq));
+            const QByteArray s(reinterpret_cast<const char*>(&be), 8);
+            PgResult r(run("put_many", {&colls, &ids, &datas, &s}));
+            if (r.status() != PGRES_COMMAND_OK) return fail(r.r, QStringLiteral("The documents could not be written"));
+        }
         return {};
     }
 
@@ -211,7 +244,7 @@ public:
         return int8At(r.r, 0, 0);
     }
 
-    bool waitForChange(int wakeFd, int timeoutMs) override {
+    bool waitForChange(int wakeFd, int timeoutMs, bool) override {
         if (!conn_) return false;
         if (drainNotifications()) return true;
         pollfd p[2] = {{wakeFd, POLLIN, 0}, {PQsocket(conn_), POLLIN, 0}};
@@ -231,6 +264,28 @@ private:
     QString where() const {
         return QStringLiteral("%1:%2").arg(settings_.pgHost.isEmpty() ? QStringLiteral("(local)") : settings_.pgHost,
                                            settings_.pgPort.isEmpty() ? QStringLiteral("5432") : settings_.pgPort);
+    }
+
+    static void appendInt32(QByteArray& out, std::int32_t v) {
+        const std::uint32_t be = htobe32(std::uint32_t(v));
+        out.append(reinterpret_cast<const char*>(&be), 4);
+    }
+    static QByteArray arrayHeader(std::size_t n) {
+        QByteArray out;
+        appendInt32(out, 1);  // dimensions
+        appendInt32(out, 1);  // may hold nulls
+        appendInt32(out, std::int32_t(kBytea));
+        appendInt32(out, std::int32_t(n));
+        appendInt32(out, 1);  // lower bound
+        return out;
+    }
+    static void appendElement(QByteArray& out, const QByteArray& bytes, bool isNull = false) {
+        if (isNull) {
+            appendInt32(out, -1);
+            return;
+        }
+        appendInt32(out, std::int32_t(bytes.size()));
+        out.append(bytes);
     }
 
     bool drainNotifications() {

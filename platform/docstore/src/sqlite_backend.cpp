@@ -207,7 +207,12 @@ public:
         return seq;
     }
 
-    bool waitForChange(int wakeFd, int timeoutMs) override {
+    bool waitForChange(int wakeFd, int timeoutMs, bool watching) override {
+        if (!watching) {
+            pollfd p{wakeFd, POLLIN, 0};
+            ::poll(&p, 1, timeoutMs);
+            return false;
+        }
         int left = timeoutMs;
         while (left > 0) {
             pollfd p{wakeFd, POLLIN, 0};

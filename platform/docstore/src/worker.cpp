@@ -30,9 +30,22 @@ DocPtr toDoc(const RawDoc& r) {
     return makeDoc(r.collection, r.id, decodeOrEmpty(r.data), r.seq);
 }
 std::vector<DocPtr> toDocs(const std::vector<RawDoc>& raw) {
-    std::vector<DocPtr> out;
-    out.reserve(raw.size());
-    for (const RawDoc& r : raw) out.push_back(toDoc(r));
+    std::vector<DocPtr> out(raw.size());
+    // Large collections are decoded on several cores.
+    const std::size_t parts = raw.size() < 8192 ? 1 : std::min<std::size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+    if (parts == 1) {
+        for (std::size_t i = 0; i < raw.size(); ++i) out[i] = toDoc(raw[i]);
+        return out;
+    }
+    std::vector<std::thread> threads;
+    const std::size_t chunk = (raw.size() + parts - 1) / parts;
+    for (std::size_t t = 0; t < parts; ++t) {
+        const std::size_t from = t * chunk, to = std::min(raw.size(), from + chunk);
+        threads.emplace_back([&, from, to] {
+            for (std::size_t i = from; i < to; ++i) out[i] = toDoc(raw[i]);
+        });
+    }
+    for (auto& th : threads) th.join();
     return out;
 }
 }  // namespace
@@ -164,8 +177,9 @@ void Worker::run() {
         std::deque<Op> ops;
         {
             std::lock_guard lock(mutex_);
-            if (stop_) break;
             ops.swap(queue_);
+            // Closing: what was already issued still goes out, then the thread ends.
+            if (stop_ && ops.empty()) break;
         }
         bool changed = false;
         if (ops.empty()) {
@@ -174,7 +188,7 @@ void Worker::run() {
             if (!up && wantConnection) ensureConnected(false);
             const int timeout = engine_->connected() ? kIdleWaitMs : (wantConnection ? std::max(backoffMs_, 50) : kIdleWaitMs);
             if (engine_->connected()) {
-                changed = engine_->waitForChange(wakeFds_[0], timeout);
+                changed = engine_->waitForChange(wakeFds_[0], timeout, !watches_.empty());
             } else {
                 pollfd p{wakeFds_[0], POLLIN, 0};
                 ::poll(&p, 1, timeout);
@@ -264,11 +278,10 @@ void Worker::runCommits(std::vector<Op>& group) {
             for (auto& [k, v] : mine) staged[k] = v;
     }
     if (fatal.ok()) {
-        for (const auto& [k, v] : staged) {
-            const QByteArray bytes = v ? encodeMap(*v) : QByteArray();
-            fatal = engine_->putData(k.first, k.second, v ? &bytes : nullptr, seq);
-            if (!fatal.ok()) break;
-        }
+        std::vector<Engine::Put> puts;
+        puts.reserve(staged.size());
+        for (const auto& [k, v] : staged) puts.push_back(Engine::Put{k.first, k.second, v != nullptr, v ? encodeMap(*v) : QByteArray()});
+        fatal = engine_->putMany(puts, seq);
     }
     if (fatal.ok()) fatal = staged.empty() ? (engine_->rollbackWrite(), Status()) : engine_->commitWrite();
     else engine_->rollbackWrite();
@@ -330,6 +343,8 @@ void Worker::runWatch(std::uint64_t viewId) {
         return;
     }
     it->second.loaded = true;
+    // With no other watch, older changes concern nobody: the load holds them all.
+    if (watches_.size() == 1) lastSeq_ = std::max(lastSeq_, seq);
     toUi([sink, viewId, docs = toDocs(raw), seq] { sink->viewLoaded(viewId, docs, seq); });
 }
 

@@ -40,6 +40,17 @@ public:
     virtual Status readData(const QString& collection, const QString& id, std::optional<QByteArray>& out) = 0;
     // data null: a deletion (a tombstone that the change log keeps).
     virtual Status putData(const QString& collection, const QString& id, const QByteArray* data, std::int64_t seq) = 0;
+    struct Put {
+        QString collection, id;
+        bool exists = false;
+        QByteArray data;
+    };
+    // Many documents of one change at once; by default one by one.
+    virtual Status putMany(const std::vector<Put>& puts, std::int64_t seq) {
+        for (const Put& p : puts)
+            if (Status s = putData(p.collection, p.id, p.exists ? &p.data : nullptr, seq); !s.ok()) return s;
+        return {};
+    }
     virtual Status commitWrite() = 0;
     virtual void rollbackWrite() = 0;
 
@@ -51,8 +62,8 @@ public:
     virtual Result<std::int64_t> currentSeq() = 0;
 
     // Blocks until wakeFd is readable, the database may have changed, or timeoutMs passes.
-    // Returns true when the database may have changed.
-    virtual bool waitForChange(int wakeFd, int timeoutMs) = 0;
+    // Returns true when the database may have changed. watching: some listener wants changes.
+    virtual bool waitForChange(int wakeFd, int timeoutMs, bool watching) = 0;
 
     // Inside a write transaction: records that the outbox write (client, seq) is applied.
     // False when it was applied before (a replay), and then it must be skipped. A client

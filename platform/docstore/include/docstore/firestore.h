@@ -14,6 +14,8 @@ struct Settings {
     // (PGPASSWORD, the password file), never here and never in logs.
     QString pgHost, pgPort, pgDatabase, pgUser;
     int connectTimeoutSeconds = 5;
+    // Names this client's connections on the server (postgres), e.g. in pg_stat_activity.
+    QString applicationName = QStringLiteral("quarnel");
     // postgres: this computer's copy of what it read and its outbox of unsent writes (a
     // SQLite file, see localCopyPath()). Empty: none, and writes fail while the server is down.
     QString localCopyPath;

@@ -1,0 +1,480 @@
+// One suite, every backend: the semantics the store relies on.
+#include "support.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace docstore;
+using namespace dstest;
+
+namespace {
+
+class Conformance : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        env_ = makeEnv(GetParam());
+        if (auto why = env_->skipReason(); !why.empty()) GTEST_SKIP() << why;
+        db_ = env_->client();
+        root_ = uniqueRoot();
+    }
+    CollectionReference coll(const QString& name = QStringLiteral("items")) const {
+        return db_->collection(root_ + QStringLiteral("/company/") + name);
+    }
+
+    std::unique_ptr<Env> env_;
+    std::shared_ptr<Firestore> db_;
+    QString root_;
+};
+
+// Collects what a listener receives.
+struct QueryLog {
+    std::vector<QuerySnapshot> snaps;
+    std::vector<Status> errors;
+    QueryListener onNext() {
+        return [this](const QuerySnapshot& s) { snaps.push_back(s); };
+    }
+    ErrorListener onError() {
+        return [this](const Status& s) { errors.push_back(s); };
+    }
+    QStringList ids(int i = -1) const {
+        QStringList out;
+        const QuerySnapshot& s = i < 0 ? snaps.back() : snaps.at(i);
+        for (const auto& d : s) out << d.id();
+        return out;
+    }
+};
+
+TEST_P(Conformance, TypedValuesComeBackWithTheirTypes) {
+    Map nested{{QStringLiteral("deep"), Value(Map{{QStringLiteral("x"), Value(1)}})}, {QStringLiteral("d"), Value(2.5)}};
+    const Map data{
+        {QStringLiteral("whole"), Value(100.0)},
+        {QStringLiteral("count"), Value(150)},
+        {QStringLiteral("big"), Value(std::int64_t(9007199254740993LL))},
+        {QStringLiteral("neg"), Value(-0.125)},
+        {QStringLiteral("none"), Value()},
+        {QStringLiteral("yes"), Value(true)},
+        {QStringLiteral("text"), Value(QStringLiteral("ñandú \"quoted\" ' ; -- \\ 日本 \U0001F600"))},
+        {QStringLiteral("nul"), Value(QString(QChar(0)) + QStringLiteral("after"))},
+        {QStringLiteral("map"), Value(nested)},
+        {QStringLiteral("list"), Value(List{Value(1), Value(1.0), Value("a"), Value(), Value(List{})})},
+        {QStringLiteral("empty"), Value(Map{})},
+    };
+    DocumentReference doc = coll().document(QStringLiteral("typed"));
+    ASSERT_TRUE(awaitWrite(doc.set(data)).ok());
+
+    for (Source src : {Source::Default, Source::Server}) {
+        auto r = await(doc.get(src));
+        ASSERT_TRUE(r.ok()) << r.status().message().toStdString();
+        const DocumentSnapshot& snap = r.value();
+        ASSERT_TRUE(snap.exists());
+        EXPECT_EQ(snap.id(), QStringLiteral("typed"));
+        EXPECT_TRUE(sameData(snap.data(), data)) << snap.get("map").debugString().toStdString();
+        EXPECT_TRUE(snap.get(QStringLiteral("whole")).isDouble());
+        EXPECT_TRUE(snap.get(QStringLiteral("count")).isInt());
+        EXPECT_EQ(snap.get(QStringLiteral("big")).toInt(), 9007199254740993LL);
+        EXPECT_TRUE(snap.contains(QStringLiteral("none")));
+        EXPECT_TRUE(snap.get(QStringLiteral("none")).isNull());
+        EXPECT_FALSE(snap.contains(QStringLiteral("absent")));
+        EXPECT_FALSE(snap.metadata().fromCache);
+    }
+}
+
+TEST_P(Conformance, NamesMayHoldAnyText) {
+    const QString odd = QStringLiteral("'; DROP TABLE docstore_docs; -- \\ \"x\" ") + QChar(0) + QStringLiteral("% _ *");
+    CollectionReference c = db_->collection(root_ + QStringLiteral("/") + odd + QStringLiteral("/items"));
+    ASSERT_TRUE(c.isValid());
+    ASSERT_TRUE(awaitWrite(c.document(odd).set({{"k", odd}})).ok());
+    auto back = await(c.document(odd).get(Source::Server));
+    ASSERT_TRUE(back.ok());
+    ASSERT_TRUE(back->exists());
+    EXPECT_EQ(back->id(), odd);
+    EXPECT_EQ(back->get("k"), Value(odd));
+    auto all = await(c.get());
+    ASSERT_EQ(all->size(), 1);
+    EXPECT_EQ(all->documents().front().id(), odd);
+}
+
+TEST_P(Conformance, SetMergeUpdateAndDelete) {
+    DocumentReference doc = coll().document(QStringLiteral("m1"));
+    ASSERT_TRUE(awaitWrite(doc.set({{"a", 1}, {"b", 2}, {"sub", Value(Map{{"x", 1}, {"y", 2}})}})).ok());
+
+    // A plain set replaces every key.
+    ASSERT_TRUE(awaitWrite(doc.set({{"c", 3}})).ok());
+    EXPECT_TRUE(sameData(await(doc.get())->data(), Map{{"c", 3}}));
+
+    // Merge keeps other keys, merges nested maps and deletes marked keys.
+    ASSERT_TRUE(awaitWrite(doc.set({{"a", 1}, {"sub", Value(Map{{"x", 1}, {"y", 2}})}}, true)).ok());
+    ASSERT_TRUE(awaitWrite(doc.set({{"c", Value::deleteField()}, {"sub", Value(Map{{"y", 20}, {"z", 30}})}}, true)).ok());
+    EXPECT_TRUE(sameData(await(doc.get())->data(),
+                         Map{{"a", 1}, {"sub", Value(Map{{"x", 1}, {"y", 20}, {"z", 30}})}}));
+
+    // Merge into a missing document creates it.
+    DocumentReference fresh = coll().document(QStringLiteral("m2"));
+    ASSERT_TRUE(awaitWrite(fresh.set({{"logoId", "logo"}}, true)).ok());
+    ASSERT_TRUE(awaitWrite(fresh.set({{"logoId", Value::deleteField()}}, true)).ok());
+    auto f = await(fresh.get());
+    EXPECT_TRUE(f->exists());
+    EXPECT_TRUE(f->data().isEmpty());
+
+    // Update changes the given keys, replaces nested maps, fails on a missing document.
+    ASSERT_TRUE(awaitWrite(doc.update({{"a", 2.0}, {"sub", Value(Map{{"only", true}})}, {"gone", Value::deleteField()}})).ok());
+    EXPECT_TRUE(sameData(await(doc.get())->data(), Map{{"a", 2.0}, {"sub", Value(Map{{"only", true}})}}));
+    Status missing = awaitWrite(coll().document(QStringLiteral("nobody")).update({{"a", 1}}));
+    EXPECT_EQ(missing.code(), Code::NotFound);
+    EXPECT_FALSE(await(coll().document(QStringLiteral("nobody")).get())->exists());
+
+    // Delete, also of what is already gone.
+    ASSERT_TRUE(awaitWrite(doc.remove()).ok());
+    EXPECT_FALSE(await(doc.get(Source::Server))->exists());
+    EXPECT_TRUE(awaitWrite(doc.remove()).ok());
+
+    // Back-to-back writes fail one by one: the others are applied.
+    WriteResult a = coll().document("a").set({{"v", 1}});
+    WriteResult bad = coll().document("missing").update({{"v", 2}});
+    WriteResult b = coll().document("b").set({{"v", 3}});
+    EXPECT_TRUE(awaitWrite(a).ok());
+    EXPECT_EQ(awaitWrite(bad).code(), Code::NotFound);
+    EXPECT_TRUE(awaitWrite(b).ok());
+    EXPECT_EQ(await(coll().get(Source::Server))->size(), 3);  // a, b and m2
+
+    // A deletion marker outside a merge or update is refused.
+    EXPECT_EQ(awaitWrite(doc.set({{"x", Value::deleteField()}})).code(), Code::InvalidArgument);
+}
+
+TEST_P(Conformance, AddUsesAnAutomaticIdentifierKnownBeforeTheWrite) {
+    auto r = coll().add({{"n", 1}});
+    const QString id = r.document().id();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{20}$")).match(id).hasMatch()) << id.toStdString();
+    ASSERT_TRUE(awaitWrite(r).ok());
+    auto snap = await(coll().document(id).get());
+    ASSERT_TRUE(snap->exists());
+    EXPECT_EQ(snap->get("n"), Value(1));
+    std::set<QString> ids;
+    for (int i = 0; i < 200; ++i) ids.insert(coll().document().id());
+    EXPECT_EQ(ids.size(), 200u);
+}
+
+TEST_P(Conformance, BadPathsGiveErrorResultsNeverExceptions) {
+    const QString longId(1501, QChar(u'a'));
+    struct Case { QString path; bool document; };
+    const Case cases[] = {
+        {root_ + QStringLiteral("/company/items/"), true},
+        {root_ + QStringLiteral("//items/x"), true},
+        {QString(), true},
+        {root_ + QStringLiteral("/company/items/") + longId, true},
+        {root_ + QStringLiteral("/company"), false},
+        {root_ + QStringLiteral("/company/items/.."), true},
+        {root_ + QStringLiteral("/company/items"), true},  // names a collection
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.left(80).toStdString());
+        if (c.document) {
+            DocumentReference d = db_->document(c.path);
+            EXPECT_FALSE(d.isValid());
+            EXPECT_EQ(awaitWrite(d.set({{"a", 1}})).code(), Code::InvalidArgument);
+            EXPECT_EQ(await(d.get()).status().code(), Code::InvalidArgument);
+        } else {
+            CollectionReference col = db_->collection(c.path);
+            EXPECT_FALSE(col.isValid());
+            EXPECT_EQ(await(col.get()).status().code(), Code::InvalidArgument);
+            EXPECT_EQ(awaitWrite(col.add({{"a", 1}})).code(), Code::InvalidArgument);
+        }
+    }
+    EXPECT_EQ(awaitWrite(coll().document(QStringLiteral("a/b")).set({})).code(), Code::InvalidArgument);
+    EXPECT_EQ(awaitWrite(coll().document(QString()).remove()).code(), Code::InvalidArgument);
+    EXPECT_TRUE(awaitWrite(coll().document(QString(1500, QChar(u'b'))).set({})).ok());
+
+    // A listener on a bad path reports an error event.
+    QueryLog log;
+    auto reg = db_->collection(QStringLiteral("a/")).addSnapshotListener(log.onNext(), log.onError());
+    ASSERT_TRUE(spinUntil([&] { return !log.errors.empty(); }));
+    EXPECT_EQ(log.errors.front().code(), Code::InvalidArgument);
+    EXPECT_TRUE(log.snaps.empty());
+    // Dropped results of bad writes leave no trace.
+    (void)db_->document(QString()).set({{"a", 1}});
+}
+
+TEST_P(Conformance, BatchesCommitAllOrNothing) {
+    CollectionReference c = coll();
+    ASSERT_TRUE(awaitWrite(c.document("keep").set({{"v", 1}})).ok());
+    QueryLog log;
+    auto reg = c.addSnapshotListener(log.onNext(), log.onError());
+    ASSERT_TRUE(spinUntil([&] { return log.snaps.size() == 1; }));
+
+    WriteBatch bad = db_->batch();
+    bad.set(c.document("new"), {{"v", 2}}).update(c.document("missing"), {{"v", 3}}).remove(c.document("keep"));
+    EXPECT_EQ(awaitWrite(bad.commit()).code(), Code::NotFound);
+    EXPECT_EQ(awaitWrite(bad.commit()).code(), Code::InvalidArgument);  // once only
+    auto all = await(c.get(Source::Server));
+    ASSERT_TRUE(all.ok());
+    EXPECT_EQ(all->size(), 1);
+    EXPECT_EQ(all->documents().front().id(), QStringLiteral("keep"));
+
+    WriteBatch good = db_->batch();
+    good.set(c.document("a"), {{"v", 1}}).set(c.document("b"), {{"v", 2}}).remove(c.document("keep"));
+    ASSERT_TRUE(awaitWrite(good.commit()).ok());
+    ASSERT_TRUE(spinUntil([&] { return log.ids() == QStringList({"a", "b"}); }));
+    // Every snapshot is whole: never one of the batch's writes without the others.
+    for (const auto& s : log.snaps) {
+        QStringList ids;
+        for (const auto& d : s) ids << d.id();
+        EXPECT_TRUE(ids == QStringList({"keep"}) || ids == QStringList({"a", "b"})) << ids.join(',').toStdString();
+    }
+    EXPECT_TRUE(awaitWrite(db_->batch().commit()).ok());  // an empty batch
+
+    // A larger batch of deletions and sets.
+    WriteBatch many = db_->batch();
+    for (int i = 0; i < 6; ++i) many.set(c.document(QStringLiteral("n%1").arg(i)), {{"i", i}});
+    ASSERT_TRUE(awaitWrite(many.commit()).ok());
+    WriteBatch cleanup = db_->batch();
+    for (int i = 0; i < 5; ++i) cleanup.remove(c.document(QStringLiteral("n%1").arg(i)));
+    cleanup.remove(c.document("a")).set(c.document("b"), {{"v", 20}});
+    ASSERT_TRUE(awaitWrite(cleanup.commit()).ok());
+    ASSERT_TRUE(spinUntil([&] { return log.ids() == QStringList({"b", "n5"}); }));
+    EXPECT_EQ(log.snaps.back().documents().front().get("v"), Value(20));
+}
+
+TEST_P(Conformance, CollectionsInIdentifierOrderAndQueries) {
+    CollectionReference c = coll(QStringLiteral("accesos"));
+    const QStringList ids = {"b", "a", "B", "aa", "Z9", "é", "\U0001F600", "\uFFFD", "10", "9"};
+    WriteBatch batch = db_->batch();
+    int n = 0;
+    for (const QString& id : ids) {
+        Map m{{"fechaHora", QStringLiteral("2026-01-%1").arg(10 + n, 2, 10, QChar(u'0'))}, {"usuario", n % 2 ? "ana" : "luis"}};
+        if (n == 3) m.remove("fechaHora");
+        if (n == 4) m.insert("usuario", 1.0);
+        if (n == 5) m.insert("usuario", 1);
+        batch.set(c.document(id), m);
+        ++n;
+    }
+    ASSERT_TRUE(awaitWrite(batch.commit()).ok());
+
+    auto all = await(c.get());
+    ASSERT_TRUE(all.ok());
+    QStringList got;
+    for (const auto& d : *all) got << d.id();
+    // Byte order of UTF-8: digits, upper case, lower case, then U+00E9, U+FFFD, U+1F600.
+    EXPECT_EQ(got, QStringList({"10", "9", "B", "Z9", "a", "aa", "b", "é", "\uFFFD", "\U0001F600"}));
+
+    // Newest three by fechaHora; documents without the key are left out.
+    auto newest = await(c.orderBy("fechaHora", true).limit(3).get(Source::Server));
+    ASSERT_TRUE(newest.ok());
+    QStringList top;
+    for (const auto& d : *newest) top << d.id();
+    EXPECT_EQ(top, QStringList({"9", "10", "\uFFFD"}));
+    auto ordered = await(c.orderBy("fechaHora", true).get());
+    EXPECT_EQ(ordered->size(), ids.size() - 1);
+
+    auto ana = await(c.where("usuario", "ana").get());
+    EXPECT_EQ(ana->size(), 4);
+    for (const auto& d : *ana) EXPECT_EQ(d.get("usuario"), Value("ana"));
+    // Numbers compare by value.
+    auto one = await(c.where("usuario", 1).get());
+    EXPECT_EQ(one->size(), 2);
+    EXPECT_EQ(await(c.where("usuario", "nobody").get())->size(), 0);
+    EXPECT_EQ(await(c.limit(0).get())->size(), 0);
+}
+
+TEST_P(Conformance, WritesApplyInTheOrderIssued) {
+    DocumentReference doc = coll().document("counter");
+    QueryLog log;
+    std::vector<std::int64_t> seen;
+    auto reg = doc.addSnapshotListener([&](const DocumentSnapshot& s) {
+        if (s.exists()) seen.push_back(s.get("n").toInt());
+    });
+    WriteResult last;
+    for (int i = 1; i <= 300; ++i) {
+        // Updates between sets: each must see the set before it.
+        last = i % 50 == 0 ? doc.update({{"n", i}}) : doc.set({{"n", i}});
+    }
+    ASSERT_TRUE(awaitWrite(last).ok());
+    ASSERT_TRUE(spinUntil([&] { return !seen.empty() && seen.back() == 300; }));
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(await(doc.get(Source::Server))->get("n"), Value(300));
+}
+
+TEST_P(Conformance, ListenersSeeEveryChangeOfAnyClient) {
+    auto other = env_->client();
+    CollectionReference mine = coll(), theirs = other->collection(mine.path());
+    ASSERT_TRUE(awaitWrite(mine.document("x").set({{"v", 1}})).ok());
+
+    QueryLog all, query;
+    std::vector<DocumentSnapshot> docs;
+    auto r1 = mine.addSnapshotListener(all.onNext(), all.onError());
+    auto r2 = mine.where("v", 2).addSnapshotListener(query.onNext(), query.onError());
+    auto r3 = mine.document("y").addSnapshotListener([&](const DocumentSnapshot& s) { docs.push_back(s); });
+    ASSERT_TRUE(spinUntil([&] { return all.snaps.size() == 1 && query.snaps.size() == 1 && docs.size() == 1; }));
+    EXPECT_EQ(all.ids(), QStringList({"x"}));
+    EXPECT_TRUE(query.snaps[0].empty());
+    EXPECT_FALSE(docs[0].exists());
+
+    // The other client's write reaches every listener.
+    ASSERT_TRUE(awaitWrite(theirs.document("y").set({{"v", 2}})).ok());
+    ASSERT_TRUE(spinUntil([&] { return all.ids() == QStringList({"x", "y"}) && docs.size() == 2 && query.snaps.size() == 2; }));
+    EXPECT_TRUE(docs[1].exists());
+    EXPECT_EQ(docs[1].get("v"), Value(2));
+    EXPECT_EQ(query.ids(), QStringList({"y"}));
+
+    // This client's own write too; a change outside the query leaves the query alone.
+    ASSERT_TRUE(awaitWrite(mine.document("x").set({{"v", 3}})).ok());
+    ASSERT_TRUE(spinUntil([&] { return all.snaps.size() == 3; }));
+    EXPECT_EQ(all.snaps.back().documents().front().get("v"), Value(3));
+
+    // A deletion by the other client.
+    ASSERT_TRUE(awaitWrite(theirs.document("y").remove()).ok());
+    ASSERT_TRUE(spinUntil([&] { return all.ids() == QStringList({"x"}) && docs.size() == 3 && query.snaps.size() == 3; }));
+    EXPECT_FALSE(docs[2].exists());
+    EXPECT_TRUE(query.snaps.back().empty());
+    EXPECT_EQ(query.snaps.size(), 3u);
+
+    // Nothing after remove() returns.
+    r1.remove();
+    r2.remove();
+    r3.remove();
+    EXPECT_FALSE(r1.isActive());
+    const auto before = all.snaps.size() + query.snaps.size() + docs.size();
+    ASSERT_TRUE(awaitWrite(theirs.document("y").set({{"v", 2}})).ok());
+    QueryLog probe;
+    auto r4 = mine.addSnapshotListener(probe.onNext());
+    ASSERT_TRUE(spinUntil([&] { return !probe.snaps.empty() && probe.ids() == QStringList({"x", "y"}); }));
+    EXPECT_EQ(all.snaps.size() + query.snaps.size() + docs.size(), before);
+    EXPECT_TRUE(all.errors.empty());
+}
+
+TEST_P(Conformance, ListenerEndsInsideItsCallbackAndWithItsContext) {
+    CollectionReference c = coll();
+    int calls = 0;
+    ListenerRegistration reg;
+    reg = c.addSnapshotListener([&](const QuerySnapshot&) {
+        ++calls;
+        reg.remove();
+    });
+    auto ctx = std::make_unique<QObject>();
+    int ctxCalls = 0;
+    auto reg2 = c.addSnapshotListener(ctx.get(), [&](const QuerySnapshot&) { ++ctxCalls; });
+    int docCalls = 0;
+    {
+        // Going out of scope ends it.
+        auto scoped = c.document("a").addSnapshotListener([&](const DocumentSnapshot&) { ++docCalls; });
+    }
+    ASSERT_TRUE(spinUntil([&] { return calls == 1 && ctxCalls == 1; }));
+    ctx.reset();
+    ASSERT_TRUE(awaitWrite(c.document("a").set({{"v", 1}})).ok());
+    QueryLog probe;
+    auto r3 = c.addSnapshotListener(probe.onNext());
+    ASSERT_TRUE(spinUntil([&] { return !probe.snaps.empty() && probe.snaps.back().size() == 1; }));
+    spinFor(50);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ctxCalls, 1);
+    EXPECT_EQ(docCalls, 0);
+}
+
+TEST_P(Conformance, ResultsCanBeAwaitedWithALimitOrIgnored) {
+    DocumentReference doc = coll().document("w");
+    WriteResult r = doc.set({{"v", 1}});
+    Status s = await(r.wait(std::chrono::seconds(10)));
+    EXPECT_TRUE(s.ok()) << s.message().toStdString();
+    EXPECT_TRUE(r.isDone());
+
+    Status viaHandler(Code::Internal, "unset");
+    bool called = false;
+    doc.update({{"v", 2}}).onDone([&](const Status& st) {
+        viaHandler = st;
+        called = true;
+    });
+    ASSERT_TRUE(spinUntil([&] { return called; }));
+    EXPECT_TRUE(viaHandler.ok());
+
+    // Ignored, failing and succeeding: no trace, and the successful one is applied.
+    (void)coll().document("nobody").update({{"v", 1}});
+    (void)doc.set({{"v", 3}});
+    ASSERT_TRUE(spinUntil([&] {
+        auto g = await(doc.get());
+        return g.ok() && g->get("v") == Value(3);
+    }));
+}
+
+TEST_P(Conformance, ServerOutOfReachIsReportedByTheFirstOperation) {
+    auto down = env_->unreachableClient();  // opening never fails
+    ASSERT_NE(down, nullptr);
+    DocumentReference doc = down->collection(root_ + "/c/items").document("a");
+    auto r = await(doc.get(Source::Server));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.status().code(), Code::Unavailable);
+    EXPECT_FALSE(r.status().message().isEmpty());
+    EXPECT_FALSE(r.status().message().contains("password", Qt::CaseInsensitive));
+    EXPECT_FALSE(await(down->collection(root_ + "/c/items").get()).ok());
+    EXPECT_FALSE(awaitWrite(doc.set({{"a", 1}})).ok());
+    QueryLog log;
+    auto reg = down->collection(root_ + "/c/items").addSnapshotListener(log.onNext(), log.onError());
+    ASSERT_TRUE(spinUntil([&] { return !log.errors.empty(); }));
+    EXPECT_TRUE(log.snaps.empty());
+}
+
+TEST_P(Conformance, ListenersResumeAfterALostConnection) {
+    auto other = env_->client();
+    CollectionReference c = coll();
+    QueryLog log;
+    auto reg = c.addSnapshotListener(log.onNext(), log.onError());
+    ASSERT_TRUE(spinUntil([&] { return log.snaps.size() == 1; }));
+    if (!env_->dropConnection(*db_)) GTEST_SKIP() << "this backend has no connection to lose";
+
+    // Changes made while the connection is down arrive once it is back.
+    ASSERT_TRUE(awaitWrite(other->collection(c.path()).document("during").set({{"v", 1}})).ok());
+    ASSERT_TRUE(spinUntil([&] { return log.ids() == QStringList({"during"}); }, 20000));
+    ASSERT_TRUE(spinUntil([&] { return awaitWrite(c.document("after").set({{"v", 2}})).ok(); }, 20000));
+    ASSERT_TRUE(awaitWrite(other->collection(c.path()).document("during").remove()).ok());
+    ASSERT_TRUE(spinUntil([&] { return log.ids() == QStringList({"after"}); }, 20000));
+}
+
+TEST_P(Conformance, TwoProcessesSeeEachOthersWritesAndDeletes) {
+    const QStringList base = env_->childArgs();
+    if (base.isEmpty()) {
+        // In one process: the second client stands in for the second computer.
+        auto other = env_->client();
+        ASSERT_TRUE(awaitWrite(other->collection(coll().path()).document("pong-1").set({{"n", 1}})).ok());
+        EXPECT_TRUE(await(coll().document("pong-1").get())->exists());
+        return;
+    }
+    const QString path = coll(QStringLiteral("echo")).path();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{"--docstore-child"} + base + QStringList{"echo", path});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QByteArray out;
+    ASSERT_TRUE(spinUntil([&] {
+        out += child.readAllStandardOutput();
+        return out.contains("ready");
+    }, 20000));
+
+    CollectionReference c = db_->collection(path);
+    QueryLog log;
+    auto reg = c.addSnapshotListener(log.onNext(), log.onError());
+    auto pong = [&]() -> std::optional<DocumentSnapshot> {
+        if (log.snaps.empty()) return std::nullopt;
+        for (const auto& d : log.snaps.back())
+            if (d.id() == "pong-1") return d;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(awaitWrite(c.document("ping-1").set({{"n", 1}, {"whole", 100.0}, {"none", Value()}})).ok());
+    ASSERT_TRUE(spinUntil([&] { return pong().has_value(); }, 20000));
+    EXPECT_TRUE(pong()->get("whole").isDouble());
+    EXPECT_TRUE(pong()->get("n").isInt());
+    EXPECT_TRUE(pong()->contains("none"));
+
+    ASSERT_TRUE(awaitWrite(c.document("ping-1").remove()).ok());
+    ASSERT_TRUE(spinUntil([&] { return !log.snaps.empty() && !pong().has_value(); }, 20000));
+
+    ASSERT_TRUE(awaitWrite(c.document("quit").set({})).ok());
+    ASSERT_TRUE(spinUntil([&] { return child.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_TRUE(log.errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Conformance, ::testing::Values("memory", "sqlite", "postgres"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
