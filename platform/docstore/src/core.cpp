@@ -577,8 +577,13 @@ void Client::viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>&
 void Client::viewSource(std::uint64_t viewId, bool fromCache) {
     auto it = views_.find(viewId);
     if (it == views_.end() || it->second.fromCache == fromCache) return;
-    it->second.fromCache = fromCache;
-    it->second.orderedValid = false;
+    ViewData& v = it->second;
+    v.fromCache = fromCache;
+    v.orderedValid = false;
+    if (!v.loaded) return;
+    // A view that turns to this computer's copy, or back to the server, says so once.
+    for (auto& l : v.listeners) l->delivered = false;
+    notifyView(viewId);
 }
 
 void Client::changes(const std::vector<Change>& group) {

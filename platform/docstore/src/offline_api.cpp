@@ -44,9 +44,9 @@ std::shared_ptr<Firestore> connectWithLocalCopy(MemoryServer& server, const QStr
     return std::make_shared<Firestore>(std::make_shared<Client>(std::move(b)));
 }
 
-namespace testing {
+namespace hooks {
 void dropConnectionAfterCommits(int n) { detail::dropConnectionAfterCommits(n); }
-}  // namespace testing
+}  // namespace hooks
 
 namespace detail {
 std::unique_ptr<Backend> withLocalCopy(std::unique_ptr<Backend> server, const QString& path) {

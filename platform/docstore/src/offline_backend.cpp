@@ -88,6 +88,13 @@ OfflineBackend::OfflineBackend(std::unique_ptr<Backend> server, const QString& p
 }
 
 OfflineBackend::~OfflineBackend() {
+    // Writes made on the last turn before closing are kept too.
+    std::vector<LocalCopy::Entry> store;
+    for (const auto& [seq, e] : outbox_)
+        if (!e.durable) store.push_back(LocalCopy::Entry{seq, e.writes});
+    std::vector<const LocalCopy::Entry*> fresh;
+    for (const auto& e : store) fresh.push_back(&e);
+    if (Status s = copy_.appendOutbox(fresh); !s.ok()) qWarning("docstore: %s", qUtf8Printable(s.message()));
     *alive_ = false;
     // Stops the server side's thread before the copy closes.
     server_.reset();
@@ -257,6 +264,8 @@ void OfflineBackend::onSent(std::uint64_t gen, const std::vector<std::int64_t>& 
         statuses.push_back(s);
     }
     if (Status s = copy_.removeOutbox(done); !s.ok()) qWarning("docstore: %s", qUtf8Printable(s.message()));
+    // The server answered: views are current again before they show the outcome.
+    if (again.ok()) goOnline();
     std::vector<Key> touched;
     std::vector<std::pair<std::function<void(Status)>, Status>> answers;
     for (std::size_t i = 0; i < done.size(); ++i) {
@@ -278,7 +287,6 @@ void OfflineBackend::onSent(std::uint64_t gen, const std::vector<std::int64_t>& 
         else scheduleRetry();
         return;
     }
-    goOnline();
     sendNext();
 }
 
@@ -287,8 +295,9 @@ void OfflineBackend::scheduleRetry() {
     retryPending_ = true;
     backoffMs_ = backoffMs_ == 0 ? opt_.retryMinMs : std::min(backoffMs_ * 2, opt_.retryMaxMs);
     auto alive = alive_;
-    qclock::clock().schedule(backoffMs_, guard_.get(), [this, alive] {
-        if (!*alive) return;
+    const std::uint64_t gen = ++retryGen_;
+    qclock::clock().schedule(backoffMs_, guard_.get(), [this, alive, gen] {
+        if (!*alive || gen != retryGen_) return;
         retryPending_ = false;
         if (!outbox_.empty()) sendNext();  // the send is the probe
         else if (offline_) probe();
@@ -321,13 +330,21 @@ void OfflineBackend::goOnline() {
     backoffMs_ = 0;
     if (!offline_) return;
     offline_ = false;
+    // The outbox goes at once, not at the end of the wait; after what is being handled now.
+    if (retryPending_) {
+        retryPending_ = false;
+        ++retryGen_;
+    }
+    auto alive = alive_;
+    post(guard_.get(), [this, alive] {
+        if (*alive) sendNext();
+    });
     // Views the server loaded before are kept current by its change log again.
     for (auto& [id, v] : views_) {
         if (!v.loaded || !v.serverLoaded || !v.fromCache) continue;
         v.fromCache = false;
         if (sink_) sink_->viewSource(id, false);
     }
-    sendNext();
 }
 
 // ---- what the client is shown ----------------------------------------------------------

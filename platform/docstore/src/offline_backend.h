@@ -119,6 +119,7 @@ private:
     bool sending_ = false;
     std::uint64_t sendGen_ = 0;
     bool retryPending_ = false;
+    std::uint64_t retryGen_ = 0;
     std::int64_t backoffMs_ = 0;
     int notifiedCount_ = -1;
     bool countPosted_ = false;

@@ -20,10 +20,10 @@ struct LocalCopyTimings {
 std::shared_ptr<Firestore> connectWithLocalCopy(MemoryServer& server, const QString& path,
                                                 const LocalCopyTimings& timings = {});
 
-namespace testing {
+namespace hooks {
 // The next n commits of outbox writes are made on the server and then their connection is
 // dropped before the answer comes back (the shared backend only).
 void dropConnectionAfterCommits(int n);
-}  // namespace testing
+}  // namespace hooks
 
 }  // namespace docstore
