@@ -7,12 +7,17 @@
 #include <QFileInfo>
 #include <poll.h>
 #include <sqlite3.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace docstore::detail {
 
 namespace {
 
-constexpr int kPollMs = 3;  // how often another process's change is looked for
+// Another process's write shows as a change of the write-ahead log file; without such events
+// (a file system that gives none) the data version is still looked at this often.
+constexpr int kFallbackPollMs = 250;
+constexpr int kPollMs = 3;
 
 class Stmt {
 public:
@@ -96,12 +101,34 @@ public:
             return s;
         }
         dataVersion_ = readVersion();
+        watchLog();
         return {};
     }
 
     bool connected() const override { return db_ != nullptr; }
 
+    void drainEvents() {
+        alignas(inotify_event) char buf[4096];
+        while (::read(notifyFd_, buf, sizeof buf) > 0) {
+        }
+    }
+
+    // Writers append to the write-ahead log, which lives as long as any connection (this one
+    // too) is open: its changes are the events to wait for.
+    void watchLog() {
+        if (notifyFd_ >= 0) return;
+        notifyFd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (notifyFd_ < 0) return;
+        const QByteArray wal = (path_ + QStringLiteral("-wal")).toLocal8Bit();
+        if (inotify_add_watch(notifyFd_, wal.constData(), IN_MODIFY) < 0) {
+            ::close(notifyFd_);
+            notifyFd_ = -1;
+        }
+    }
+
     void disconnect() override {
+        if (notifyFd_ >= 0) ::close(notifyFd_);
+        notifyFd_ = -1;
         for (Stmt* s : {&seqNext_, &seqGet_, &read_, &put_, &loadColl_, &loadDoc_, &changes_, &version_}) s->finalize();
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -215,11 +242,22 @@ public:
         }
         int left = timeoutMs;
         while (left > 0) {
-            pollfd p{wakeFd, POLLIN, 0};
-            const int step = std::min(left, kPollMs);
-            if (::poll(&p, 1, step) > 0) return changedSinceLastLook();
+            pollfd p[2] = {{wakeFd, POLLIN, 0}, {notifyFd_, POLLIN, 0}};
+            // After a file event the commit becomes visible a moment later (the shared index
+            // is updated in memory, without an event of its own): look closely for a while.
+            const int step = std::min(left, notifyFd_ < 0 || burst_ > 0 ? kPollMs : kFallbackPollMs);
+            if (burst_ > 0) --burst_;
+            const int n = ::poll(p, notifyFd_ >= 0 ? 2 : 1, step);
+            if (n > 0 && p[0].revents) return changedSinceLastLook();
+            if (n > 0 && notifyFd_ >= 0 && p[1].revents) {
+                drainEvents();
+                burst_ = 10;
+            }
             left -= step;
-            if (changedSinceLastLook()) return true;
+            if (changedSinceLastLook()) {
+                burst_ = 0;
+                return true;
+            }
         }
         return false;
     }
@@ -286,6 +324,8 @@ private:
     sqlite3* db_ = nullptr;
     Stmt seqNext_, seqGet_, read_, put_, loadColl_, loadDoc_, changes_, version_;
     std::int64_t dataVersion_ = -1;
+    int notifyFd_ = -1;
+    int burst_ = 0;
 };
 
 }  // namespace

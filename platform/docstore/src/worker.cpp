@@ -17,6 +17,8 @@ std::int64_t monoMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 constexpr int kIdleWaitMs = 1000;
+// How long a commit waits for a lost connection to come back before it fails.
+constexpr std::int64_t kHoldMs = 5000;
 }  // namespace
 
 std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data) {
@@ -74,6 +76,7 @@ void Worker::setSink(Sink* sink, QObject* context) {
 }
 
 void Worker::enqueue(Op op) {
+    op.enqueuedMs = monoMs();
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(op));
@@ -146,6 +149,7 @@ bool Worker::ensureConnected(bool urgent) {
     }
     backoffMs_ = 0;
     lastError_ = {};
+    everConnected_ = true;
     auto cur = engine_->currentSeq();
     if (!cur.ok()) {
         afterFailure(cur.status());
@@ -175,12 +179,20 @@ void Worker::afterFailure(const Status& s) {
 void Worker::run() {
     for (;;) {
         std::deque<Op> ops;
+        bool stopping;
         {
             std::lock_guard lock(mutex_);
             ops.swap(queue_);
-            // Closing: what was already issued still goes out, then the thread ends.
-            if (stop_ && ops.empty()) break;
+            stopping = stop_;
         }
+        // Commits held over a lost connection go first, in their order.
+        while (!held_.empty()) {
+            ops.push_front(std::move(held_.back()));
+            held_.pop_back();
+        }
+        // Closing: what was already issued still goes out, then the thread ends.
+        if (stopping && ops.empty()) break;
+        stopping_ = stopping;
         bool changed = false;
         if (ops.empty()) {
             const bool up = engine_->connected();
@@ -193,9 +205,7 @@ void Worker::run() {
                 pollfd p{wakeFds_[0], POLLIN, 0};
                 ::poll(&p, 1, timeout);
             }
-            char buf[256];
-            while (::read(wakeFds_[0], buf, sizeof buf) > 0) {
-            }
+            drainWake();
             if (!engine_->connected() && up) afterFailure({Code::Unavailable, QStringLiteral("The connection to the database server was lost")});
             if (changed && engine_->connected()) pollChanges();
             continue;
@@ -208,12 +218,10 @@ void Worker::run() {
                     group.push_back(std::move(ops.front()));
                     ops.pop_front();
                 }
-                if (up && engine_->connected()) {
-                    runCommits(group);
-                } else {
-                    const Status s = lastError_.ok() ? Status(Code::Unavailable, QStringLiteral("The database server cannot be reached")) : lastError_;
-                    for (Op& op : group) toUi([done = std::move(op.commitDone), s] { done(s); });
-                }
+                if (!held_.empty()) hold(group);  // behind the ones already waiting
+                else if (up && engine_->connected()) runCommits(group);
+                else if (everConnected_ && !stopping_) hold(group);
+                else failAll(group, lastError_.ok() ? Status(Code::Unavailable, QStringLiteral("The database server cannot be reached")) : lastError_);
                 continue;
             }
             Op op = std::move(ops.front());
@@ -233,6 +241,35 @@ void Worker::run() {
             default: runRead(op); break;
             }
         }
+        if (!held_.empty()) {
+            // Try the connection again soon; new operations wake the wait.
+            pollfd p{wakeFds_[0], POLLIN, 0};
+            ::poll(&p, 1, 50);
+            drainWake();
+        }
+    }
+}
+
+void Worker::drainWake() {
+    char buf[256];
+    while (::read(wakeFds_[0], buf, sizeof buf) > 0) {
+    }
+}
+
+void Worker::failAll(std::vector<Op>& group, const Status& s) {
+    for (Op& op : group) toUi([done = std::move(op.commitDone), s] { done(s); });
+}
+
+void Worker::hold(std::vector<Op>& group) {
+    const std::int64_t now = monoMs();
+    for (Op& op : group) {
+        // Only the oldest can run out of time; once one waits, the later ones wait behind it.
+        if (held_.empty() && (stopping_ || now - op.enqueuedMs >= kHoldMs)) {
+            const Status s = lastError_.ok() ? Status(Code::Unavailable, QStringLiteral("The database server cannot be reached")) : lastError_;
+            toUi([done = std::move(op.commitDone), s] { done(s); });
+        } else {
+            held_.push_back(std::move(op));
+        }
     }
 }
 
@@ -241,8 +278,12 @@ void Worker::runCommits(std::vector<Op>& group) {
     auto seqR = engine_->beginWrite();
     if (!seqR.ok()) {
         afterFailure(seqR.status());
-        const Status s = engine_->connected() ? seqR.status() : unavailable(seqR.status());
-        for (Op& op : group) toUi([done = std::move(op.commitDone), s] { done(s); });
+        if (!engine_->connected() && !stopping_) {
+            // Nothing reached the server: safe to send again once the connection is back.
+            hold(group);
+            return;
+        }
+        failAll(group, engine_->connected() ? seqR.status() : unavailable(seqR.status()));
         return;
     }
     const std::int64_t seq = seqR.value();

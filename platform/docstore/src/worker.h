@@ -101,6 +101,7 @@ private:
         std::function<void(Result<std::vector<DocPtr>>)> collDone;
         std::uint64_t viewId = 0;
         ViewKey key;
+        std::int64_t enqueuedMs = 0;
     };
     struct WatchInfo {
         ViewKey key;
@@ -113,6 +114,9 @@ private:
     void afterFailure(const Status& s);
     void runCommits(std::vector<Op>& group);
     void runCommitOnce(Op& op);
+    void hold(std::vector<Op>& group);
+    void failAll(std::vector<Op>& group, const Status& s);
+    void drainWake();
     void runRead(Op& op);
     void runWatch(std::uint64_t viewId);
     void pollChanges();
@@ -136,6 +140,10 @@ private:
     std::int64_t lastAttemptMs_ = 0;
     int backoffMs_ = 0;
     Status lastError_;
+    bool everConnected_ = false;
+    bool stopping_ = false;
+    // Commits waiting for a lost connection to come back (at most a few seconds each).
+    std::deque<Op> held_;
 };
 
 std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data);

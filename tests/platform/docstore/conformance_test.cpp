@@ -420,6 +420,11 @@ TEST_P(Conformance, ListenersResumeAfterALostConnection) {
     auto reg = c.addSnapshotListener(log.onNext(), log.onError());
     ASSERT_TRUE(spinUntil([&] { return log.snaps.size() == 1; }));
     if (!env_->dropConnection(*db_)) GTEST_SKIP() << "this backend has no connection to lose";
+    if (GetParam() == "postgres") {
+        // A write issued right after the loss waits for the connection to come back.
+        EXPECT_TRUE(awaitWrite(c.document("first").set({{"v", 0}})).ok());
+        ASSERT_TRUE(awaitWrite(c.document("first").remove()).ok());
+    }
 
     // Changes made while the connection is down arrive once it is back.
     ASSERT_TRUE(awaitWrite(other->collection(c.path()).document("during").set({{"v", 1}})).ok());

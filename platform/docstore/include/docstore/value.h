@@ -27,6 +27,8 @@ public:
     Value(long i) : type_(Type::Int), v_(std::int64_t(i)) {}
     Value(long long i) : type_(Type::Int), v_(std::int64_t(i)) {}
     Value(unsigned i) : type_(Type::Int), v_(std::int64_t(i)) {}
+    Value(unsigned long i) : type_(Type::Int), v_(std::int64_t(i)) {}       // above 2^63-1: wraps
+    Value(unsigned long long i) : type_(Type::Int), v_(std::int64_t(i)) {}  // above 2^63-1: wraps
     Value(double d) : type_(Type::Double), v_(d) {}
     Value(const QString& s) : type_(Type::String), v_(s) {}
     Value(QString&& s) : type_(Type::String), v_(std::move(s)) {}

@@ -1,0 +1,29 @@
+#pragma once
+// Number and date texts shown on screen (and, for fmtFechaHora, stored in a few machine fields).
+#include <QDateTime>
+#include <QString>
+
+// Integral values as plain integer digits (12, -3, -0 gives 0); other values as the shortest
+// text that reads back as the same double (12.5, 1e-7); NaN, Infinity, -Infinity.
+QString fmtNum(double v);
+
+// Exactly one decimal: the nearer of the two one-decimal neighbours of the exact double,
+// the one of larger magnitude on a tie (2.25 gives 2.3, -2.25 gives -2.3).
+QString fmtLb(double v);
+
+// Year-month-day and 12-hour clock in the date-time's own fields: "2026-03-05 01:30 PM".
+QString fmtFechaHora(const QDateTime& dt);
+
+// Month/day/year without padding: "3/5/2026".
+QString fmtFechaDia(const QDateTime& dt);
+
+// A stored ISO-8601 date or date-time shown with fmtFechaHora. A text without a zone is local
+// time; one with "Z" or an offset is shown as its UTC clock time. "" gives ""; a text that
+// is not such a date comes back unchanged.
+QString fmtFechaIso(const QString& texto);
+
+// The ISO-8601 text parsed as fmtFechaIso reads it; invalid when it is not a date.
+QDateTime leerFechaIso(const QString& texto);
+
+// True when the date-time (in its own zone) falls on today's local date (the app's clock).
+bool esHoy(const QDateTime& dt);

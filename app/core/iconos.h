@@ -1,0 +1,19 @@
+#pragma once
+// Small line icons drawn in code, in any colour, for the screens of this app.
+#include <QColor>
+#include <QIcon>
+
+namespace iconos {
+
+enum class Tipo {
+    Persona, Personas, Candado, Ayuda, Salir, Subir, Bajar, Mas, Caja, Hoja, Brazo, Formas, Portapapeles,
+    Fabrica, Historial, Globo, Entrar, Chevron, Atras, Empresa, Imagen, Basura
+};
+
+QIcon icono(Tipo t, const QColor& color, int lado = 24);
+
+inline QIcon persona(const QColor& c) { return icono(Tipo::Persona, c); }
+inline QIcon candado(const QColor& c) { return icono(Tipo::Candado, c); }
+inline QIcon ayuda(const QColor& c) { return icono(Tipo::Ayuda, c); }
+
+}  // namespace iconos

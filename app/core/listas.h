@@ -1,0 +1,50 @@
+#pragma once
+// The nine module-level lists every screen reads and the store replaces. They hold shared
+// records so that a screen keeps the object it was opened with after a snapshot.
+#include "core/modelo.h"
+
+#include <QList>
+#include <memory>
+
+using ListaMateriales = QList<std::shared_ptr<MaterialAlmacen>>;
+using ListaMovimientos = QList<std::shared_ptr<Movimiento>>;
+using ListaProduccion = QList<std::shared_ptr<RegistroProduccion>>;
+using ListaEdiciones = QList<std::shared_ptr<EdicionTurno>>;
+using ListaMoldes = QList<std::shared_ptr<Molde>>;
+using ListaMaquinas = QList<std::shared_ptr<Maquina>>;
+using ListaOrdenes = QList<std::shared_ptr<OrdenProduccion>>;
+using ListaEventosOperador = QList<std::shared_ptr<EventoOperador>>;
+using ListaUsuarios = QList<std::shared_ptr<Usuario>>;
+
+extern ListaMateriales materiales;              // database order; starts as the seed catalogue
+extern ListaMovimientos movimientos;            // fechaHora, newest first
+extern ListaProduccion produccion;              // fechaHora, newest first
+extern ListaEdiciones edicionesTurnos;          // editadoEn, newest first
+extern ListaMoldes listaMoldes;                 // database order
+extern ListaMaquinas listaMaquinas;             // database order
+extern ListaOrdenes listaOrdenes;               // fechaCreacion as text, greatest first
+extern ListaEventosOperador listaEventosOperador;  // fechaHora, newest first
+extern ListaUsuarios listaUsuarios;             // database order; starts with the built-in admin
+
+// The 153 materials shown while the cloud has never answered.
+ListaMateriales catalogoSemilla();
+// The built-in first user "admin"; its password is a setting of the deployment.
+std::shared_ptr<Usuario> usuarioInicial();
+
+// The orders the lists keep (stable, so equal keys keep their relative order).
+void ordenarMovimientos(ListaMovimientos& l);
+void ordenarProduccion(ListaProduccion& l);
+void ordenarEdiciones(ListaEdiciones& l);
+void ordenarOrdenes(ListaOrdenes& l);
+void ordenarEventosOperador(ListaEventosOperador& l);
+
+// An edited production record takes the place of the one it replaces (the same object, or
+// the same non-empty docId); first when none is found. Then produccion is sorted again.
+void reemplazarRegistroProduccion(const std::shared_ptr<RegistroProduccion>& viejo,
+                                  const std::shared_ptr<RegistroProduccion>& nuevo);
+
+// Takes the material out of materiales and every movement of its code out of movimientos.
+void quitarMaterialDeListas(const QString& codigo);
+
+// Back to the start: seed catalogue, built-in user, every other list empty (tests, sign-out is not).
+void reiniciarListas();

@@ -1,0 +1,257 @@
+#pragma once
+// The plant's records. Plain mutable classes: screens hold the shared object taken from a
+// list, change it in place and save it; "the same record" is the same object.
+#include "core/fecha_hora.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+// Up to three image files, unchanged, in slot order.
+using ListaFotos = QList<QByteArray>;
+
+namespace RolUsuario {
+inline constexpr QLatin1String superAdmin{"Super Admin"};
+inline constexpr QLatin1String admin{"Admin"};
+inline constexpr QLatin1String editor{"Editor"};
+inline constexpr QLatin1String operador{"Operator"};
+inline constexpr QLatin1String manejoMaterial{"Material Handler"};
+inline constexpr QLatin1String mecanico{"Mechanic"};
+inline constexpr QLatin1String visor{"Viewer"};
+inline constexpr QLatin1String calidad{"QC"};
+// In the order the users screen offers them.
+QList<QString> todos();
+}  // namespace RolUsuario
+
+namespace TipoFoto {
+inline constexpr QLatin1String material{"mat"};
+inline constexpr QLatin1String molde{"mol"};
+inline constexpr QLatin1String maquina{"maq"};
+inline constexpr QLatin1String logo{"logo"};
+}  // namespace TipoFoto
+
+namespace Idioma {
+inline constexpr QLatin1String en{"en"};
+inline constexpr QLatin1String es{"es"};
+}  // namespace Idioma
+
+namespace TipoMovimiento {
+inline constexpr QLatin1String entrada{"IN"};
+inline constexpr QLatin1String salida{"OUT"};
+inline constexpr QLatin1String transferencia{"TRANSFER"};
+}  // namespace TipoMovimiento
+
+class MaterialAlmacen {
+public:
+    MaterialAlmacen(QString codigo, QString nombre, double cantidad, QString fecha)
+        : codigo(std::move(codigo)), nombre(std::move(nombre)), cantidad(cantidad), fecha(std::move(fecha)) {}
+
+    QString codigo;
+    QString nombre;
+    QString grado;
+    QString lote;
+    QString categoria;
+    QString proveedor;
+    QString presentacion;
+    QString color;
+    QString ubicacion;
+    double cantidad = 0;
+    double stockMinimo = 0;
+    std::optional<double> tempSecado;
+    QString nota;
+    QString fecha;  // "YYYY-MM-DD"
+    QString creadoPor;
+    ListaFotos fotos;
+
+    // The name, then a blank and the grade when there is one.
+    QString nombreCompleto() const;
+};
+
+class Movimiento {
+public:
+    FechaHora fechaHora;
+    QString codigo;
+    QString material;
+    QString tipo;
+    double cantidad = 0;
+    QString usuario;
+    QString maquina;
+    QString destino;
+    QString orden;
+    std::optional<double> ordenRequiere;
+    QString maquinaId;
+    QString maquinaModelo;
+    double maquinaCapacidad = 0;
+    QString moldeCodigo;
+    QString nota;
+};
+
+class Maquina {
+public:
+    Maquina(QString nombre, QString marca, QString modelo, double capacidadToneladas, std::int64_t anio,
+            QString creadoPor, QString notas)
+        : nombre(std::move(nombre)), marca(std::move(marca)), modelo(std::move(modelo)),
+          capacidadToneladas(capacidadToneladas), anio(anio), notas(std::move(notas)), creadoPor(std::move(creadoPor)) {}
+
+    QString nombre;
+    QString marca;
+    QString modelo;
+    double capacidadToneladas = 0;
+    std::int64_t anio = 0;
+    QString numeroSerie;
+    QString notas;
+    QString creadoPor;
+    ListaFotos fotos;
+    bool enUso = false;
+    QString usoOrden;
+    QString usoMoldeCodigo;
+    QString usoMaterial;
+    QString usoMaterialCodigo;
+    QString usoNota;
+    QString usoDesde;
+    bool usoManual = false;
+    QString usoParteNumero;
+    QString usoParteNombre;
+    QString usoCliente;
+    QString usoPO;
+    QString usoLote;
+    std::int64_t usoPiezas = 0;
+    QString usoCiclo;
+    std::int64_t usoCavidades = 0;
+    QString usoDisparo;
+    double usoRequerido = 0;
+    QString usoWorkCenter;
+    bool usoOrdenCompartida = false;
+    QString usoOrdenAutorizadaPor;
+    QString usoOrdenAutorizadaEn;
+    bool pausada = false;
+    bool pausaCorta = false;
+    QString pausaCortaMotivo;
+    QString pausaCortaDesde;
+    QString pausaMotivo;
+    QString pausaDetalle;
+    QString pausaDesde;
+    QString esperaMotivo;
+    QString esperaNota;
+    QString esperaDesde;
+    QString operadorActual;
+    QString operadorDesde;
+    QString operadorAutorizado;
+    QString operadorAutorizadoPor;
+    QString modoTrabajo = QStringLiteral("operador");
+
+    bool esAutomatica78() const;
+    // One English line: state, order, mould and material of the run.
+    QString textoUso() const;
+    // Make, model and capacity in one line.
+    QString descripcion() const;
+};
+
+class Molde {
+public:
+    Molde(QString codigo, QString nombre, QString numeroMolde, QString estado, QString creadoPor)
+        : codigo(std::move(codigo)), nombre(std::move(nombre)), numeroMolde(std::move(numeroMolde)),
+          estado(std::move(estado)), creadoPor(std::move(creadoPor)) {}
+
+    QString codigo;
+    QString nombre;
+    QString numeroMolde;
+    QString cliente;
+    QString maquina;
+    std::int64_t cavidades = 0;
+    QString rack;
+    QString posicion;
+    QString estado;
+    QString notas;
+    QString creadoPor;
+    ListaFotos fotos;
+};
+
+class OrdenProduccion {
+public:
+    QString id;
+    QString numeroOrden;
+    QString cliente;
+    QString parteNumero;
+    QString parteNombre;
+    QString po;
+    QString lote;
+    std::int64_t cantidadPiezas = 0;
+    QString maquina;
+    QString moldeCodigo;
+    QString materialCodigo;
+    QString materialNombre;
+    QString ciclo;
+    std::int64_t cavidades = 0;
+    double disparoGramos = 0;
+    double requeridoLb = 0;
+    QString estado = QStringLiteral("Pending");
+    QString creadaPor;
+    QString fechaCreacion;
+    QString cargadaEn;
+    QString cargadaPor;
+    QString completadaEn;
+    QString completadaPor;
+    QString completadaMotivo;
+    QString liberadaMotivo;
+    QString liberadaPor;
+    QString liberadaEn;
+};
+
+class RegistroProduccion {
+public:
+    FechaHora fechaHora;
+    QString maquina;
+    QString orden;
+    QString moldeCodigo;
+    QString materialCodigo;
+    std::int64_t shots = 0;
+    double disparoGramos = 0;
+    std::int64_t cavidades = 0;
+    double piezas = 0;
+    double scrap = 0;
+    double consumidoLb = 0;
+    QString usuario;
+    QString turno;
+    std::optional<FechaHora> registradoEn;
+    QString operador;
+    QString razonScrap;
+    QString horaInicio;
+    QString horaFin;
+    QString docId;
+};
+
+class EdicionTurno {
+public:
+    QString docId;
+    QString maquina;
+    QString orden;
+    QString editadoPor;
+    FechaHora editadoEn;
+    std::shared_ptr<RegistroProduccion> antes = std::make_shared<RegistroProduccion>();
+    std::shared_ptr<RegistroProduccion> despues = std::make_shared<RegistroProduccion>();
+};
+
+class EventoOperador {
+public:
+    QString maquina;
+    QString operador;
+    QString evento;
+    FechaHora fechaHora;
+    QString hechoPor;
+};
+
+class Usuario {
+public:
+    Usuario(QString nombre, QString contrasena, QString rol)
+        : nombre(std::move(nombre)), contrasena(std::move(contrasena)), rol(std::move(rol)) {}
+
+    QString nombre;
+    QString contrasena;
+    QString rol;
+    QString idioma = QStringLiteral("en");
+    QString ultimaMaquina;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The root of the app: theme, locale, the navigator with its first screen, the notices at the
+// foot of the window and the activity hook. It fills the widget it is given.
+#include <QWidget>
+
+class Avisos;
+class GanchoActividad;
+class Navegador;
+
+class MyApp : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString titulo = QStringLiteral("Corvane Warehouse");
+
+    explicit MyApp(QWidget* parent = nullptr);
+    ~MyApp() override;
+
+    Navegador* navegador() const { return nav_; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    Navegador* nav_;
+    Avisos* avisos_;
+    GanchoActividad* gancho_;
+};

@@ -1,0 +1,28 @@
+#include "production/operador_login.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/modelo.h"
+#include "core/textos.h"
+
+QCoro::Task<EleccionOperador> elegirMaquinaOperador(QWidget*, std::shared_ptr<Usuario>) {
+    co_return EleccionOperador{};
+}
+
+QWidget* pantallaMaquinaAlEntrar(std::shared_ptr<Maquina> maquina, std::shared_ptr<Usuario>) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("PantallaDetalleMaquina"));
+    w->setProperty("maquina", maquina ? maquina->nombre : QString());
+    auto* l = new QVBoxLayout(w);
+    auto* t = new QLabel(maquina ? maquina->nombre : QString(), w);
+    t->setObjectName(QStringLiteral("tituloMaquina"));
+    l->addWidget(t);
+    l->addStretch();
+    return w;
+}
+
+QString textoReactivacion79() {
+    return ::tr("Machine reactivated and mold released from repair",
+                "Máquina reactivada y molde liberado de reparación");
+}

@@ -1,0 +1,32 @@
+#include "ui/fila.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QWidget>
+
+QWidget* _fila(const QString& etiqueta, const QString& valor) {
+    auto* w = new QWidget;
+    if (valor.isEmpty()) {
+        w->setObjectName(QStringLiteral("filaVacia"));
+        w->setFixedSize(0, 0);
+        w->hide();
+        return w;
+    }
+    w->setObjectName(QStringLiteral("fila"));
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 5, 0, 5);
+    l->setSpacing(0);
+    auto* e = new QLabel(etiqueta, w);
+    e->setObjectName(QStringLiteral("etiquetaFila"));
+    e->setFixedWidth(130);
+    e->setWordWrap(true);
+    e->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 153); font-weight: 600;"));
+    auto* v = new QLabel(valor, w);
+    v->setObjectName(QStringLiteral("valorFila"));
+    v->setWordWrap(true);
+    v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    l->addWidget(e, 0, Qt::AlignTop);
+    l->addWidget(v, 1, Qt::AlignTop);
+    return w;
+}

@@ -1,0 +1,92 @@
+#pragma once
+/* Plain C interface of the engine: opaque handles over the C++ classes of lumeron.h,
+ * so that a host written against a C ABI (the Windows host) drives the same engine. */
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32)
+#if defined(LUMERON_BUILDING)
+#define LUMERON_EXPORT __declspec(dllexport)
+#else
+#define LUMERON_EXPORT __declspec(dllimport)
+#endif
+#define LUMERON_APP_EXPORT __declspec(dllexport)
+#else
+#define LUMERON_EXPORT __attribute__((visibility("default")))
+#define LUMERON_APP_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct LumeronProject_* LumeronProjectRef;
+typedef struct LumeronEngine_* LumeronEngineRef;
+typedef struct LumeronViewController_* LumeronViewControllerRef;
+typedef struct LumeronView_* LumeronViewRef;
+typedef struct LumeronRegistrar_* LumeronRegistrarRef;
+typedef struct LumeronResponder_* LumeronResponderRef;
+
+/* Project. Relative paths are taken from the folder of the executable, never the current
+ * directory. Texts are UTF-8. */
+LUMERON_EXPORT LumeronProjectRef LumeronProjectCreate(const char* assets_path, const char* icu_data_path,
+                                                      const char* app_module_path);
+/* base/lumeron_assets, base/icudtl.dat and base/app.so. */
+LUMERON_EXPORT LumeronProjectRef LumeronProjectCreateFromDataFolder(const char* base);
+/* The arguments handed to the app module's entry (copied). */
+LUMERON_EXPORT void LumeronProjectSetArguments(LumeronProjectRef project, int argc, const char* const* argv);
+LUMERON_EXPORT void LumeronProjectDestroy(LumeronProjectRef project);
+
+/* View controller: creates the engine (loads the app module) and its view of the given size;
+ * the module's entry runs on the next turn of the event loop, after the host has registered its
+ * services. Never returns NULL; when the engine or the view could not be made, GetEngine or
+ * GetView give NULL and GetError says why. The project is copied. */
+LUMERON_EXPORT LumeronViewControllerRef LumeronViewControllerCreate(int width, int height,
+                                                                    LumeronProjectRef project);
+/* Destroys the view (and everything the app put in it), then the engine and its services. */
+LUMERON_EXPORT void LumeronViewControllerDestroy(LumeronViewControllerRef controller);
+LUMERON_EXPORT LumeronEngineRef LumeronViewControllerGetEngine(LumeronViewControllerRef controller);
+LUMERON_EXPORT LumeronViewRef LumeronViewControllerGetView(LumeronViewControllerRef controller);
+/* "" when the engine and the view exist; the text lives as long as the controller. */
+LUMERON_EXPORT const char* LumeronViewControllerGetError(LumeronViewControllerRef controller);
+/* Draws a frame even when nothing changed; a hidden view is drawn off screen. */
+LUMERON_EXPORT void LumeronViewControllerForceRedraw(LumeronViewControllerRef controller);
+
+/* The view's native object: the QWidget* the host embeds in its window. */
+LUMERON_EXPORT void* LumeronViewGetNativeHandle(LumeronViewRef view);
+
+typedef void (*LumeronVoidCallback)(void* user_data);
+/* One-shot: called once, after the view has drawn its next frame. Replaces an earlier one. */
+LUMERON_EXPORT void LumeronEngineSetNextFrameCallback(LumeronEngineRef engine, LumeronVoidCallback callback,
+                                                      void* user_data);
+/* The registrar of a native service by its name; the same handle for the same name. */
+LUMERON_EXPORT LumeronRegistrarRef LumeronEngineGetRegistrarForName(LumeronEngineRef engine, const char* name);
+
+LUMERON_EXPORT LumeronEngineRef LumeronRegistrarGetEngine(LumeronRegistrarRef registrar);
+/* A request on the channel: the bytes are valid during the call only; the handler answers
+ * later or at once with LumeronResponderSend, or LumeronResponderRelease for no answer.
+ * A NULL callback removes the channel's handler. */
+typedef void (*LumeronMessageCallback)(const uint8_t* message, size_t size, LumeronResponderRef responder,
+                                       void* user_data);
+LUMERON_EXPORT void LumeronRegistrarSetMessageHandler(LumeronRegistrarRef registrar, const char* channel,
+                                                      LumeronMessageCallback callback, void* user_data);
+/* Both consume the responder. */
+LUMERON_EXPORT void LumeronResponderSend(LumeronResponderRef responder, const uint8_t* reply, size_t size);
+LUMERON_EXPORT void LumeronResponderRelease(LumeronResponderRef responder);
+
+/* The app module exports its entry under this name, with this signature. It runs on the UI
+ * thread; a non-zero result is reported as a failed start. The context lives during the call. */
+typedef struct LumeronAppContext {
+    size_t struct_size;
+    LumeronEngineRef engine;
+    LumeronViewRef view;
+    int argc;
+    const char* const* argv;
+} LumeronAppContext;
+
+#define LUMERON_APP_ENTRY_SYMBOL "lumeron_app_main"
+typedef int (*LumeronAppEntry)(const LumeronAppContext* context);
+
+#ifdef __cplusplus
+}
+#endif

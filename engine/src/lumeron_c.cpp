@@ -1,0 +1,113 @@
+// The C interface: thin wrappers; handles are the C++ objects themselves.
+#include <QByteArray>
+
+#include "lumeron/lumeron.h"
+
+using namespace lumeron;
+
+namespace {
+struct CViewController {
+    ViewController controller;
+    QByteArray error;
+    CViewController(int w, int h, const Project& p) : controller(w, h, p), error(controller.error().toUtf8()) {}
+};
+
+QString text(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+Project* project(LumeronProjectRef ref) { return reinterpret_cast<Project*>(ref); }
+CViewController* controller(LumeronViewControllerRef ref) { return reinterpret_cast<CViewController*>(ref); }
+}  // namespace
+
+struct LumeronResponder_ {
+    Responder responder;
+};
+
+extern "C" {
+
+LumeronProjectRef LumeronProjectCreate(const char* assets, const char* icu, const char* app) {
+    auto* p = new Project;
+    p->assetsPath = text(assets);
+    p->icuDataPath = text(icu);
+    p->appModulePath = text(app);
+    return reinterpret_cast<LumeronProjectRef>(p);
+}
+
+LumeronProjectRef LumeronProjectCreateFromDataFolder(const char* base) {
+    return reinterpret_cast<LumeronProjectRef>(new Project(Project::fromDataFolder(text(base))));
+}
+
+void LumeronProjectSetArguments(LumeronProjectRef ref, int argc, const char* const* argv) {
+    if (!ref) return;
+    QStringList args;
+    for (int i = 0; i < argc && argv; ++i) args << text(argv[i]);
+    project(ref)->arguments = args;
+}
+
+void LumeronProjectDestroy(LumeronProjectRef ref) { delete project(ref); }
+
+LumeronViewControllerRef LumeronViewControllerCreate(int width, int height, LumeronProjectRef ref) {
+    Project p = ref ? *project(ref) : Project();
+    return reinterpret_cast<LumeronViewControllerRef>(new CViewController(width, height, p));
+}
+
+void LumeronViewControllerDestroy(LumeronViewControllerRef ref) { delete controller(ref); }
+
+LumeronEngineRef LumeronViewControllerGetEngine(LumeronViewControllerRef ref) {
+    Engine* e = ref ? controller(ref)->controller.engine() : nullptr;
+    return e ? e->handle() : nullptr;
+}
+
+LumeronViewRef LumeronViewControllerGetView(LumeronViewControllerRef ref) {
+    View* v = ref ? controller(ref)->controller.view() : nullptr;
+    return v ? v->handle() : nullptr;
+}
+
+const char* LumeronViewControllerGetError(LumeronViewControllerRef ref) {
+    return ref ? controller(ref)->error.constData() : "no view controller";
+}
+
+void LumeronViewControllerForceRedraw(LumeronViewControllerRef ref) {
+    if (ref) controller(ref)->controller.forceRedraw();
+}
+
+void* LumeronViewGetNativeHandle(LumeronViewRef ref) { return static_cast<QWidget*>(View::fromHandle(ref)); }
+
+void LumeronEngineSetNextFrameCallback(LumeronEngineRef ref, LumeronVoidCallback callback, void* userData) {
+    if (!ref) return;
+    std::function<void()> fn;
+    if (callback) fn = [callback, userData]() { callback(userData); };
+    Engine::fromHandle(ref)->setNextFrameCallback(std::move(fn));
+}
+
+LumeronRegistrarRef LumeronEngineGetRegistrarForName(LumeronEngineRef ref, const char* name) {
+    if (!ref || !name) return nullptr;
+    return Engine::fromHandle(ref)->registrar(text(name))->handle();
+}
+
+LumeronEngineRef LumeronRegistrarGetEngine(LumeronRegistrarRef ref) {
+    return ref ? Registrar::fromHandle(ref)->engine().handle() : nullptr;
+}
+
+void LumeronRegistrarSetMessageHandler(LumeronRegistrarRef ref, const char* channel, LumeronMessageCallback callback,
+                                       void* userData) {
+    if (!ref || !channel) return;
+    Messenger& m = Registrar::fromHandle(ref)->messenger();
+    if (!callback) {
+        m.setMessageHandler(text(channel), {});
+        return;
+    }
+    m.setMessageHandler(text(channel), [callback, userData](QByteArray message, Responder responder) {
+        auto* r = new LumeronResponder_{std::move(responder)};
+        callback(reinterpret_cast<const uint8_t*>(message.constData()), size_t(message.size()), r, userData);
+    });
+}
+
+void LumeronResponderSend(LumeronResponderRef r, const uint8_t* reply, size_t size) {
+    if (!r) return;
+    r->responder.send(QByteArray(reinterpret_cast<const char*>(reply), qsizetype(size)));
+    delete r;
+}
+
+void LumeronResponderRelease(LumeronResponderRef r) { delete r; }
+
+}  // extern "C"

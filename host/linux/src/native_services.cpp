@@ -1,0 +1,41 @@
+#include "native_services.h"
+
+#include <docstore/docstore.h>
+#include <files/files.h>
+#include <lumeron/lumeron.h>
+#include <settings/settings.h>
+
+#include "cloud_core.h"
+
+namespace {
+
+// Opens the deployment's database and offers the client to the app module. Opening never
+// fails for a server that is down: the first operation reports it.
+void registerDocumentDatabase(lumeron::Registrar& registrar) {
+    const settings::Database db = settings::database();
+    docstore::Settings s;
+    s.backend = db.backend;
+    s.sqlitePath = db.sqlitePath;
+    s.pgHost = db.pgHost;
+    s.pgPort = db.pgPort;
+    s.pgDatabase = db.pgDatabase;
+    s.pgUser = db.pgUser;
+    registrar.publishService<docstore::Firestore>(QLatin1String(kDocumentDatabaseService), docstore::open(s));
+}
+
+// The print dialog is reached by the app module directly (platform/printing); the registrar
+// exists so that a printing channel has its place in the order when one is needed.
+void registerPrinting(lumeron::Registrar&) {}
+
+lumeron::Registrar& registrar(LumeronEngineRef engine, const char* name) {
+    return *lumeron::Registrar::fromHandle(LumeronEngineGetRegistrarForName(engine, name));
+}
+
+}  // namespace
+
+void RegisterNativeServices(LumeronEngineRef engine) {
+    registerDocumentDatabase(registrar(engine, kDocumentDatabaseRegistrar));
+    files::registerWithRegistrar(registrar(engine, kFileSelectionRegistrar));
+    cloudcore::registerWithRegistrar(registrar(engine, kCloudCoreRegistrar));
+    registerPrinting(registrar(engine, kPrintingRegistrar));
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The print service: the system print dialog for a PDF document.
+//
+// The document is asked for through a layout callback once the user has chosen
+// where it goes, with the page format the dialog proposes (callers may ignore it).
+// Printing to a file writes the callback's bytes unchanged; printing to a printer
+// draws the document's pages onto it, each page on paper of its own size.
+#include <QByteArray>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <type_traits>
+
+#include "pdf/pdf.h"
+
+class QPagedPaintDevice;
+class QPrintDialog;
+
+namespace printing {
+
+using LayoutCallback = std::function<QCoro::Task<QByteArray>(pdf::PageFormat)>;
+
+// The job name a document gets when its caller gives none.
+inline constexpr const char* kDefaultJobName = "Document";
+
+// Opens the print dialog (never blocking the event loop) and completes when the
+// dialog has been dealt with: true when the document was printed or written, false
+// when the dialog was cancelled or the document could not be produced or written.
+// An exception thrown by the callback reaches the awaiting caller.
+QCoro::Task<bool> layoutPdf(LayoutCallback onLayout, QString jobName = {});
+
+// The same with a callback that gives the bytes at once.
+template <typename F>
+    requires std::is_invocable_r_v<QByteArray, F, pdf::PageFormat>
+QCoro::Task<bool> layoutPdf(F onLayout, QString jobName = {}) {
+    LayoutCallback wrapped = [f = std::move(onLayout)](pdf::PageFormat format) -> QCoro::Task<QByteArray> {
+        co_return f(format);
+    };
+    return layoutPdf(std::move(wrapped), std::move(jobName));
+}
+
+// Which rasteriser draws pages for printers: Qt's PDF module when it was built in,
+// else poppler's pdftoppm; or pdftoppm always.
+enum class Renderer { Best, Poppler };
+
+// Draws the pages of PDF bytes onto a paged device (a printer), rasterised at the
+// device's resolution capped at maxDpi. False when the bytes are no readable PDF.
+bool drawPdfPages(const QByteArray& pdf, QPagedPaintDevice& device, int maxDpi = 300,
+                  Renderer renderer = Renderer::Best);
+
+// Test seam: when set, the hook is given the open dialog in place of a person (on
+// the next turn of the event loop) and answers it, for example with one of the
+// answers below. Pass an empty function to go back to the user.
+void setDialogHook(std::function<void(QPrintDialog&)> hook);
+// Answers: print to a PDF file at the path, or cancel.
+void answerPrintToFile(QPrintDialog& dialog, const QString& path);
+void answerCancel(QPrintDialog& dialog);
+
+}  // namespace printing

@@ -1,0 +1,89 @@
+// Renders the sign-in screen (both languages, wide and narrow) and the main screen to PNG.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/my_app.h"
+#include "core/nube.h"
+#include "core/pantalla_login.h"
+#include "core/sesion.h"
+#include "core/textos.h"
+#include "docstore/docstore.h"
+#include "ui/navegador.h"
+
+namespace {
+
+void esperar(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+}
+
+docstore::Map usuario(const QString& n, const QString& c, const QString& r) {
+    docstore::Map m;
+    m.insert("nombre", n);
+    m.insert("contrasena", c);
+    m.insert("rol", r);
+    m.insert("idioma", "en");
+    m.insert("ultimaMaquina", "");
+    return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication a(argc, argv);
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("capturas");
+    QDir().mkpath(dir);
+    auto server = docstore::MemoryServer::create();
+    auto db = server->connect();
+    Nube::usarBaseDatos(db);
+    Nube::empresaActual = "acme";
+    docstore::Map cfg;
+    cfg.insert("cliente", "Tembril Plastics - Plant 2");
+    (void)db->document("empresas/acme/config/general").set(cfg);
+    (void)db->document("empresas/acme/usuarios/Maria").set(usuario("Maria", "x", "Admin"));
+    esperar(100);
+
+    MyApp app;
+    app.show();
+    const struct {
+        const char* nombre;
+        QSize tam;
+        const char* idioma;
+        bool sinConexion;
+    } vistas[] = {{"login_en_ancho", {1280, 720}, "en", false}, {"login_es_ancho", {1280, 720}, "es", false},
+                  {"login_en_angosto", {480, 860}, "en", false}, {"login_es_angosto", {480, 860}, "es", true}};
+    for (const auto& v : vistas) {
+        app.resize(v.tam);
+        idiomaActual = QString::fromLatin1(v.idioma);
+        auto* l = qobject_cast<PantallaLogin*>(app.navegador()->pantallaActual());
+        if (!l) return 1;
+        l->findChild<QPushButton*>(v.idioma == QByteArray("es") ? "botonES" : "botonEN")->click();
+        if (v.sinConexion) {
+            l->_error = QStringLiteral("Wrong user or password");
+            l->_sinConexion = true;
+            l->_detalleError = QStringLiteral("The database server cannot be reached. Check the network.");
+            l->findChild<QPushButton*>("botonES")->click();
+        }
+        esperar(900);
+        app.grab().save(dir + "/" + v.nombre + ".png");
+    }
+    auto* l = qobject_cast<PantallaLogin*>(app.navegador()->pantallaActual());
+    l->_error.clear();
+    l->_sinConexion = false;
+    l->findChild<QPushButton*>("botonEN")->click();
+    app.resize(1280, 720);
+    l->findChild<QLineEdit*>("campoUsuario")->setText("maria");
+    l->findChild<QLineEdit*>("campoClave")->setText("x");
+    l->findChild<QPushButton*>("botonEntrar")->click();
+    esperar(900);
+    app.grab().save(dir + "/principal_admin.png");
+    return 0;
+}

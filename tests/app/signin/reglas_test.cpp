@@ -1,0 +1,207 @@
+// Decision tables of sign-in, the main screen and the users screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+#include "core/contrasenas.h"
+#include "core/pantalla_login.h"
+#include "core/pantalla_usuarios.h"
+#include "inventory/pantalla_inventario.h"
+
+namespace {
+
+TEST(Contrasenas, ExactComparisonOnly) {
+    EXPECT_TRUE(contrasenaCoincide("Abc 1", "Abc 1"));
+    EXPECT_TRUE(contrasenaCoincide("", ""));
+    EXPECT_FALSE(contrasenaCoincide("Abc 1", "abc 1"));
+    EXPECT_FALSE(contrasenaCoincide("Abc 1", "Abc 1 "));
+    EXPECT_FALSE(contrasenaCoincide("Abc", "Ab"));
+    EXPECT_FALSE(contrasenaCoincide("", "x"));
+    EXPECT_FALSE(contrasenaCoincide("x", ""));
+}
+
+struct U {
+    QString nombre, contrasena;
+};
+
+TEST(LoginMatch, NameIgnoresCaseAndBlanksPasswordIsExact) {
+    std::vector<std::shared_ptr<U>> lista{std::make_shared<U>(U{"Maria", "uno"}),
+                                          std::make_shared<U>(U{"MARIA", "dos"}),
+                                          std::make_shared<U>(U{" pedro ", "x y"})};
+    EXPECT_EQ(PantallaLogin::buscarUsuario(lista, "  maria ", "uno"), lista[0]);
+    // Same name in other case: the first whose password matches wins.
+    EXPECT_EQ(PantallaLogin::buscarUsuario(lista, "maria", "dos"), lista[1]);
+    EXPECT_EQ(PantallaLogin::buscarUsuario(lista, "PEDRO", "x y"), lista[2]);
+    EXPECT_EQ(PantallaLogin::buscarUsuario(lista, "maria", "UNO"), nullptr);
+    EXPECT_EQ(PantallaLogin::buscarUsuario(lista, "maria", "uno "), nullptr);
+    EXPECT_EQ(PantallaLogin::buscarUsuario(lista, "mari", "uno"), nullptr);
+}
+
+struct CasoVinculo {
+    const char* caso;
+    QString nombre, rol, ultima;
+    std::vector<MaquinaParaVinculo> maquinas;
+    int indice;
+    bool fijar, picker;
+};
+
+void PrintTo(const CasoVinculo& c, std::ostream* os) { *os << c.caso; }
+
+class Vinculo : public ::testing::TestWithParam<CasoVinculo> {};
+
+TEST_P(Vinculo, Rules) {
+    const auto& c = GetParam();
+    const VinculoLogin v = PantallaLogin::vincularMaquina(c.nombre, c.rol, c.ultima, c.maquinas);
+    EXPECT_EQ(v.indice, c.indice) << c.caso;
+    EXPECT_EQ(v.fijarOperador, c.fijar) << c.caso;
+    EXPECT_EQ(v.pedirPicker, c.picker) << c.caso;
+}
+
+const MaquinaParaVinculo iny1{"INY-1", false, ""};
+const MaquinaParaVinculo iny2Ana{"INY-2", false, " ANA "};
+const MaquinaParaVinculo iny3Ana{"INY-3", false, "ana"};
+const MaquinaParaVinculo autoAna{"AUTO-1", true, "ana"};
+const MaquinaParaVinculo iny4Luis{"INY-4", false, "Luis"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Vinculo,
+    ::testing::Values(
+        CasoVinculo{"operated machine, any role", "Ana", "Viewer", "", {iny1, iny2Ana}, 1, false, false},
+        CasoVinculo{"operated machine, Operator", "ana ", "Operator", "", {iny1, iny2Ana}, 1, true, false},
+        CasoVinculo{"automatic machines do not bind", "Ana", "Operator", "", {autoAna, iny1}, -1, false, true},
+        CasoVinculo{"two operated: last machine decides", "Ana", "Operator", " INY-3 ", {iny2Ana, iny3Ana}, 1,
+                    true, false},
+        CasoVinculo{"two operated, no last machine: picker", "Ana", "Operator", "", {iny2Ana, iny3Ana}, -1, false,
+                    true},
+        CasoVinculo{"last machine free", "Ana", "Operator", "INY-1", {iny4Luis, iny1}, 1, true, false},
+        CasoVinculo{"last machine name exact", "Ana", "Operator", "iny-1", {iny1}, -1, false, true},
+        CasoVinculo{"last machine taken by another", "Ana", "Operator", "INY-4", {iny4Luis}, -1, false, true},
+        CasoVinculo{"last machine automatic", "Ana", "Editor", "AUTO-1", {autoAna}, -1, false, false},
+        CasoVinculo{"valmiro never bound by rules", " VALMIRO ", "Operator", "INY-1",
+                    {{"INY-1", false, "valmiro"}}, -1, false, true},
+        CasoVinculo{"valmiro not Operator", "valmiro", "Admin", "INY-1", {{"INY-1", false, "valmiro"}}, -1, false,
+                    false},
+        CasoVinculo{"Operator with no machines", "Ana", "Operator", "INY-1", {}, -1, false, false},
+        CasoVinculo{"lower-case operator role is not Operator", "Ana", "operator", "", {iny1}, -1, false, false},
+        CasoVinculo{"blank name binds nothing", "  ", "Viewer", "", {iny1}, -1, false, false}));
+
+struct CasoRol {
+    QString rol;
+    std::vector<PestanaInv> pestanas;
+    int inicial;
+    std::vector<AccionInv> acciones;
+    bool nuevo;
+};
+
+void PrintTo(const CasoRol& c, std::ostream* os) { *os << c.rol.toStdString(); }
+
+class RolesInventario : public ::testing::TestWithParam<CasoRol> {};
+
+using P = PestanaInv;
+using A = AccionInv;
+const std::vector<PestanaInv> seis{P::Materiales, P::Resumen, P::PorMaquina, P::Moldes, P::Ordenes, P::Maquinas};
+
+TEST_P(RolesInventario, TabsFirstTabActions) {
+    const auto& c = GetParam();
+    EXPECT_EQ(PantallaInventario::pestanasDe(c.rol), c.pestanas) << c.rol.toStdString();
+    EXPECT_EQ(PantallaInventario::pestanaInicial(c.rol), c.inicial) << c.rol.toStdString();
+    EXPECT_EQ(PantallaInventario::accionesDe(c.rol), c.acciones) << c.rol.toStdString();
+    EXPECT_EQ(PantallaInventario::muestraNuevoMaterial(c.rol), c.nuevo) << c.rol.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, RolesInventario,
+    ::testing::Values(
+        CasoRol{"Super Admin", seis, 0, {A::Usuarios, A::Importar, A::Respaldo, A::Ayuda, A::Idioma, A::CerrarSesion},
+                true},
+        CasoRol{"Admin", seis, 0, {A::Usuarios, A::Importar, A::Respaldo, A::Ayuda, A::Idioma, A::CerrarSesion}, true},
+        CasoRol{"Editor", seis, 0, {A::Importar, A::Respaldo, A::Ayuda, A::Idioma, A::CerrarSesion}, true},
+        CasoRol{"Material Handler", seis, 0, {A::Importar, A::Respaldo, A::Ayuda, A::Idioma, A::CerrarSesion}, true},
+        CasoRol{"Viewer", seis, 0, {A::Respaldo, A::Ayuda, A::Idioma, A::CerrarSesion}, false},
+        CasoRol{"Forklift", seis, 0, {A::Respaldo, A::Ayuda, A::Idioma, A::CerrarSesion}, false},
+        CasoRol{"operator", seis, 0, {A::Respaldo, A::Ayuda, A::Idioma, A::CerrarSesion}, false},
+        CasoRol{"admin", seis, 0, {A::Respaldo, A::Ayuda, A::Idioma, A::CerrarSesion}, false},
+        CasoRol{"QC", seis, 5, {A::Respaldo, A::Ayuda, A::Idioma, A::CerrarSesion}, false},
+        CasoRol{"Mechanic", {P::Moldes, P::Maquinas}, 1, {A::Ayuda, A::Idioma, A::CerrarSesion}, false},
+        CasoRol{"Operator", {P::Maquinas}, 0, {A::Ayuda, A::Idioma, A::CerrarSesion}, false}));
+
+struct CasoPermiso {
+    const char* caso;
+    QString actor, actorRol, objetivo, objetivoRol;
+    bool menu, permiso, clave, borrar;
+};
+
+void PrintTo(const CasoPermiso& c, std::ostream* os) { *os << c.caso; }
+
+class PermisosUsuarios : public ::testing::TestWithParam<CasoPermiso> {};
+
+TEST_P(PermisosUsuarios, WhoMayDoWhatToWhom) {
+    const auto& c = GetParam();
+    const auto p = PantallaUsuarios::permisosSobre(c.actor, c.actorRol, c.objetivo, c.objetivoRol);
+    EXPECT_EQ(p.abreMenu, c.menu) << c.caso;
+    EXPECT_EQ(p.cambiarPermiso, c.permiso) << c.caso;
+    EXPECT_EQ(p.cambiarClave, c.clave) << c.caso;
+    EXPECT_EQ(p.borrar, c.borrar) << c.caso;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, PermisosUsuarios,
+    ::testing::Values(
+        CasoPermiso{"Admin on editor", "ana", "Admin", "luis", "Editor", true, false, true, true},
+        CasoPermiso{"Admin on another Admin", "ana", "Admin", "eva", "Admin", true, false, true, true},
+        CasoPermiso{"Admin on self", "ana", "Admin", "ana", "Admin", true, false, true, false},
+        CasoPermiso{"Admin on a Super Admin", "ana", "Admin", "jefe", "Super Admin", false, false, false, false},
+        CasoPermiso{"Admin on admin named Viewer", "ana", "Admin", " ADMIN ", "Viewer", false, false, false, false},
+        CasoPermiso{"Super Admin not principal on editor", "jefe", "Super Admin", "luis", "Editor", true, true, true,
+                    true},
+        CasoPermiso{"Super Admin not principal on self", "jefe", "Super Admin", "jefe", "Super Admin", false, false,
+                    false, false},
+        CasoPermiso{"Super Admin not principal on admin", "jefe", "Super Admin", "admin", "Super Admin", false,
+                    false, false, false},
+        CasoPermiso{"principal on a Super Admin", "admin", "Super Admin", "jefe", "Super Admin", true, true, true,
+                    true},
+        CasoPermiso{"principal on self", "admin", "Super Admin", "admin", "Super Admin", true, true, true, false},
+        CasoPermiso{"principal in other case and blanks", " Admin ", "Super Admin", "luis", "Viewer", true, true,
+                    true, true},
+        CasoPermiso{"admin demoted to Admin is no principal", "admin", "Admin", "jefe", "Super Admin", false, false,
+                    false, false},
+        CasoPermiso{"a Viewer acts on nobody", "vera", "Viewer", "luis", "Editor", false, false, false, false}));
+
+TEST(PermisosUsuarios, RoleChoicesAndPreset) {
+    EXPECT_EQ(PantallaUsuarios::itemsRoles(true).first(), "Super Admin");
+    EXPECT_EQ(PantallaUsuarios::itemsRoles(true).size(), 8);
+    EXPECT_FALSE(PantallaUsuarios::itemsRoles(false).contains("Super Admin"));
+    EXPECT_EQ(PantallaUsuarios::itemsRoles(false).size(), 7);
+    EXPECT_EQ(PantallaUsuarios::rolPreseleccionado("QC", false), "QC");
+    EXPECT_EQ(PantallaUsuarios::rolPreseleccionado("Super Admin", false), "Admin");
+    EXPECT_EQ(PantallaUsuarios::rolPreseleccionado("Jefe", true), "Super Admin");
+    EXPECT_EQ(PantallaUsuarios::rolPreseleccionado("Jefe", false), "Admin");
+}
+
+TEST(PermisosUsuarios, NewUserChecksInOrder) {
+    using E = ErrorNuevoUsuario;
+    const QStringList existentes{"Maria", "planta/1", "Luis"};
+    EXPECT_EQ(PantallaUsuarios::validarNuevo("  ", "x", "Viewer", true, existentes), E::Requeridos);
+    EXPECT_EQ(PantallaUsuarios::validarNuevo("nuevo", "", "Viewer", true, existentes), E::Requeridos);
+    EXPECT_EQ(PantallaUsuarios::validarNuevo("", "", "Super Admin", false, existentes), E::Requeridos);
+    EXPECT_EQ(PantallaUsuarios::validarNuevo("nuevo", "   ", "Viewer", false, existentes), E::Ninguno);
+    EXPECT_EQ(PantallaUsuarios::validarNuevo("maria", "x", "Super Admin", false, existentes),
+              E::SoloPrincipalCreaSuper);
+    EXPECT_EQ(PantallaUsuarios::validarNuevo(" MARIA ", "x", "Viewer", false, existentes), E::YaExiste);
+    // One document for both: planta-1 would overwrite planta/1.
+    EXPECT_EQ(PantallaUsuarios::validarNuevo("planta-1", "x", "Viewer", false, existentes), E::YaExiste);
+    EXPECT_EQ(PantallaUsuarios::validarNuevo("Planta-1", "x", "Viewer", false, existentes), E::YaExiste);
+    EXPECT_EQ(PantallaUsuarios::validarNuevo("planta 1", "x", "Viewer", false, existentes), E::Ninguno);
+    EXPECT_EQ(PantallaUsuarios::validarNuevo("jefe", "x", "Super Admin", true, existentes), E::Ninguno);
+}
+
+TEST(PermisosUsuarios, RoleChangeChecks) {
+    using R = ResultadoCambioRol;
+    EXPECT_EQ(PantallaUsuarios::validarCambioRol(" Admin ", "Viewer", true), R::RolAdminFijo);
+    EXPECT_EQ(PantallaUsuarios::validarCambioRol("luis", "Super Admin", false), R::SoloPrincipalDaSuper);
+    EXPECT_EQ(PantallaUsuarios::validarCambioRol("luis", "Super Admin", true), R::Aplicar);
+    EXPECT_EQ(PantallaUsuarios::validarCambioRol("luis", "Editor", false), R::Aplicar);
+}
+
+}  // namespace
