@@ -598,8 +598,18 @@ void Client::changes(const std::vector<Change>& group) {
             auto dit = v.docs.find(c->id);
             if (dit != v.docs.end() && dit->second->seq > c->seq) continue;
             if (c->exists) {
-                if (dit != v.docs.end()) dit->second = c;
-                else v.docs.emplace(c->id, c);
+                if (dit != v.docs.end()) {
+                    // A write of this client confirmed as it was shown: no new snapshot for that.
+                    const bool confirmed = dit->second->pending && !c->pending && dit->second->exists &&
+                                           sameData(*dit->second->data, *c->data);
+                    dit->second = c;
+                    if (confirmed) {
+                        v.orderedValid = false;
+                        continue;
+                    }
+                } else {
+                    v.docs.emplace(c->id, c);
+                }
             } else {
                 if (dit == v.docs.end()) continue;
                 v.docs.erase(dit);

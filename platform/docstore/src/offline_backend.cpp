@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <algorithm>
+#include <limits>
 
 namespace docstore::detail {
 
@@ -362,25 +363,71 @@ DocPtr OfflineBackend::baseOf(const Key& k) const {
     return it != base_.end() ? it->second : makeMissing(k.coll, k.id);
 }
 
-DocPtr OfflineBackend::overlay(const DocPtr& base) const {
-    auto p = pendingByKey_.find(Key{base->collection, base->id});
-    if (p == pendingByKey_.end()) return base;
-    std::shared_ptr<const Map> cur = base->exists ? base->data : nullptr;
+OfflineBackend::Lookup OfflineBackend::viewLookup() const {
+    return [this](const Key& k) -> DocPtr {
+        if (auto it = base_.find(k); it != base_.end()) return it->second;
+        if (collSeq_.count(k.coll)) return makeMissing(k.coll, k.id);
+        return nullptr;
+    };
+}
+
+OfflineBackend::Sim OfflineBackend::step(const Sim& s, const Write& w) {
+    if (!s.known) {
+        if (w.kind == Write::Kind::Set) return {true, std::make_shared<const Map>(w.data)};
+        if (w.kind == Write::Kind::Delete) return {true, nullptr};
+        return s;
+    }
+    auto r = applyWrite(w, s.data);
+    return r.ok() ? Sim{true, r.value()} : s;
+}
+
+OfflineBackend::Sim OfflineBackend::stateBefore(const Key& k, std::int64_t limit, const Lookup& lookup, Memo& memo) const {
+    const DocPtr b = lookup(k);
+    Sim s = b ? Sim{true, b->exists ? b->data : nullptr} : Sim{false, nullptr};
+    auto p = pendingByKey_.find(k);
+    if (p == pendingByKey_.end()) return s;
     for (std::int64_t seq : p->second) {
-        auto e = outbox_.find(seq);
-        if (e == outbox_.end()) continue;
-        for (const Write& w : e->second.writes) {
-            if (w.collection != base->collection || w.id != base->id) continue;
-            // What the server will refuse (an update of a missing document) changes nothing.
-            auto r = applyWrite(w, cur);
-            if (r.ok()) cur = r.value();
+        if (seq >= limit) break;
+        if (!applies(seq, lookup, memo)) continue;
+        for (const Write& w : outbox_.at(seq).writes)
+            if (w.collection == k.coll && w.id == k.id) s = step(s, w);
+    }
+    return s;
+}
+
+bool OfflineBackend::applies(std::int64_t seq, const Lookup& lookup, Memo& memo) const {
+    if (auto m = memo.find(seq); m != memo.end()) return m->second;
+    const Entry& e = outbox_.at(seq);
+    bool ok = true;
+    // Only an update of a missing document fails, and then the whole entry (a batch) fails.
+    if (std::any_of(e.writes.begin(), e.writes.end(), [](const Write& w) { return w.kind == Write::Kind::Update; })) {
+        std::map<Key, Sim> local;
+        for (const Write& w : e.writes) {
+            const Key k{w.collection, w.id};
+            auto it = local.find(k);
+            Sim cur = it != local.end() ? it->second : stateBefore(k, seq, lookup, memo);
+            if (w.kind == Write::Kind::Update && cur.known && !cur.data) {
+                ok = false;
+                break;
+            }
+            local[k] = step(cur, w);
         }
     }
+    memo[seq] = ok;
+    return ok;
+}
+
+DocPtr OfflineBackend::overlay(const DocPtr& base, const Lookup& lookup) const {
+    const Key key{base->collection, base->id};
+    if (!pendingByKey_.count(key)) return base;
+    Memo memo;
+    const Lookup withBase = [&](const Key& k) -> DocPtr { return k == key ? base : lookup(k); };
+    const Sim s = stateBefore(key, std::numeric_limits<std::int64_t>::max(), withBase, memo);
     auto d = std::make_shared<DocState>();
     d->collection = base->collection;
     d->id = base->id;
-    d->exists = cur != nullptr;
-    d->data = cur ? cur : std::make_shared<const Map>();
+    d->exists = s.data != nullptr;
+    d->data = s.data ? s.data : std::make_shared<const Map>();
     d->seq = base->seq;
     d->pending = true;
     return d;
@@ -391,10 +438,16 @@ std::vector<DocPtr> OfflineBackend::overlayCollection(const QString& coll, const
     for (const DocPtr& d : docs) out.emplace(d->id, d);
     for (auto p = pendingByKey_.lower_bound(Key{coll, {}}); p != pendingByKey_.end() && p->first.coll == coll; ++p)
         if (!out.count(p->first.id)) out.emplace(p->first.id, makeMissing(coll, p->first.id));
+    const Lookup views = viewLookup();
+    const Lookup lookup = [&](const Key& k) -> DocPtr {
+        if (k.coll != coll) return views(k);
+        auto it = out.find(k.id);
+        return it != out.end() ? it->second : makeMissing(coll, k.id);
+    };
     std::vector<DocPtr> result;
     result.reserve(out.size());
     for (auto& [id, d] : out) {
-        DocPtr shown = overlay(d);
+        DocPtr shown = overlay(d, lookup);
         if (shown->exists) result.push_back(shown);
     }
     return result;
@@ -412,7 +465,7 @@ void OfflineBackend::refresh(const std::vector<Key>& keys) {
     std::set<Key> seen;
     for (const Key& k : keys) {
         if (!seen.insert(k).second || !coveredLoaded(k)) continue;
-        DocPtr want = overlay(baseOf(k));
+        DocPtr want = overlay(baseOf(k), viewLookup());
         auto it = shown_.find(k);
         if (it != shown_.end() && sameShown(it->second, want)) continue;
         if (it == shown_.end() && !want->exists) continue;
@@ -456,7 +509,7 @@ void OfflineBackend::forwardLoad(std::uint64_t viewId, bool fromCache) {
     std::vector<DocPtr> docs;
     std::vector<Change> others;  // what other views of these documents must learn
     for (const Key& k : keys) {
-        DocPtr want = overlay(baseOf(k));
+        DocPtr want = overlay(baseOf(k), viewLookup());
         auto it = shown_.find(k);
         DocPtr fwd;
         if (it != shown_.end() && sameShown(it->second, want)) {
@@ -623,7 +676,7 @@ void OfflineBackend::readDocumentFrom(const QString& collection, const QString& 
         once->answered = true;
         auto d = copy_.document(collection, id);
         if (!d) return once->fn(why.code() == Code::Unavailable ? noCopy() : why, {});
-        once->fn(overlay(*d), SnapshotMetadata{true, false});
+        once->fn(overlay(*d, viewLookup()), SnapshotMetadata{true, false});
     };
     if (offline_) {
         // Known to be down: answered at once, and the link is tried again.
@@ -649,7 +702,7 @@ void OfflineBackend::readDocumentFrom(const QString& collection, const QString& 
             scheduleFlush();
             if (once->answered) return;
             once->answered = true;
-            once->fn(overlay(r.value()), SnapshotMetadata{false, false});
+            once->fn(overlay(r.value(), viewLookup()), SnapshotMetadata{false, false});
             return;
         }
         if (r.status().code() == Code::Unavailable) goOffline();

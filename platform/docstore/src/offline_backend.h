@@ -87,7 +87,19 @@ private:
     bool covered(const Key& k) const;        // some view watches it
     bool coveredLoaded(const Key& k) const;  // some loaded view shows it
     DocPtr baseOf(const Key& k) const;
-    DocPtr overlay(const DocPtr& base) const;
+    // The state of a document as the server would leave it after the outbox. Lookup gives
+    // the server's state of other documents (null: not known here).
+    using Lookup = std::function<DocPtr(const Key&)>;
+    using Memo = std::map<std::int64_t, bool>;
+    struct Sim {
+        bool known = false;
+        std::shared_ptr<const Map> data;  // null: missing
+    };
+    Lookup viewLookup() const;
+    static Sim step(const Sim& s, const Write& w);
+    Sim stateBefore(const Key& k, std::int64_t limit, const Lookup& lookup, Memo& memo) const;
+    bool applies(std::int64_t seq, const Lookup& lookup, Memo& memo) const;
+    DocPtr overlay(const DocPtr& base, const Lookup& lookup) const;
     std::vector<DocPtr> overlayCollection(const QString& coll, const std::vector<DocPtr>& docs) const;
     void replaceScope(const ViewKey& key, const std::vector<DocPtr>& docs, std::int64_t seq);
     bool serveFromCache(std::uint64_t viewId);

@@ -27,6 +27,7 @@ enum class Do {
     Update,       // client updates doc to {v: value} (fails on the server when missing)
     Remove,       // client deletes doc
     MergeDelete,  // client merges {v: value, x: <delete>} into doc
+    BadBatch,     // client commits a batch: set doc to {v: value}, update a missing document
     Down,         // client cannot reach the server
     Up,
     LoseAnswers,  // commits are applied, their answers lost
@@ -58,6 +59,7 @@ struct Case {
 Step set(int c, const char* doc, std::int64_t v) { return {Do::Set, c, QString::fromLatin1(doc), v}; }
 Step add(int c) { return {Do::Add, c}; }
 Step update(int c, const char* doc, std::int64_t v) { return {Do::Update, c, QString::fromLatin1(doc), v}; }
+Step badBatch(int c, const char* doc, std::int64_t v) { return {Do::BadBatch, c, QString::fromLatin1(doc), v}; }
 Step remove(int c, const char* doc) { return {Do::Remove, c, QString::fromLatin1(doc)}; }
 Step mergeDelete(int c, const char* doc, std::int64_t v) { return {Do::MergeDelete, c, QString::fromLatin1(doc), v}; }
 Step on(Do what, int c = 0, std::int64_t v = 0) { return {what, c, {}, v}; }
@@ -112,7 +114,7 @@ public:
         for (const auto& s : slots_) {
             if (s->db->pendingWriteCount() != 0) return false;
             const auto& last = s->watch->last;
-            if (!last || last->metadata().fromCache || last->metadata().hasPendingWrites) return false;
+            if (!last || last->metadata().fromCache) return false;
             if (!sameContents(contents(*last), server)) return false;
         }
         return true;
@@ -172,6 +174,14 @@ TEST_P(OutboxScript, EveryWriteLandsOnceInOrderAndViewsAgree) {
             expected[s.doc] = s.value;
             fieldDeleted.insert(s.doc);
             break;
+        case Do::BadBatch: {
+            WriteBatch b = rig.db(s.client).batch();
+            b.set(rig.coll(s.client).document(s.doc), Map{{QStringLiteral("v"), Value(s.value)}})
+                .update(rig.coll(s.client).document(QStringLiteral("missing")), Map{{QStringLiteral("v"), Value(1)}});
+            (void)b.commit();
+            writers[s.doc].insert(s.client);
+            break;
+        }
         case Do::Remove:
             (void)rig.coll(s.client).document(s.doc).remove();
             writers[s.doc].insert(s.client);
@@ -303,6 +313,10 @@ const Case kCases[] = {
     {"RefusedWriteLeavesTheOutbox",
      {on(Do::Down), update(0, "z", 1), shows(0, "z", -1), on(Do::Outbox, 0, 1), on(Do::Up), on(Do::Settle),
       serverHas("z", -1)}},
+    // A batch shows whole or not at all: its update of a missing document fails all of it.
+    {"RefusedBatchShowsNothing",
+     {set(0, "a", 1), on(Do::Settle), on(Do::Down), badBatch(0, "a", 2), badBatch(0, "n", 1), shows(0, "a", 1),
+      shows(0, "n", -1), on(Do::Outbox, 0, 2), on(Do::Up), on(Do::Settle), serverHas("a", 1), serverHas("n", -1)}},
     {"DeleteWhileDown",
      {set(0, "a", 1), on(Do::Settle), on(Do::Down), remove(0, "a"), shows(0, "a", -1), on(Do::Up), on(Do::Settle),
       serverHas("a", -1)}},

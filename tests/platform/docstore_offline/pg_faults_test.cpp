@@ -29,7 +29,7 @@ protected:
                 if (!r.ok()) return false;
                 server = contents(*r);
                 for (Watch* w : {&a, &b})
-                    if (!w->last || w->last->metadata().hasPendingWrites || w->last->metadata().fromCache ||
+                    if (!w->last || w->last->metadata().fromCache ||
                         !sameContents(contents(*w->last), server))
                         return false;
                 return true;

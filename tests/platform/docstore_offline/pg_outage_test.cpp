@@ -95,7 +95,7 @@ TEST_F(PgOutage, ServerStoppedAndStartedWhileOneWritesAndAnotherListens) {
             if (!r.ok()) return false;
             server = contents(*r);
             for (Watch* w : {&mine, &theirs})
-                if (!w->last || w->last->metadata().hasPendingWrites || w->last->metadata().fromCache ||
+                if (!w->last || w->last->metadata().fromCache ||
                     !sameContents(contents(*w->last), server))
                     return false;
             return true;
