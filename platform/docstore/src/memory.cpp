@@ -32,7 +32,16 @@ public:
         server_->clients.push_back(this);
         seenSeq_ = server_->seq;
     }
-    ~MemoryBackend() override { std::erase(server_->clients, this); }
+    ~MemoryBackend() override {
+        *alive_ = false;
+        std::erase(server_->clients, this);
+        // Writes issued before closing still reach the server, unanswered.
+        for (Op& op : queue_) {
+            if (op.writes.empty() || faults().rejectWrites) continue;
+            if (apply(op.writes).ok())
+                for (MemoryBackend* c : server_->clients) c->enqueue([c] { c->sync(); });
+        }
+    }
 
     QString name() const override { return QStringLiteral("memory"); }
     void setSink(Sink* sink, QObject* context) override {
@@ -61,6 +70,7 @@ public:
             enqueueNow([done] { done(unreachable()); });
             return;
         }
+        std::vector<Write> copy = writes;
         enqueue([this, writes = std::move(writes), done = std::move(done)] {
             const Faults f = faults();
             if (f.rejectWrites) {
@@ -71,7 +81,7 @@ public:
             if (s.ok()) published();
             if (faults().loseAnswers) return;
             done(s);
-        });
+        }, std::move(copy));
     }
 
     void commitOnce(std::vector<OnceWrite> entries, std::function<void(std::vector<Status>)> done) override {
@@ -146,6 +156,7 @@ private:
     struct Op {
         std::int64_t due;
         std::function<void()> run;
+        std::vector<Write> writes;  // a commit's writes, for closing
     };
 
     static Status unreachable() {
@@ -244,13 +255,15 @@ private:
         if (!group.empty()) sink_->changes(group);
     }
 
-    void enqueueNow(std::function<void()> run) { push(qclock::nowMs(), std::move(run)); }
-    void enqueue(std::function<void()> run) { push(qclock::nowMs() + std::max<std::int64_t>(0, faults().delayMs), std::move(run)); }
+    void enqueueNow(std::function<void()> run) { push(qclock::nowMs(), std::move(run), {}); }
+    void enqueue(std::function<void()> run, std::vector<Write> writes = {}) {
+        push(qclock::nowMs() + std::max<std::int64_t>(0, faults().delayMs), std::move(run), std::move(writes));
+    }
 
-    void push(std::int64_t due, std::function<void()> run) {
+    void push(std::int64_t due, std::function<void()> run, std::vector<Write> writes) {
         // Answers keep the order of the requests.
         if (!queue_.empty()) due = std::max(due, queue_.back().due);
-        queue_.push_back(Op{due, std::move(run)});
+        queue_.push_back(Op{due, std::move(run), std::move(writes)});
         schedule();
     }
 
@@ -266,10 +279,12 @@ private:
     }
 
     void pump() {
+        auto alive = alive_;
         while (!queue_.empty() && queue_.front().due <= qclock::nowMs()) {
             Op op = std::move(queue_.front());
             queue_.pop_front();
             op.run();
+            if (!*alive) return;  // an answer's handler closed the client
         }
         schedule();
     }
@@ -283,8 +298,6 @@ private:
     std::deque<Op> queue_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
-public:
-    void kill() { *alive_ = false; }
 };
 
 MemoryBackend* backendOf(const Firestore& client) {

@@ -373,8 +373,10 @@ private:
 
 }  // namespace
 
+std::unique_ptr<Engine> makePostgresEngine(const Settings& settings) { return std::make_unique<PgEngine>(settings); }
+
 std::unique_ptr<Backend> makePostgresBackend(const Settings& settings) {
-    return std::make_unique<Worker>(QStringLiteral("postgres"), std::make_unique<PgEngine>(settings));
+    return std::make_unique<Worker>(QStringLiteral("postgres"), makePostgresEngine(settings));
 }
 
 }  // namespace docstore::detail

@@ -74,7 +74,7 @@ public:
         sqlite3_busy_timeout(db_, 10000);
         const char* schema =
             "PRAGMA journal_mode=WAL;"
-            "PRAGMA synchronous=NORMAL;"
+            "PRAGMA synchronous=FULL;"
             "BEGIN IMMEDIATE;"
             "CREATE TABLE IF NOT EXISTS docstore_meta(k INTEGER PRIMARY KEY CHECK (k = 1), seq INTEGER NOT NULL);"
             "INSERT OR IGNORE INTO docstore_meta(k, seq) VALUES (1, 0);"
@@ -330,8 +330,10 @@ private:
 
 }  // namespace
 
+std::unique_ptr<Engine> makeSqliteEngine(const QString& path) { return std::make_unique<SqliteEngine>(path); }
+
 std::unique_ptr<Backend> makeSqliteBackend(const Settings& settings) {
-    return std::make_unique<Worker>(QStringLiteral("sqlite"), std::make_unique<SqliteEngine>(settings.sqlitePath));
+    return std::make_unique<Worker>(QStringLiteral("sqlite"), makeSqliteEngine(settings.sqlitePath));
 }
 
 }  // namespace docstore::detail

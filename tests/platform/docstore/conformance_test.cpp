@@ -396,6 +396,21 @@ TEST_P(Conformance, ResultsCanBeAwaitedWithALimitOrIgnored) {
     }));
 }
 
+TEST_P(Conformance, ClientMayBeClosedFromAHandlerAndIssuedWritesStillGoOut) {
+    auto db = env_->client();
+    CollectionReference c = db->collection(coll().path());
+    bool done = false;
+    c.document("a").set({{"v", 1}}).onDone([&](const Status&) {
+        db.reset();
+        done = true;
+    });
+    (void)c.document("b").set({{"v", 2}});
+    c = CollectionReference();
+    ASSERT_TRUE(spinUntil([&] { return done; }));
+    // Whatever was issued before closing is not lost.
+    EXPECT_TRUE(await(coll().document("b").get())->exists());
+}
+
 TEST_P(Conformance, ServerOutOfReachIsReportedByTheFirstOperation) {
     auto down = env_->unreachableClient();  // opening never fails
     ASSERT_NE(down, nullptr);
@@ -472,6 +487,18 @@ TEST_P(Conformance, TwoProcessesSeeEachOthersWritesAndDeletes) {
 
     ASSERT_TRUE(awaitWrite(c.document("ping-1").remove()).ok());
     ASSERT_TRUE(spinUntil([&] { return !log.snaps.empty() && !pong().has_value(); }, 20000));
+
+    // Both processes writing at once: every answer arrives.
+    WriteResult last;
+    for (int i = 2; i <= 41; ++i) last = c.document(QStringLiteral("ping-%1").arg(i)).set({{"n", i}});
+    ASSERT_TRUE(awaitWrite(last).ok());
+    auto pongs = [&] {
+        int n = 0;
+        if (!log.snaps.empty())
+            for (const auto& d : log.snaps.back()) n += d.id().startsWith("pong-");
+        return n;
+    };
+    ASSERT_TRUE(spinUntil([&] { return pongs() == 40; }, 30000)) << pongs();
 
     ASSERT_TRUE(awaitWrite(c.document("quit").set({})).ok());
     ASSERT_TRUE(spinUntil([&] { return child.state() == QProcess::NotRunning; }, 20000));

@@ -137,3 +137,22 @@ TEST(Open, AnUnknownBackendGivesAClientWhoseOperationsFail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MemoryClient, MayBeClosedFromAHandler) {
+    auto server = MemoryServer::create();
+    auto db = server->connect();
+    DocumentReference doc = db->document("a/b");
+    bool done = false;
+    doc.set({{"v", 1}}).onDone([&](const Status&) {
+        db.reset();
+        done = true;
+    });
+    (void)doc.set({{"v", 2}});
+    doc = DocumentReference();
+    ASSERT_TRUE(spinUntil([&] { return done; }));
+    spinFor(20);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // An in-process database for tests: several clients on one MemoryServer behave like
 // several computers on one server. Faults can be injected; delays use the process's
 // injectable clock (qclock). Answers without delay come on the next turn of the event loop.
+// Closing a client sends its issued writes to the server without answering them.
 #include "docstore/firestore.h"
 
 #include <QString>
