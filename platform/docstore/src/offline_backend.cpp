@@ -569,6 +569,13 @@ void OfflineBackend::watch(std::uint64_t viewId, const ViewKey& key) {
     if (key.isDocument()) ++docViews_[Key{key.collection, key.id}];
     else ++collViews_[key.collection];
     server_->watch(viewId, key);
+    auto guardAlive = alive_;
+    // A server that neither answers nor fails (a link gone silent): the copy answers first.
+    qclock::clock().schedule(opt_.readTimeoutMs, guard_.get(), [this, guardAlive, viewId] {
+        if (!*guardAlive) return;
+        auto it = views_.find(viewId);
+        if (it != views_.end() && !it->second.loaded) serveFromCache(viewId);
+    });
     if (offline_) {
         // Known to be down: the copy answers at once; the server's load follows when it is back.
         auto alive = alive_;

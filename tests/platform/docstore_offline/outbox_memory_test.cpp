@@ -429,6 +429,29 @@ TEST_F(OfflineReads, CopySurvivesARestartAndAnswersTheFirstSnapshot) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(OfflineReads, AServerThatNeverAnswersGivesWayToTheCopy) {
+    const QString path = dir_.filePath(QStringLiteral("c.sqlite"));
+    const QString coll = root_ + QStringLiteral("/items");
+    {
+        auto db = connectWithLocalCopy(*server_, path, fast());
+        ASSERT_TRUE(await(db->collection(coll).document(QStringLiteral("a")).set(Map{{QStringLiteral("v"), Value(3)}}).wait()).ok());
+        ASSERT_TRUE(await(db->collection(coll).get()).ok());
+    }
+    Faults silent;
+    silent.neverAnswer = true;
+    server_->setFaults(silent);
+    auto db = connectWithLocalCopy(*server_, path, fast());
+    Watch w;
+    w.start(db->collection(coll));
+    ASSERT_TRUE(spinUntil([&] { return w.last.has_value(); }, 3000));
+    EXPECT_TRUE(w.last->metadata().fromCache);
+    EXPECT_EQ(w.last->size(), 1);
+    auto r = await(db->collection(coll).document(QStringLiteral("a")).get(), 3000);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r->metadata().fromCache);
+    EXPECT_EQ(r->get(QStringLiteral("v")), Value(3));
+}
+
 // ---- results of writes and the outbox count ----------------------------------------------
 
 TEST(OfflineWrites, ResultsCompleteOnCommitOrFailByTheirLimitAndTheCountIsAnnounced) {
