@@ -112,6 +112,48 @@ Landed landed(const QString& collection, const QString& tag) {
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult listenersAgree(const QString& collection, std::vector<Watch*> watches, int timeoutMs) {
+    auto reader = open(pgSettings());
+    std::map<QString, Map> server;
+    QString why;
+    const bool ok = spinUntil(
+        [&] {
+            auto r = await(reader->collection(collection).get(Source::Server));
+            if (!r.ok()) {
+                why = r.status().message();
+                return false;
+            }
+            server = contents(*r);
+            for (std::size_t i = 0; i < watches.size(); ++i) {
+                const Watch* w = watches[i];
+                if (!w->last) {
+                    why = QStringLiteral("listener %1 has no snapshot").arg(i);
+                    return false;
+                }
+                if (w->last->metadata().fromCache) {
+                    why = QStringLiteral("listener %1 still shows the copy").arg(i);
+                    return false;
+                }
+                if (!sameContents(contents(*w->last), server)) {
+                    why = QStringLiteral("listener %1 shows %2 documents, the server holds %3")
+                              .arg(i)
+                              .arg(w->last->size())
+                              .arg(server.size());
+                    return false;
+                }
+            }
+            return true;
+        },
+        timeoutMs);
+    if (ok) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << qPrintable(why);
+}
+
+void note(const QString& line) {
+    std::printf("[   note   ] %s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
 int runChild(const QStringList& args) {
     if (args.value(0) != QStringLiteral("write")) return 2;
     const QString path = args.value(1), collection = args.value(2), tag = args.value(3);
@@ -122,6 +164,7 @@ int runChild(const QStringList& args) {
         std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
     };
+    say(QStringLiteral("outbox %1").arg(db->pendingWriteCount()));
     int next = start;
     while (next < start + n) {
         for (int k = 0; k < 10 && next < start + n; ++k, ++next) {
@@ -137,6 +180,10 @@ int runChild(const QStringList& args) {
     say(QStringLiteral("all"));
     if (!spinUntil([&] { return db->pendingWriteCount() == 0; }, 120000)) return 3;
     say(QStringLiteral("drained"));
+    Watch w;
+    w.start(coll);
+    if (!listenersAgree(collection, {&w}, 60000)) return 4;
+    say(QStringLiteral("agreed %1").arg(w.last->size()));
     return 0;
 }
 

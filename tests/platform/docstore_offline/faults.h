@@ -34,9 +34,16 @@ Landed landed(const QString& collection, const QString& tag);
 // Checks that 0..n-1 landed exactly once each, nothing else, in issue order.
 ::testing::AssertionResult exactlyOnceInOrder(const Landed& l, std::int64_t n);
 
+// Every listener and the server hold the same documents of the collection, none from the copy.
+::testing::AssertionResult listenersAgree(const QString& collection, std::vector<Watch*> watches, int timeoutMs = 20000);
+
+// A line for the test log (figures for the closing note of the fault tests).
+void note(const QString& line);
+
 // The client process: "write PATH COLLECTION TAG START N" adds {c: TAG, i} for i in
 // START..START+N-1 and sets "last-TAG" to {v: i}, ten at a time; prints "issued K" once
-// the first K are in its outbox, "all" after the last, "drained" once the outbox is empty.
+// the first K are in its outbox, "all" after the last, "drained" once the outbox is empty,
+// and "agreed N" once its own listener shows the N documents the server holds.
 int runChild(const QStringList& args);
 
 class Child {

@@ -19,25 +19,6 @@ protected:
     void TearDown() override { hooks::dropConnectionAfterCommits(0); }
     QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
-    // Both listeners and the server hold the same documents, all confirmed.
-    void expectAgreement(Watch& a, Watch& b) {
-        std::map<QString, Map> server;
-        auto reader = open(pgSettings());
-        ASSERT_TRUE(spinUntil(
-            [&] {
-                auto r = await(reader->collection(coll_).get(Source::Server));
-                if (!r.ok()) return false;
-                server = contents(*r);
-                for (Watch* w : {&a, &b})
-                    if (!w->last || w->last->metadata().fromCache ||
-                        !sameContents(contents(*w->last), server))
-                        return false;
-                return true;
-            },
-            20000))
-            << "the listeners do not agree with the server";
-    }
-
     QTemporaryDir dir_;
     QString coll_;
 };
@@ -67,7 +48,7 @@ TEST_F(PgFaults, LinkCutBetweenCommitAndAnswerAppliesEachWriteOnce) {
     for (const WriteResult& r : results) EXPECT_TRUE(await(r.wait(std::chrono::milliseconds(20000))).ok());
     EXPECT_EQ(writer->pendingWriteCount(), 0);
     EXPECT_TRUE(exactlyOnceInOrder(landed(coll_, QStringLiteral("w")), i));
-    expectAgreement(mine, theirs);
+    EXPECT_TRUE(listenersAgree(coll_, {&mine, &theirs}));
 
     // A write committed without an answer, then another client's later write of the same
     // document: the replay must not bring the older value back.
@@ -85,7 +66,14 @@ TEST_F(PgFaults, LinkCutBetweenCommitAndAnswerAppliesEachWriteOnce) {
     auto now = await(shared.get(Source::Server));
     ASSERT_TRUE(now.ok());
     EXPECT_EQ(now->get(QStringLiteral("v")), Value(2)) << "the replay applied the older write a second time";
-    expectAgreement(mine, theirs);
+    EXPECT_TRUE(listenersAgree(coll_, {&mine, &theirs}));
+    const Landed l = landed(coll_, QStringLiteral("w"));
+    note(QStringLiteral("link cut after COMMIT: %1 writes in 3 windows, each committed and its answer lost; server holds "
+                        "%2 distinct adds, each once; last-w = %3; shared = %4 (the other client's later write)")
+             .arg(2 * i)
+             .arg(l.count.size())
+             .arg(l.last)
+             .arg(now->get(QStringLiteral("v")).toInt()));
 }
 
 TEST_F(PgFaults, ClientKilledMidStreamResumesWithoutLossOrDuplicates) {
@@ -107,7 +95,8 @@ TEST_F(PgFaults, ClientKilledMidStreamResumesWithoutLossOrDuplicates) {
     }
     // Started again with the same copy: it sends what was left in its outbox.
     Child again(copy, coll_, QStringLiteral("k"), 0, 0);
-    ASSERT_GE(again.waitFor(QStringLiteral("drained")), 0);
+    const std::int64_t left = again.waitFor(QStringLiteral("outbox "));
+    ASSERT_GE(again.waitFor(QStringLiteral("agreed")), 0);
     ASSERT_TRUE(again.finishedOk());
 
     const Landed l = landed(coll_, QStringLiteral("k"));
@@ -115,11 +104,13 @@ TEST_F(PgFaults, ClientKilledMidStreamResumesWithoutLossOrDuplicates) {
     // Everything that was in the outbox when the process died is on the server, once.
     EXPECT_GE(n, issued);
     EXPECT_TRUE(exactlyOnceInOrder(l, n));
-
-    Watch fresh;
-    auto viewer = open(pgSettings(path("viewer.sqlite")));
-    fresh.start(viewer->collection(coll_));
-    expectAgreement(fresh, theirs);
+    EXPECT_TRUE(listenersAgree(coll_, {&theirs}));
+    note(QStringLiteral("SIGKILL mid-stream: %1 of 400 adds issued and on the disk when killed, %4 writes left in the "
+                        "outbox; after the restart the server holds adds 0..%2, each once, in order; last-k = %3")
+             .arg(issued)
+             .arg(n - 1)
+             .arg(l.last)
+             .arg(left));
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ TEST_F(PgOutage, ServerStoppedAndStartedWhileOneWritesAndAnotherListens) {
     tick.start(5);
     ASSERT_TRUE(spinUntil([&] { return next >= 40; }));
 
+    const int before = next;
     stop();
     // The listener writes too while the server is away; later the two writes to one
     // document meet on the server, and the later one wins.
@@ -82,31 +83,32 @@ TEST_F(PgOutage, ServerStoppedAndStartedWhileOneWritesAndAnotherListens) {
         EXPECT_TRUE(c->metadata().fromCache);
     }
     (void)writer->collection(coll_).document(QStringLiteral("shared")).set(Map{{QStringLiteral("v"), Value(2)}});
+    const int issuedWhileDown = next - before;
     start();
     ASSERT_TRUE(spinUntil([&] { return next >= total; }, 20000));
     ASSERT_TRUE(spinUntil([&] { return writer->pendingWriteCount() == 0 && listener->pendingWriteCount() == 0; }, 30000));
 
-    EXPECT_TRUE(exactlyOnceInOrder(landed(coll_, QStringLiteral("w")), total));
-    std::map<QString, Map> server;
+    const Landed l = landed(coll_, QStringLiteral("w"));
+    EXPECT_TRUE(exactlyOnceInOrder(l, total));
+    EXPECT_TRUE(listenersAgree(coll_, {&mine, &theirs}));
     auto reader = open(pgSettings());
-    ASSERT_TRUE(spinUntil(
-        [&] {
-            auto r = await(reader->collection(coll_).get(Source::Server));
-            if (!r.ok()) return false;
-            server = contents(*r);
-            for (Watch* w : {&mine, &theirs})
-                if (!w->last || w->last->metadata().fromCache ||
-                    !sameContents(contents(*w->last), server))
-                    return false;
-            return true;
-        },
-        20000))
-        << "the listeners do not agree with the server";
-    ASSERT_TRUE(server.count(QStringLiteral("shared")));
+    auto shared = await(reader->collection(coll_).document(QStringLiteral("shared")).get(Source::Server));
+    ASSERT_TRUE(shared.ok() && shared->exists());
+    note(QStringLiteral("server stopped and started: %1 adds + %1 sets, about %2 of them issued while it was down; "
+                        "server holds adds 0..%3 once each, in order; last-w = %4; shared = %5")
+             .arg(total)
+             .arg(issuedWhileDown)
+             .arg(l.count.empty() ? -1 : l.count.rbegin()->first)
+             .arg(l.last)
+             .arg(shared->get(QStringLiteral("v")).toInt()));
 }
 
 TEST_F(PgOutage, ClientKilledWithAFullOutboxWhileTheServerIsDown) {
     const QString copy = path("killed.sqlite");
+    auto listener = open(pgSettings(path("listener.sqlite")));
+    Watch theirs;
+    theirs.start(listener->collection(coll_));
+    ASSERT_TRUE(spinUntil([&] { return theirs.last.has_value(); }));
     stop();
     // Killed twice while the server is away: the outbox grows across restarts.
     {
@@ -121,9 +123,17 @@ TEST_F(PgOutage, ClientKilledWithAFullOutboxWhileTheServerIsDown) {
     }
     start();
     Child again(copy, coll_, QStringLiteral("k"), 0, 0);
-    ASSERT_GE(again.waitFor(QStringLiteral("drained"), 60000), 0);
+    const std::int64_t left = again.waitFor(QStringLiteral("outbox "));
+    EXPECT_EQ(left, 120);
+    ASSERT_GE(again.waitFor(QStringLiteral("agreed"), 60000), 0);
     ASSERT_TRUE(again.finishedOk());
-    EXPECT_TRUE(exactlyOnceInOrder(landed(coll_, QStringLiteral("k")), 60));
+    const Landed l = landed(coll_, QStringLiteral("k"));
+    EXPECT_TRUE(exactlyOnceInOrder(l, 60));
+    EXPECT_TRUE(listenersAgree(coll_, {&theirs}));
+    note(QStringLiteral("SIGKILL twice with a full outbox while the server was down (30 + 30 adds and sets): server holds "
+                        "adds 0..%1 once each, in order; last-k = %2")
+             .arg(l.count.empty() ? -1 : l.count.rbegin()->first)
+             .arg(l.last));
 }
 
 TEST_F(PgOutage, ServerRestartedBetweenACommitAndItsAnswer) {
@@ -148,7 +158,13 @@ TEST_F(PgOutage, ServerRestartedBetweenACommitAndItsAnswer) {
     start();
     ASSERT_TRUE(spinUntil([&] { return writer->pendingWriteCount() == 0; }, 30000));
     hooks::dropConnectionAfterCommits(0);
-    EXPECT_TRUE(exactlyOnceInOrder(landed(coll_, QStringLiteral("r")), 10));
+    const Landed l = landed(coll_, QStringLiteral("r"));
+    EXPECT_TRUE(exactlyOnceInOrder(l, 10));
+    EXPECT_TRUE(listenersAgree(coll_, {&mine, &theirs}));
+    note(QStringLiteral("COMMIT never answered, then the server restarted: 20 writes in one window; server holds adds "
+                        "0..%1 once each; last-r = %2")
+             .arg(l.count.empty() ? -1 : l.count.rbegin()->first)
+             .arg(l.last));
 }
 
 }  // namespace
