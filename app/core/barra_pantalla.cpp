@@ -44,6 +44,8 @@ BarraPantalla::BarraPantalla(QWidget* pantalla, const QString& titulo, const QSt
     posAcciones_ = fila_->count();
     auto* chip = chipUsuarioActual(nombreChip);
     chip->setParent(this);
+    // The whole name unless it is very long; a long one is cut with an ellipsis.
+    chip->setMinimumWidth(std::min(chip->sizeHint().width(), 260));
     fila_->addWidget(chip, 0, Qt::AlignVCenter);
 }
 

@@ -146,6 +146,7 @@ private:
         } else {
             tamano_ = QSize(0, 0);
         }
+        setProperty("logoPropio", !propio_.isNull());
         setFixedSize(tamano_);
         setVisible(!tamano_.isEmpty() || isVisible());
         updateGeometry();

@@ -2,26 +2,51 @@
 
 #include "clock/clock.h"
 
+#include <QHash>
+#include <cstdio>
 
+
+
+namespace {
+std::int64_t pisoDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b) != 0 && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+}  // namespace
+
+FechaHora::FechaHora(const QDateTime& dt, int microExtra) {
+    if (!dt.isValid()) return;
+    us = dt.toMSecsSinceEpoch() * 1000 + microExtra;
+    utc = dt.timeSpec() == Qt::UTC;
+}
+
+std::int64_t FechaHora::msDesdeEpoch() const { return pisoDiv(us, 1000); }
+int FechaHora::micro() const { return isValid() ? static_cast<int>(us - msDesdeEpoch() * 1000) : 0; }
+
+QDateTime FechaHora::t() const {
+    if (!isValid()) return {};
+    return QDateTime::fromMSecsSinceEpoch(msDesdeEpoch(), utc ? Qt::UTC : Qt::LocalTime);
+}
 
 FechaHora FechaHora::desdeUs(std::int64_t us) {
-    std::int64_t ms = us / 1000;
-    int resto = static_cast<int>(us % 1000);
-    if (resto < 0) {
-        resto += 1000;
-        --ms;
-    }
-    return FechaHora(QDateTime::fromMSecsSinceEpoch(ms), resto);
+    FechaHora f;
+    f.us = us;
+    return f;
 }
 
 FechaHora FechaHora::ahora() { return desdeUs(qclock::clock().nowUs()); }
 
 QString textoIsoLocal(const FechaHora& f) {
     if (!f.isValid()) return {};
-    const QDateTime l = f.t.toLocalTime();
-    QString s = l.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    if (f.micro != 0) s += QStringLiteral("%1").arg(f.micro, 3, 10, QLatin1Char('0'));
-    return s;
+    const QDateTime l = QDateTime::fromMSecsSinceEpoch(f.msDesdeEpoch());
+    const QDate d = l.date();
+    const QTime h = l.time();
+    char buf[40];
+    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), h.hour(),
+                          h.minute(), h.second(), h.msec());
+    if (f.micro() != 0) n += std::snprintf(buf + n, sizeof buf - n, "%03d", f.micro());
+    return QString::fromLatin1(buf, n);
 }
 
 namespace {
@@ -53,6 +78,25 @@ struct Lector {
     }
 };
 
+std::int64_t diasDesdeEpoch(const QDate& f) { return f.toJulianDay() - 2440588; }  // 1970-01-01
+
+// Local wall time to the instant. The offset from UTC is looked up once per local hour:
+// the time-zone conversion costs far more than the rest of a read.
+FechaHora desdeLocal(const QDate& fecha, int h, int mi, int se, int us) {
+    const std::int64_t horaLocal = diasDesdeEpoch(fecha) * 24 + h;
+    thread_local QHash<std::int64_t, std::int64_t> desfaseMs;
+    auto it = desfaseMs.constFind(horaLocal);
+    if (it == desfaseMs.constEnd()) {
+        if (desfaseMs.size() > 200'000) desfaseMs.clear();
+        const std::int64_t utcMs = QDateTime(fecha, QTime(h, 0)).toMSecsSinceEpoch();
+        it = desfaseMs.insert(horaLocal, horaLocal * 3'600'000 - utcMs);
+    }
+    FechaHora f;
+    const std::int64_t ingenuoMs = horaLocal * 3'600'000 + mi * 60'000 + se * 1000;
+    f.us = (ingenuoMs - *it) * 1000 + us;
+    return f;
+}
+
 }  // namespace
 
 std::optional<FechaHora> leerIso(const QString& texto) {
@@ -62,7 +106,7 @@ std::optional<FechaHora> leerIso(const QString& texto) {
     if (!r.digitos(4, y) || !r.es(u'-') || !r.digitos(2, mo) || !r.es(u'-') || !r.digitos(2, d)) return std::nullopt;
     const QDate fecha(y, mo, d);
     if (!fecha.isValid() || fecha.month() != mo || fecha.day() != d) return std::nullopt;
-    if (r.fin()) return FechaHora(QDateTime(fecha, QTime(0, 0)));
+    if (r.fin()) return desdeLocal(fecha, 0, 0, 0, 0);
     if (!r.es(u'T') && !r.es(u't') && !r.es(u' ')) return std::nullopt;
     int h, mi, se = 0, us = 0;
     if (!r.digitos(2, h) || !r.es(u':') || !r.digitos(2, mi)) return std::nullopt;
@@ -80,9 +124,7 @@ std::optional<FechaHora> leerIso(const QString& texto) {
         }
     }
     if (h > 23 || mi > 59 || se > 59) return std::nullopt;
-    const QTime hora(h, mi, se, us / 1000);
-    const int micro = us % 1000;
-    if (r.fin()) return FechaHora(QDateTime(fecha, hora), micro);
+    if (r.fin()) return desdeLocal(fecha, h, mi, se, us);
     // Zone designator: Z, or +HH, +HH:MM, +HHMM; the value becomes UTC.
     r.es(u' ');
     int offsetMin = 0;
@@ -102,7 +144,9 @@ std::optional<FechaHora> leerIso(const QString& texto) {
         offsetMin = signo * (oh * 60 + om);
     }
     if (!r.fin()) return std::nullopt;
-    QDateTime utc(fecha, hora, Qt::UTC);
-    utc = utc.addSecs(-static_cast<qint64>(offsetMin) * 60);
-    return FechaHora(utc, micro);
+    FechaHora f;
+    const std::int64_t seg = diasDesdeEpoch(fecha) * 86400 + h * 3600 + mi * 60 + se - static_cast<std::int64_t>(offsetMin) * 60;
+    f.us = seg * 1'000'000 + us;
+    f.utc = true;
+    return f;
 }

@@ -1,34 +1,35 @@
 #pragma once
-// A local date and time with microseconds. QDateTime stops at milliseconds, and the
-// documents written by other clients carry microseconds that must survive a round trip.
+// A date and time with microseconds. QDateTime stops at milliseconds, and the documents
+// written by other clients carry microseconds that must survive a round trip. Held as the
+// instant itself, so lists of many thousands sort without time-zone work.
 #include <QDateTime>
 #include <QString>
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 struct FechaHora {
-    QDateTime t;    // to the millisecond; local, or UTC when read with a zone designator
-    int micro = 0;  // 0..999: the microseconds beyond t's milliseconds
+    static constexpr std::int64_t kInvalida = std::numeric_limits<std::int64_t>::min();
+    std::int64_t us = kInvalida;  // microseconds since the epoch
+    bool utc = false;             // read with a zone designator: shown in UTC
 
     FechaHora() = default;
-    FechaHora(const QDateTime& dt, int us = 0) : t(dt), micro(us) {}  // NOLINT: implicit on purpose
-    operator QDateTime() const { return t; }                            // NOLINT
+    FechaHora(const QDateTime& dt, int microExtra = 0);  // NOLINT: implicit on purpose
+    operator QDateTime() const { return t(); }            // NOLINT
 
-    bool isValid() const { return t.isValid(); }
-    std::int64_t usDesdeEpoch() const { return t.toMSecsSinceEpoch() * 1000 + micro; }
+    // To the millisecond, in local time (UTC when read with a zone designator).
+    QDateTime t() const;
+    int micro() const;  // 0..999: the microseconds beyond t()'s milliseconds
+    bool isValid() const { return us != kInvalida; }
+    std::int64_t usDesdeEpoch() const { return us; }
+    std::int64_t msDesdeEpoch() const;
     static FechaHora desdeUs(std::int64_t us);
     // The clock's present moment, in local time.
     static FechaHora ahora();
 
-    friend bool operator==(const FechaHora& a, const FechaHora& b) {
-        return a.isValid() == b.isValid() && (!a.isValid() || a.usDesdeEpoch() == b.usDesdeEpoch());
-    }
-    friend std::strong_ordering operator<=>(const FechaHora& a, const FechaHora& b) {
-        if (a.isValid() != b.isValid()) return a.isValid() ? std::strong_ordering::greater : std::strong_ordering::less;
-        if (!a.isValid()) return std::strong_ordering::equal;
-        return a.usDesdeEpoch() <=> b.usDesdeEpoch();
-    }
+    friend bool operator==(const FechaHora& a, const FechaHora& b) { return a.us == b.us; }
+    friend std::strong_ordering operator<=>(const FechaHora& a, const FechaHora& b) { return a.us <=> b.us; }
 };
 
 // The local ISO-8601 text of every document: yyyy-MM-ddTHH:mm:ss.mmm, then three more

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QVariantAnimation>
+#include <QWidget>
 
 namespace iconos {
 
@@ -138,6 +140,46 @@ void dibujar(QPainter& p, Tipo t, const QColor& c) {
 }
 
 }  // namespace
+
+class Girador final : public QWidget {
+public:
+    Girador(const QColor& c, QWidget* parent, int lado) : QWidget(parent), color_(c) {
+        setObjectName(QStringLiteral("girador"));
+        setFixedSize(lado, lado);
+        anim_ = new QVariantAnimation(this);
+        anim_->setStartValue(0.0);
+        anim_->setEndValue(360.0);
+        anim_->setDuration(1100);
+        anim_->setLoopCount(-1);
+        connect(anim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            angulo_ = v.toDouble();
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { anim_->start(); }
+    void hideEvent(QHideEvent*) override { anim_->stop(); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double g = width() / 10.0;
+        const QRectF r = QRectF(rect()).adjusted(g, g, -g, -g);
+        QColor fondo = color_;
+        fondo.setAlphaF(0.18);
+        p.setPen(QPen(fondo, g, Qt::SolidLine, Qt::RoundCap));
+        p.drawEllipse(r);
+        p.setPen(QPen(color_, g, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(r, int(-angulo_ * 16), 100 * 16);
+    }
+
+private:
+    QColor color_;
+    QVariantAnimation* anim_;
+    double angulo_ = 0;
+};
+
+QWidget* girador(const QColor& color, QWidget* parent, int lado) { return new Girador(color, parent, lado); }
 
 QIcon icono(Tipo t, const QColor& color, int lado) {
     QIcon icon;

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QIcon>
 
+class QWidget;
+
 namespace iconos {
 
 enum class Tipo {
@@ -11,6 +13,9 @@ enum class Tipo {
 };
 
 QIcon icono(Tipo t, const QColor& color, int lado = 24);
+
+// A circular progress spinner, turning while shown.
+QWidget* girador(const QColor& color, QWidget* parent = nullptr, int lado = 40);
 
 inline QIcon persona(const QColor& c) { return icono(Tipo::Persona, c); }
 inline QIcon candado(const QColor& c) { return icono(Tipo::Candado, c); }

@@ -3,6 +3,7 @@
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <vector>
 
 ListaMateriales materiales = catalogoSemilla();
 ListaMovimientos movimientos;
@@ -18,14 +19,30 @@ std::shared_ptr<Usuario> usuarioInicial() {
     return std::make_shared<Usuario>(QStringLiteral("admin"), settings::adminPassword(), QStringLiteral("Super Admin"));
 }
 
+namespace {
+// Newest first by a date-time, stable. The keys are taken once into one contiguous array, so
+// a list of a hundred thousand sorts without chasing every record for every comparison.
+template <class T, class Clave>
+void ordenarPorFecha(QList<std::shared_ptr<T>>& l, Clave clave) {
+    std::vector<std::pair<std::int64_t, qsizetype>> k;
+    k.reserve(l.size());
+    for (qsizetype i = 0; i < l.size(); ++i) k.emplace_back(clave(*l[i]).usDesdeEpoch(), i);
+    std::stable_sort(k.begin(), k.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<std::shared_ptr<T>> r;
+    r.reserve(l.size());
+    for (const auto& [c, i] : k) r.push_back(std::move(l[i]));
+    l = std::move(r);
+}
+}  // namespace
+
 void ordenarMovimientos(ListaMovimientos& l) {
-    std::stable_sort(l.begin(), l.end(), [](const auto& a, const auto& b) { return a->fechaHora > b->fechaHora; });
+    ordenarPorFecha(l, [](const Movimiento& m) -> const FechaHora& { return m.fechaHora; });
 }
 void ordenarProduccion(ListaProduccion& l) {
-    std::stable_sort(l.begin(), l.end(), [](const auto& a, const auto& b) { return a->fechaHora > b->fechaHora; });
+    ordenarPorFecha(l, [](const RegistroProduccion& r) -> const FechaHora& { return r.fechaHora; });
 }
 void ordenarEdiciones(ListaEdiciones& l) {
-    std::stable_sort(l.begin(), l.end(), [](const auto& a, const auto& b) { return a->editadoEn > b->editadoEn; });
+    ordenarPorFecha(l, [](const EdicionTurno& e) -> const FechaHora& { return e.editadoEn; });
 }
 void ordenarOrdenes(ListaOrdenes& l) {
     // Plain code-unit comparison of the texts.
@@ -34,7 +51,7 @@ void ordenarOrdenes(ListaOrdenes& l) {
     });
 }
 void ordenarEventosOperador(ListaEventosOperador& l) {
-    std::stable_sort(l.begin(), l.end(), [](const auto& a, const auto& b) { return a->fechaHora > b->fechaHora; });
+    ordenarPorFecha(l, [](const EventoOperador& e) -> const FechaHora& { return e.fechaHora; });
 }
 
 void reemplazarRegistroProduccion(const std::shared_ptr<RegistroProduccion>& viejo,

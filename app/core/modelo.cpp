@@ -1,19 +1,8 @@
 #include "core/modelo.h"
 
-#include <QStringList>
-#include <charconv>
-#include <cmath>
+#include "core/formato.h"
 
-namespace {
-// Shortest decimal text of a number, integer digits alone when it is whole.
-QString numeroCorto(double v) {
-    if (v == 0) v = 0;  // no "-0"
-    if (!std::isfinite(v)) return std::isnan(v) ? QStringLiteral("NaN") : (v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity"));
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    return QString::fromLatin1(buf, r.ptr - buf);
-}
-}  // namespace
+#include <QStringList>
 
 QList<QString> RolUsuario::todos() {
     return {superAdmin, admin, editor, operador, manejoMaterial, mecanico, visor, calidad};
@@ -38,6 +27,6 @@ QString Maquina::descripcion() const {
     QStringList partes;
     if (!marca.isEmpty()) partes << marca;
     if (!modelo.isEmpty()) partes << modelo;
-    if (capacidadToneladas > 0) partes << numeroCorto(capacidadToneladas) + QStringLiteral(" t");
+    if (capacidadToneladas > 0) partes << fmtNum(capacidadToneladas) + QStringLiteral(" t");
     return partes.join(QLatin1Char(' '));
 }

@@ -143,7 +143,7 @@ void Nube::guardarSolicitud(const QString& codigo, const QString& grado, const Q
                             const QString& proveedor, const QString& solicitadoPor) {
     if (!enLinea) return;
     const FechaHora ahora = FechaHora::ahora();
-    const std::int64_t ms = ahora.t.toMSecsSinceEpoch();
+    const std::int64_t ms = ahora.msDesdeEpoch();
     const QString id = QStringLiteral("temp_") + _idSeguro(codigo) + QLatin1Char('_') + QString::number(ms);
     _ignorar(col(QStringLiteral("solicitudes"))
                  .document(id)
@@ -180,4 +180,5 @@ void Nube::_reiniciar() {
     _fotosRecibidas = false;
     _cargandoFotos = false;
     _fotosPendientes.clear();
+    _olvidarLecturas();
 }

@@ -43,8 +43,9 @@ public:
     static QString _texto(const docstore::Value& v);
     static QString _texto(const docstore::Value& v, const QString& siFalta);
     static bool _flag(const docstore::Value& v);
-    // Unreadable gives the present moment.
+    // Unreadable gives the present moment (and counts in _fechasPorDefecto).
     static FechaHora _fecha(const docstore::Value& v);
+    static inline quint64 _fechasPorDefecto = 0;
 
     // --- Converters
     static docstore::Map _matMap(const MaterialAlmacen& m);
@@ -108,16 +109,20 @@ public:
     static bool hayAlCambiar();
     static std::size_t _numSubs() { return _subs.size(); }
 
-    // Snapshot handlers (one per collection), also used by the load.
-    static void _alMateriales(const docstore::QuerySnapshot& s);
-    static void _alMovimientos(const docstore::QuerySnapshot& s);
-    static void _alProduccion(const docstore::QuerySnapshot& s);
+    // Snapshot handlers (one per collection), also used by the load. A listener's snapshots
+    // (deEscucha) share unchanged documents, so what was read from them is remembered. The load
+    // brings materials, moulds and machines without photos; snapshots carry the photos over.
+    static void _alMateriales(const docstore::QuerySnapshot& s, bool conservarFotos = true);
+    static void _alMovimientos(const docstore::QuerySnapshot& s, bool deEscucha = true);
+    static void _alProduccion(const docstore::QuerySnapshot& s, bool deEscucha = true);
     static void _alEdiciones(const docstore::QuerySnapshot& s);
-    static void _alMoldes(const docstore::QuerySnapshot& s);
-    static void _alMaquinas(const docstore::QuerySnapshot& s);
-    static void _alOrdenes(const docstore::QuerySnapshot& s);
-    static void _alEventosOperador(const docstore::QuerySnapshot& s);
+    static void _alMoldes(const docstore::QuerySnapshot& s, bool conservarFotos = true);
+    static void _alMaquinas(const docstore::QuerySnapshot& s, bool conservarFotos = true);
+    static void _alOrdenes(const docstore::QuerySnapshot& s, bool deEscucha = true);
+    static void _alEventosOperador(const docstore::QuerySnapshot& s, bool deEscucha = true);
     static void _alUsuarios(const docstore::QuerySnapshot& s);
+    // Drops what the snapshot handlers remember of documents already read.
+    static void _olvidarLecturas();
 
     // --- Photos
     struct FotoPendiente {

@@ -1,6 +1,7 @@
 // The one-shot load of a company and the live listeners that keep every list current.
 #include "core/nube.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <chrono>
 
@@ -17,11 +18,77 @@ QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Leer leer) {
     for (const auto& d : s) l.push_back(std::make_shared<T>(leer(d)));
     return l;
 }
+
+// What the last snapshot read from each document. A listener's snapshot shares the stored
+// data of every unchanged document, so only the changed ones are read again; every record
+// handed out is still a new object. Readings that fell back to the present moment are not
+// kept, so such a document reads "now" again each time.
+template <class T>
+struct Lecturas {
+    struct Entrada {
+        docstore::DocumentSnapshot doc;
+        std::shared_ptr<const T> leido;
+        quint64 vuelta = 0;
+    };
+    // Keyed by the stored data's address: the entry's snapshot keeps that data alive, so the
+    // address cannot stand for another document while the entry exists.
+    QHash<const void*, Entrada> porDatos;
+    quint64 vuelta = 0;
+};
+
+template <class T, class Leer>
+QList<std::shared_ptr<T>> leerConLecturas(const QuerySnapshot& s, Lecturas<T>& c, bool recordar, Leer leer) {
+    if (!recordar) return leerTodos<T>(s, leer);
+    QList<std::shared_ptr<T>> l;
+    l.reserve(s.size());
+    const quint64 vuelta = ++c.vuelta;
+    qsizetype guardadas = 0;
+    for (const auto& d : s) {
+        const void* clave = &d.data();
+        auto it = c.porDatos.find(clave);
+        if (it != c.porDatos.end()) {
+            it->vuelta = vuelta;
+            ++guardadas;
+            l.push_back(std::make_shared<T>(*it->leido));
+            continue;
+        }
+        const auto antes = Nube::_fechasPorDefecto;
+        auto leido = std::make_shared<const T>(leer(d));
+        l.push_back(std::make_shared<T>(*leido));
+        if (Nube::_fechasPorDefecto != antes) continue;
+        c.porDatos.insert(clave, {d, std::move(leido), vuelta});
+        ++guardadas;
+    }
+    if (c.porDatos.size() != guardadas) c.porDatos.removeIf([&](const auto& e) { return e.value().vuelta != vuelta; });
+    return l;
+}
+
+// The replaced list's records are freed on a later turn of the event loop, after the screens
+// have been rebuilt from the new one.
+template <class L>
+void soltarDespues(L& lista, L nueva) {
+    L vieja = std::exchange(lista, std::move(nueva));
+    if (vieja.isEmpty() || !QCoreApplication::instance()) return;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [v = std::move(vieja)]() mutable { v.clear(); }, Qt::QueuedConnection);
+}
+
+Lecturas<Movimiento> g_lecturasMov;
+Lecturas<RegistroProduccion> g_lecturasProd;
+Lecturas<OrdenProduccion> g_lecturasOrd;
+Lecturas<EventoOperador> g_lecturasEv;
 }  // namespace
 
-void Nube::_alMateriales(const QuerySnapshot& s) {
+void Nube::_olvidarLecturas() {
+    g_lecturasMov = {};
+    g_lecturasProd = {};
+    g_lecturasOrd = {};
+    g_lecturasEv = {};
+}
+
+void Nube::_alMateriales(const QuerySnapshot& s, bool conservarFotos) {
     QHash<QString, ListaFotos> fotos;
-    for (const auto& m : materiales) fotos.insert(m->codigo, m->fotos);
+    if (conservarFotos)
+        for (const auto& m : materiales) fotos.insert(m->codigo, m->fotos);
     materiales = leerTodos<MaterialAlmacen>(s, [](const auto& d) { return _matDe(d.data()); });
     for (auto& m : materiales) {
         auto it = fotos.constFind(m->codigo);
@@ -29,13 +96,13 @@ void Nube::_alMateriales(const QuerySnapshot& s) {
     }
 }
 
-void Nube::_alMovimientos(const QuerySnapshot& s) {
-    movimientos = leerTodos<Movimiento>(s, [](const auto& d) { return _movDe(d.data()); });
+void Nube::_alMovimientos(const QuerySnapshot& s, bool deEscucha) {
+    soltarDespues(movimientos, leerConLecturas(s, g_lecturasMov, deEscucha, [](const auto& d) { return _movDe(d.data()); }));
     ordenarMovimientos(movimientos);
 }
 
-void Nube::_alProduccion(const QuerySnapshot& s) {
-    produccion = leerTodos<RegistroProduccion>(s, [](const auto& d) { return _prodDe(d.data(), d.id()); });
+void Nube::_alProduccion(const QuerySnapshot& s, bool deEscucha) {
+    soltarDespues(produccion, leerConLecturas(s, g_lecturasProd, deEscucha, [](const auto& d) { return _prodDe(d.data(), d.id()); }));
     ordenarProduccion(produccion);
 }
 
@@ -44,9 +111,10 @@ void Nube::_alEdiciones(const QuerySnapshot& s) {
     ordenarEdiciones(edicionesTurnos);
 }
 
-void Nube::_alMoldes(const QuerySnapshot& s) {
+void Nube::_alMoldes(const QuerySnapshot& s, bool conservarFotos) {
     QHash<QString, ListaFotos> fotos;
-    for (const auto& m : listaMoldes) fotos.insert(m->codigo, m->fotos);
+    if (conservarFotos)
+        for (const auto& m : listaMoldes) fotos.insert(m->codigo, m->fotos);
     listaMoldes = leerTodos<Molde>(s, [](const auto& d) { return _moldeDe(d.data()); });
     for (auto& m : listaMoldes) {
         auto it = fotos.constFind(m->codigo);
@@ -54,9 +122,10 @@ void Nube::_alMoldes(const QuerySnapshot& s) {
     }
 }
 
-void Nube::_alMaquinas(const QuerySnapshot& s) {
+void Nube::_alMaquinas(const QuerySnapshot& s, bool conservarFotos) {
     QHash<QString, ListaFotos> fotos;
-    for (const auto& m : listaMaquinas) fotos.insert(m->nombre, m->fotos);
+    if (conservarFotos)
+        for (const auto& m : listaMaquinas) fotos.insert(m->nombre, m->fotos);
     listaMaquinas = leerTodos<Maquina>(s, [](const auto& d) { return _maqDe(d.data()); });
     for (auto& m : listaMaquinas) {
         auto it = fotos.constFind(m->nombre);
@@ -64,13 +133,13 @@ void Nube::_alMaquinas(const QuerySnapshot& s) {
     }
 }
 
-void Nube::_alOrdenes(const QuerySnapshot& s) {
-    listaOrdenes = leerTodos<OrdenProduccion>(s, [](const auto& d) { return _ordenDe(d.id(), d.data()); });
+void Nube::_alOrdenes(const QuerySnapshot& s, bool deEscucha) {
+    listaOrdenes = leerConLecturas(s, g_lecturasOrd, deEscucha, [](const auto& d) { return _ordenDe(d.id(), d.data()); });
     ordenarOrdenes(listaOrdenes);
 }
 
-void Nube::_alEventosOperador(const QuerySnapshot& s) {
-    listaEventosOperador = leerTodos<EventoOperador>(s, [](const auto& d) { return _eventoDe(d.data()); });
+void Nube::_alEventosOperador(const QuerySnapshot& s, bool deEscucha) {
+    listaEventosOperador = leerConLecturas(s, g_lecturasEv, deEscucha, [](const auto& d) { return _eventoDe(d.data()); });
     ordenarEventosOperador(listaEventosOperador);
 }
 
@@ -103,15 +172,15 @@ QCoro::Task<> Nube::cargarTodo() {
 
     auto mats = co_await leer("materiales");
     if (!mats.ok()) co_return fallar(mats.status().message());
-    _alMateriales(*mats);
+    _alMateriales(*mats, false);
 
     auto movs = co_await leer("movimientos");
     if (!movs.ok()) co_return fallar(movs.status().message());
-    _alMovimientos(*movs);
+    _alMovimientos(*movs, false);
 
     auto prod = co_await leer("produccion");
     if (!prod.ok()) co_return fallar(prod.status().message());
-    _alProduccion(*prod);
+    _alProduccion(*prod, false);
 
     // The edits have a guard of their own: without them the load goes on.
     auto ed = co_await leer("edicionesProduccion");
@@ -119,19 +188,19 @@ QCoro::Task<> Nube::cargarTodo() {
 
     auto moldes = co_await leer("moldes");
     if (!moldes.ok()) co_return fallar(moldes.status().message());
-    _alMoldes(*moldes);
+    _alMoldes(*moldes, false);
 
     auto maqs = co_await leer("maquinas");
     if (!maqs.ok()) co_return fallar(maqs.status().message());
-    _alMaquinas(*maqs);
+    _alMaquinas(*maqs, false);
 
     auto ords = co_await leer("ordenes");
     if (!ords.ok()) co_return fallar(ords.status().message());
-    _alOrdenes(*ords);
+    _alOrdenes(*ords, false);
 
     auto evs = co_await leer("eventosOperador");
     if (!evs.ok()) co_return fallar(evs.status().message());
-    _alEventosOperador(*evs);
+    _alEventosOperador(*evs, false);
 
     enLinea = true;
     _cargarFotosEnFondo();
@@ -153,11 +222,16 @@ void Nube::_abrirSubs() {
         void (*manejar)(const QuerySnapshot&);
     };
     const Sub subs[] = {
-        {"materiales", &_alMateriales},   {"movimientos", &_alMovimientos},
-        {"produccion", &_alProduccion},   {"edicionesProduccion", &_alEdiciones},
-        {"moldes", &_alMoldes},           {"maquinas", &_alMaquinas},
-        {"ordenes", &_alOrdenes},         {"eventosOperador", &_alEventosOperador},
-        {"usuarios", &_alUsuarios},       {"fotos", nullptr},
+        {"materiales", [](const QuerySnapshot& q) { _alMateriales(q); }},
+        {"movimientos", [](const QuerySnapshot& q) { _alMovimientos(q); }},
+        {"produccion", [](const QuerySnapshot& q) { _alProduccion(q); }},
+        {"edicionesProduccion", [](const QuerySnapshot& q) { _alEdiciones(q); }},
+        {"moldes", [](const QuerySnapshot& q) { _alMoldes(q); }},
+        {"maquinas", [](const QuerySnapshot& q) { _alMaquinas(q); }},
+        {"ordenes", [](const QuerySnapshot& q) { _alOrdenes(q); }},
+        {"eventosOperador", [](const QuerySnapshot& q) { _alEventosOperador(q); }},
+        {"usuarios", [](const QuerySnapshot& q) { _alUsuarios(q); }},
+        {"fotos", nullptr},
     };
     for (const Sub& s : subs) {
         auto manejar = s.manejar;
@@ -176,6 +250,8 @@ void Nube::_abrirSubs() {
 void Nube::_cerrarSubs() {
     for (auto& s : _subs) s.remove();
     _subs.clear();
+    // New subscriptions share nothing with the old ones.
+    _olvidarLecturas();
 }
 
 void Nube::escuchar(QObject* pantalla, std::function<void()> alCambiar) {

@@ -33,16 +33,24 @@ Value realOpcional(const std::optional<double>& v) {
 }
 Value entero(std::int64_t v) { return Value(static_cast<long long>(v)); }
 
+const Value& nulo() {
+    static const Value v;
+    return v;
+}
+
 struct Lector {
     const Map& d;
-    Value v(const char* k) const { return d.value(QLatin1String(k)); }
-    QString t(const char* k) const { return Nube::_texto(v(k)); }
-    QString t(const char* k, const QString& siFalta) const { return Nube::_texto(v(k), siFalta); }
-    std::int64_t i(const char* k) const { return Nube::_numI(v(k)).value_or(0); }
-    double r(const char* k) const { return Nube::_numD(v(k)).value_or(0.0); }
-    std::optional<double> ro(const char* k) const { return Nube::_numD(v(k)); }
-    bool f(const char* k) const { return Nube::_flag(v(k)); }
-    FechaHora fh(const char* k) const { return Nube::_fecha(v(k)); }
+    const Value& v(const QString& k) const {
+        auto it = d.constFind(k);
+        return it == d.constEnd() ? nulo() : *it;
+    }
+    QString t(const QString& k) const { return Nube::_texto(v(k)); }
+    QString t(const QString& k, const QString& siFalta) const { return Nube::_texto(v(k), siFalta); }
+    std::int64_t i(const QString& k) const { return Nube::_numI(v(k)).value_or(0); }
+    double r(const QString& k) const { return Nube::_numD(v(k)).value_or(0.0); }
+    std::optional<double> ro(const QString& k) const { return Nube::_numD(v(k)); }
+    bool f(const QString& k) const { return Nube::_flag(v(k)); }
+    FechaHora fh(const QString& k) const { return Nube::_fecha(v(k)); }
 };
 
 }  // namespace
@@ -78,6 +86,7 @@ bool Nube::_flag(const Value& v) { return v.isBool() && v.toBool(); }
 
 FechaHora Nube::_fecha(const Value& v) {
     if (auto f = leerIso(_texto(v))) return *f;
+    ++_fechasPorDefecto;
     return FechaHora::ahora();
 }
 
@@ -103,18 +112,18 @@ Map Nube::_matMap(const MaterialAlmacen& m) {
 
 MaterialAlmacen Nube::_matDe(const Map& d) {
     const Lector l{d};
-    MaterialAlmacen m(l.t("codigo"), l.t("nombre"), l.r("cantidad"), l.t("fecha"));
-    m.grado = l.t("grado");
-    m.lote = l.t("lote");
-    m.categoria = l.t("categoria");
-    m.proveedor = l.t("proveedor");
-    m.presentacion = l.t("presentacion");
-    m.color = l.t("color");
-    m.ubicacion = l.t("ubicacion");
-    m.stockMinimo = l.r("stockMinimo");
-    m.tempSecado = l.ro("tempSecado");
-    m.nota = l.t("nota");
-    m.creadoPor = l.t("creadoPor");
+    MaterialAlmacen m(l.t(QStringLiteral("codigo")), l.t(QStringLiteral("nombre")), l.r(QStringLiteral("cantidad")), l.t(QStringLiteral("fecha")));
+    m.grado = l.t(QStringLiteral("grado"));
+    m.lote = l.t(QStringLiteral("lote"));
+    m.categoria = l.t(QStringLiteral("categoria"));
+    m.proveedor = l.t(QStringLiteral("proveedor"));
+    m.presentacion = l.t(QStringLiteral("presentacion"));
+    m.color = l.t(QStringLiteral("color"));
+    m.ubicacion = l.t(QStringLiteral("ubicacion"));
+    m.stockMinimo = l.r(QStringLiteral("stockMinimo"));
+    m.tempSecado = l.ro(QStringLiteral("tempSecado"));
+    m.nota = l.t(QStringLiteral("nota"));
+    m.creadoPor = l.t(QStringLiteral("creadoPor"));
     return m;
 }
 
@@ -141,21 +150,21 @@ Map Nube::_movMap(const Movimiento& m) {
 Movimiento Nube::_movDe(const Map& d) {
     const Lector l{d};
     Movimiento m;
-    m.fechaHora = l.fh("fechaHora");
-    m.codigo = l.t("codigo");
-    m.material = l.t("material");
-    m.tipo = l.t("tipo");
-    m.cantidad = l.r("cantidad");
-    m.usuario = l.t("usuario");
-    m.maquina = l.t("maquina");
-    m.destino = l.t("destino");
-    m.orden = l.t("orden");
-    m.ordenRequiere = l.ro("ordenRequiere");
-    m.maquinaId = l.t("maquinaId");
-    m.maquinaModelo = l.t("maquinaModelo");
-    m.maquinaCapacidad = l.r("maquinaCapacidad");
-    m.moldeCodigo = l.t("moldeCodigo");
-    m.nota = l.t("nota");
+    m.fechaHora = l.fh(QStringLiteral("fechaHora"));
+    m.codigo = l.t(QStringLiteral("codigo"));
+    m.material = l.t(QStringLiteral("material"));
+    m.tipo = l.t(QStringLiteral("tipo"));
+    m.cantidad = l.r(QStringLiteral("cantidad"));
+    m.usuario = l.t(QStringLiteral("usuario"));
+    m.maquina = l.t(QStringLiteral("maquina"));
+    m.destino = l.t(QStringLiteral("destino"));
+    m.orden = l.t(QStringLiteral("orden"));
+    m.ordenRequiere = l.ro(QStringLiteral("ordenRequiere"));
+    m.maquinaId = l.t(QStringLiteral("maquinaId"));
+    m.maquinaModelo = l.t(QStringLiteral("maquinaModelo"));
+    m.maquinaCapacidad = l.r(QStringLiteral("maquinaCapacidad"));
+    m.moldeCodigo = l.t(QStringLiteral("moldeCodigo"));
+    m.nota = l.t(QStringLiteral("nota"));
     return m;
 }
 
@@ -171,9 +180,9 @@ Map Nube::_usuarioMap(const Usuario& u) {
 
 Usuario Nube::_usuarioDe(const QString& id, const Map& d) {
     const Lector l{d};
-    Usuario u(l.t("nombre", id), l.t("contrasena"), l.t("rol", RolUsuario::visor));
-    u.idioma = l.t("idioma", Idioma::en);
-    u.ultimaMaquina = l.t("ultimaMaquina");
+    Usuario u(l.t(QStringLiteral("nombre"), id), l.t(QStringLiteral("contrasena")), l.t(QStringLiteral("rol"), RolUsuario::visor));
+    u.idioma = l.t(QStringLiteral("idioma"), Idioma::en);
+    u.ultimaMaquina = l.t(QStringLiteral("ultimaMaquina"));
     return u;
 }
 
@@ -229,46 +238,46 @@ Map Nube::_maqMap(const Maquina& m) {
 
 Maquina Nube::_maqDe(const Map& d) {
     const Lector l{d};
-    Maquina m(l.t("nombre"), l.t("marca"), l.t("modelo"), l.r("capacidadToneladas"), l.i("anio"), l.t("creadoPor"),
-              l.t("notas"));
-    m.numeroSerie = l.t("numeroSerie");
-    m.enUso = l.f("enUso");
-    m.usoOrden = l.t("usoOrden");
-    m.usoMoldeCodigo = l.t("usoMoldeCodigo");
-    m.usoMaterial = l.t("usoMaterial");
-    m.usoMaterialCodigo = l.t("usoMaterialCodigo");
-    m.usoNota = l.t("usoNota");
-    m.usoDesde = l.t("usoDesde");
-    m.usoManual = l.f("usoManual");
-    m.usoParteNumero = l.t("usoParteNumero");
-    m.usoParteNombre = l.t("usoParteNombre");
-    m.usoCliente = l.t("usoCliente");
-    m.usoPO = l.t("usoPO");
-    m.usoLote = l.t("usoLote");
-    m.usoPiezas = l.i("usoPiezas");
-    m.usoCiclo = l.t("usoCiclo");
-    m.usoCavidades = l.i("usoCavidades");
-    m.usoDisparo = l.t("usoDisparo");
-    m.usoRequerido = l.r("usoRequerido");
-    m.usoWorkCenter = l.t("usoWorkCenter");
-    m.usoOrdenCompartida = l.f("usoOrdenCompartida");
-    m.usoOrdenAutorizadaPor = l.t("usoOrdenAutorizadaPor");
-    m.usoOrdenAutorizadaEn = l.t("usoOrdenAutorizadaEn");
-    m.pausada = l.f("pausada");
-    m.pausaCorta = l.f("pausaCorta");
-    m.pausaCortaMotivo = l.t("pausaCortaMotivo");
-    m.pausaCortaDesde = l.t("pausaCortaDesde");
-    m.pausaMotivo = l.t("pausaMotivo");
-    m.pausaDetalle = l.t("pausaDetalle");
-    m.pausaDesde = l.t("pausaDesde");
-    m.esperaMotivo = l.t("esperaMotivo");
-    m.esperaNota = l.t("esperaNota");
-    m.esperaDesde = l.t("esperaDesde");
-    m.operadorActual = l.t("operadorActual");
-    m.operadorDesde = l.t("operadorDesde");
-    m.operadorAutorizado = l.t("operadorAutorizado");
-    m.operadorAutorizadoPor = l.t("operadorAutorizadoPor");
-    m.modoTrabajo = l.t("modoTrabajo") == QLatin1String("automatica") ? QStringLiteral("automatica") : QStringLiteral("operador");
+    Maquina m(l.t(QStringLiteral("nombre")), l.t(QStringLiteral("marca")), l.t(QStringLiteral("modelo")), l.r(QStringLiteral("capacidadToneladas")), l.i(QStringLiteral("anio")), l.t(QStringLiteral("creadoPor")),
+              l.t(QStringLiteral("notas")));
+    m.numeroSerie = l.t(QStringLiteral("numeroSerie"));
+    m.enUso = l.f(QStringLiteral("enUso"));
+    m.usoOrden = l.t(QStringLiteral("usoOrden"));
+    m.usoMoldeCodigo = l.t(QStringLiteral("usoMoldeCodigo"));
+    m.usoMaterial = l.t(QStringLiteral("usoMaterial"));
+    m.usoMaterialCodigo = l.t(QStringLiteral("usoMaterialCodigo"));
+    m.usoNota = l.t(QStringLiteral("usoNota"));
+    m.usoDesde = l.t(QStringLiteral("usoDesde"));
+    m.usoManual = l.f(QStringLiteral("usoManual"));
+    m.usoParteNumero = l.t(QStringLiteral("usoParteNumero"));
+    m.usoParteNombre = l.t(QStringLiteral("usoParteNombre"));
+    m.usoCliente = l.t(QStringLiteral("usoCliente"));
+    m.usoPO = l.t(QStringLiteral("usoPO"));
+    m.usoLote = l.t(QStringLiteral("usoLote"));
+    m.usoPiezas = l.i(QStringLiteral("usoPiezas"));
+    m.usoCiclo = l.t(QStringLiteral("usoCiclo"));
+    m.usoCavidades = l.i(QStringLiteral("usoCavidades"));
+    m.usoDisparo = l.t(QStringLiteral("usoDisparo"));
+    m.usoRequerido = l.r(QStringLiteral("usoRequerido"));
+    m.usoWorkCenter = l.t(QStringLiteral("usoWorkCenter"));
+    m.usoOrdenCompartida = l.f(QStringLiteral("usoOrdenCompartida"));
+    m.usoOrdenAutorizadaPor = l.t(QStringLiteral("usoOrdenAutorizadaPor"));
+    m.usoOrdenAutorizadaEn = l.t(QStringLiteral("usoOrdenAutorizadaEn"));
+    m.pausada = l.f(QStringLiteral("pausada"));
+    m.pausaCorta = l.f(QStringLiteral("pausaCorta"));
+    m.pausaCortaMotivo = l.t(QStringLiteral("pausaCortaMotivo"));
+    m.pausaCortaDesde = l.t(QStringLiteral("pausaCortaDesde"));
+    m.pausaMotivo = l.t(QStringLiteral("pausaMotivo"));
+    m.pausaDetalle = l.t(QStringLiteral("pausaDetalle"));
+    m.pausaDesde = l.t(QStringLiteral("pausaDesde"));
+    m.esperaMotivo = l.t(QStringLiteral("esperaMotivo"));
+    m.esperaNota = l.t(QStringLiteral("esperaNota"));
+    m.esperaDesde = l.t(QStringLiteral("esperaDesde"));
+    m.operadorActual = l.t(QStringLiteral("operadorActual"));
+    m.operadorDesde = l.t(QStringLiteral("operadorDesde"));
+    m.operadorAutorizado = l.t(QStringLiteral("operadorAutorizado"));
+    m.operadorAutorizadoPor = l.t(QStringLiteral("operadorAutorizadoPor"));
+    m.modoTrabajo = l.t(QStringLiteral("modoTrabajo")) == QLatin1String("automatica") ? QStringLiteral("automatica") : QStringLiteral("operador");
     return m;
 }
 
@@ -290,13 +299,13 @@ Map Nube::_moldeMap(const Molde& m) {
 
 Molde Nube::_moldeDe(const Map& d) {
     const Lector l{d};
-    Molde m(l.t("codigo"), l.t("nombre"), l.t("numeroMolde"), l.t("estado", QStringLiteral("In rack")), l.t("creadoPor"));
-    m.cliente = l.t("cliente");
-    m.maquina = l.t("maquina");
-    m.cavidades = l.i("cavidades");
-    m.rack = l.t("rack");
-    m.posicion = l.t("posicion");
-    m.notas = l.t("notas");
+    Molde m(l.t(QStringLiteral("codigo")), l.t(QStringLiteral("nombre")), l.t(QStringLiteral("numeroMolde")), l.t(QStringLiteral("estado"), QStringLiteral("In rack")), l.t(QStringLiteral("creadoPor")));
+    m.cliente = l.t(QStringLiteral("cliente"));
+    m.maquina = l.t(QStringLiteral("maquina"));
+    m.cavidades = l.i(QStringLiteral("cavidades"));
+    m.rack = l.t(QStringLiteral("rack"));
+    m.posicion = l.t(QStringLiteral("posicion"));
+    m.notas = l.t(QStringLiteral("notas"));
     return m;
 }
 
@@ -335,32 +344,32 @@ OrdenProduccion Nube::_ordenDe(const QString& id, const Map& d) {
     const Lector l{d};
     OrdenProduccion o;
     o.id = id;
-    o.numeroOrden = l.t("numeroOrden");
-    o.cliente = l.t("cliente");
-    o.parteNumero = l.t("parteNumero");
-    o.parteNombre = l.t("parteNombre");
-    o.po = l.t("po");
-    o.lote = l.t("lote");
-    o.cantidadPiezas = l.i("cantidadPiezas");
-    o.maquina = l.t("maquina");
-    o.moldeCodigo = l.t("moldeCodigo");
-    o.materialCodigo = l.t("materialCodigo");
-    o.materialNombre = l.t("materialNombre");
-    o.ciclo = l.t("ciclo");
-    o.cavidades = l.i("cavidades");
-    o.disparoGramos = l.r("disparoGramos");
-    o.requeridoLb = l.r("requeridoLb");
-    o.estado = l.t("estado", QStringLiteral("Pending"));
-    o.creadaPor = l.t("creadaPor");
-    o.fechaCreacion = l.t("fechaCreacion");
-    o.cargadaEn = l.t("cargadaEn");
-    o.cargadaPor = l.t("cargadaPor");
-    o.completadaEn = l.t("completadaEn");
-    o.completadaPor = l.t("completadaPor");
-    o.completadaMotivo = l.t("completadaMotivo");
-    o.liberadaMotivo = l.t("liberadaMotivo");
-    o.liberadaPor = l.t("liberadaPor");
-    o.liberadaEn = l.t("liberadaEn");
+    o.numeroOrden = l.t(QStringLiteral("numeroOrden"));
+    o.cliente = l.t(QStringLiteral("cliente"));
+    o.parteNumero = l.t(QStringLiteral("parteNumero"));
+    o.parteNombre = l.t(QStringLiteral("parteNombre"));
+    o.po = l.t(QStringLiteral("po"));
+    o.lote = l.t(QStringLiteral("lote"));
+    o.cantidadPiezas = l.i(QStringLiteral("cantidadPiezas"));
+    o.maquina = l.t(QStringLiteral("maquina"));
+    o.moldeCodigo = l.t(QStringLiteral("moldeCodigo"));
+    o.materialCodigo = l.t(QStringLiteral("materialCodigo"));
+    o.materialNombre = l.t(QStringLiteral("materialNombre"));
+    o.ciclo = l.t(QStringLiteral("ciclo"));
+    o.cavidades = l.i(QStringLiteral("cavidades"));
+    o.disparoGramos = l.r(QStringLiteral("disparoGramos"));
+    o.requeridoLb = l.r(QStringLiteral("requeridoLb"));
+    o.estado = l.t(QStringLiteral("estado"), QStringLiteral("Pending"));
+    o.creadaPor = l.t(QStringLiteral("creadaPor"));
+    o.fechaCreacion = l.t(QStringLiteral("fechaCreacion"));
+    o.cargadaEn = l.t(QStringLiteral("cargadaEn"));
+    o.cargadaPor = l.t(QStringLiteral("cargadaPor"));
+    o.completadaEn = l.t(QStringLiteral("completadaEn"));
+    o.completadaPor = l.t(QStringLiteral("completadaPor"));
+    o.completadaMotivo = l.t(QStringLiteral("completadaMotivo"));
+    o.liberadaMotivo = l.t(QStringLiteral("liberadaMotivo"));
+    o.liberadaPor = l.t(QStringLiteral("liberadaPor"));
+    o.liberadaEn = l.t(QStringLiteral("liberadaEn"));
     return o;
 }
 
@@ -390,24 +399,24 @@ Map Nube::_prodMap(const RegistroProduccion& r) {
 RegistroProduccion Nube::_prodDe(const Map& d, const QString& id) {
     const Lector l{d};
     RegistroProduccion r;
-    r.fechaHora = l.fh("fechaHora");
-    r.maquina = l.t("maquina");
-    r.orden = l.t("orden");
-    r.moldeCodigo = l.t("moldeCodigo");
-    r.materialCodigo = l.t("materialCodigo");
-    r.shots = l.i("shots");
-    r.disparoGramos = l.r("disparoGramos");
-    r.cavidades = l.i("cavidades");
-    r.piezas = l.r("piezas");
-    r.scrap = l.r("scrap");
-    r.consumidoLb = l.r("consumidoLb");
-    r.usuario = l.t("usuario");
-    r.turno = l.t("turno");
-    r.registradoEn = leerIso(l.t("registradoEn"));
-    r.operador = l.t("operador");
-    r.razonScrap = l.t("razonScrap");
-    r.horaInicio = l.t("horaInicio");
-    r.horaFin = l.t("horaFin");
+    r.fechaHora = l.fh(QStringLiteral("fechaHora"));
+    r.maquina = l.t(QStringLiteral("maquina"));
+    r.orden = l.t(QStringLiteral("orden"));
+    r.moldeCodigo = l.t(QStringLiteral("moldeCodigo"));
+    r.materialCodigo = l.t(QStringLiteral("materialCodigo"));
+    r.shots = l.i(QStringLiteral("shots"));
+    r.disparoGramos = l.r(QStringLiteral("disparoGramos"));
+    r.cavidades = l.i(QStringLiteral("cavidades"));
+    r.piezas = l.r(QStringLiteral("piezas"));
+    r.scrap = l.r(QStringLiteral("scrap"));
+    r.consumidoLb = l.r(QStringLiteral("consumidoLb"));
+    r.usuario = l.t(QStringLiteral("usuario"));
+    r.turno = l.t(QStringLiteral("turno"));
+    r.registradoEn = leerIso(l.t(QStringLiteral("registradoEn")));
+    r.operador = l.t(QStringLiteral("operador"));
+    r.razonScrap = l.t(QStringLiteral("razonScrap"));
+    r.horaInicio = l.t(QStringLiteral("horaInicio"));
+    r.horaFin = l.t(QStringLiteral("horaFin"));
     r.docId = id;
     return r;
 }
@@ -428,14 +437,14 @@ Map Nube::_edicionMap(const EdicionTurno& e) {
 EdicionTurno Nube::_edicionDe(const Map& d) {
     const Lector l{d};
     EdicionTurno e;
-    e.docId = l.t("docId");
-    e.maquina = l.t("maquina");
-    e.orden = l.t("orden");
-    e.editadoPor = l.t("editadoPor");
-    e.editadoEn = l.fh("editadoEn");
+    e.docId = l.t(QStringLiteral("docId"));
+    e.maquina = l.t(QStringLiteral("maquina"));
+    e.orden = l.t(QStringLiteral("orden"));
+    e.editadoPor = l.t(QStringLiteral("editadoPor"));
+    e.editadoEn = l.fh(QStringLiteral("editadoEn"));
     // A value that is not a map (another client's slip) reads as an empty one: a record of defaults.
-    e.antes = std::make_shared<RegistroProduccion>(_prodDe(l.v("antes").toMap(), e.docId));
-    e.despues = std::make_shared<RegistroProduccion>(_prodDe(l.v("despues").toMap(), e.docId));
+    e.antes = std::make_shared<RegistroProduccion>(_prodDe(l.v(QStringLiteral("antes")).toMap(), e.docId));
+    e.despues = std::make_shared<RegistroProduccion>(_prodDe(l.v(QStringLiteral("despues")).toMap(), e.docId));
     return e;
 }
 
@@ -452,10 +461,10 @@ Map Nube::_eventoMap(const EventoOperador& e) {
 EventoOperador Nube::_eventoDe(const Map& d) {
     const Lector l{d};
     EventoOperador e;
-    e.maquina = l.t("maquina");
-    e.operador = l.t("operador");
-    e.evento = l.t("evento");
-    e.fechaHora = l.fh("fechaHora");
-    e.hechoPor = l.t("hechoPor");
+    e.maquina = l.t(QStringLiteral("maquina"));
+    e.operador = l.t(QStringLiteral("operador"));
+    e.evento = l.t(QStringLiteral("evento"));
+    e.fechaHora = l.fh(QStringLiteral("fechaHora"));
+    e.hechoPor = l.t(QStringLiteral("hechoPor"));
     return e;
 }

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -74,17 +73,14 @@ PantallaAccesos::PantallaAccesos(QWidget* parent) : QWidget(parent) {
     v->addWidget(new BarraPantalla(this, ::tr("Access log", "Registro de accesos"), usuarioActual));
 
     _paginas = new QStackedWidget(this);
+    _paginas->setObjectName(QStringLiteral("paginasAccesos"));
     v->addWidget(_paginas, 1);
 
     _cargando = new QWidget;
     _cargando->setObjectName(QStringLiteral("cargandoAccesos"));
     auto* c = new QVBoxLayout(_cargando);
     c->addStretch();
-    auto* barra = new QProgressBar(_cargando);
-    barra->setRange(0, 0);
-    barra->setTextVisible(false);
-    barra->setFixedWidth(160);
-    c->addWidget(barra, 0, Qt::AlignHCenter);
+    c->addWidget(iconos::girador(QColor(0xA9, 0xC7, 0xFF), _cargando), 0, Qt::AlignHCenter);
     c->addStretch();
     _paginas->addWidget(_cargando);
 
@@ -95,6 +91,7 @@ PantallaAccesos::PantallaAccesos(QWidget* parent) : QWidget(parent) {
     _paginas->addWidget(_mensaje);
 
     auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scrollAccesos"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     _contenido = new QWidget;

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -18,8 +17,10 @@
 #include "core/encabezado_empresa.h"
 #include "core/iconos.h"
 #include "core/nube.h"
+#include "core/pantalla_ayuda.h"
 #include "core/sesion.h"
 #include "core/textos.h"
+#include "settings/settings.h"
 #include "inventory/pantalla_inventario.h"
 #include "production/operador_login.h"
 #include "ui/avisos.h"
@@ -120,12 +121,9 @@ void PantallaLogin::_construir() {
     {
         auto* v = new QVBoxLayout(_vistaCarga);
         v->addStretch();
-        auto* barra = new QProgressBar(_vistaCarga);
-        barra->setObjectName(QStringLiteral("spinnerCarga"));
-        barra->setRange(0, 0);
-        barra->setTextVisible(false);
-        barra->setFixedWidth(180);
-        v->addWidget(barra, 0, Qt::AlignHCenter);
+        auto* giro = iconos::girador(QColor(0xF0, 0x56, 0x4C), _vistaCarga, 44);
+        giro->setObjectName(QStringLiteral("spinnerCarga"));
+        v->addWidget(giro, 0, Qt::AlignHCenter);
         v->addSpacing(14);
         _textoCarga = new QLabel(_vistaCarga);
         _textoCarga->setObjectName(QStringLiteral("textoCarga"));
@@ -278,11 +276,13 @@ QPushButton* PantallaLogin::_botonIdiomaLogin(const QString& etiqueta, const QSt
 }
 
 void PantallaLogin::_abrirAyuda() {
-    // The help screen opens here once it exists.
+    if (auto* nav = Navegador::de(this)) nav->abrir(new PantallaAyuda);
 }
 
 void PantallaLogin::_reconstruir() {
+    const bool recienCargado = !_cargando && _paginas->currentWidget() == _vistaCarga;
     _paginas->setCurrentWidget(_cargando ? _vistaCarga : _vistaForm);
+    if (recienCargado) _usuarioCtrl->setFocus();
     _textoCarga->setText(::tr("Connecting to the cloud...", "Conectando a la nube..."));
     _etqUsuario->setText(::tr("User", "Usuario"));
     _etqClave->setText(::tr("Password", "Contraseña"));
@@ -339,6 +339,23 @@ void PantallaLogin::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), g);
 }
 
+QString PantallaLogin::detalleParaUsuario(const QString& error) {
+    const QString t = error.trimmed();
+    if (t.isEmpty()) return {};
+    const QString bajo = t.toLower();
+    const QString clave = settings::adminPassword();
+    const bool delicado = t.contains(QLatin1String("://")) || t.contains(QLatin1Char('=')) ||
+                          t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\'')) || t.contains(QLatin1Char('@')) ||
+                          (!clave.isEmpty() && t.contains(clave)) || bajo.contains(QLatin1String("user "));
+    if (!delicado) return t;
+    if (bajo.contains(QLatin1String("password")) || bajo.contains(QLatin1String("authentication")) ||
+        bajo.contains(QLatin1String("permission")) || bajo.contains(QLatin1String("denied")))
+        return ::tr("The database refused this computer's access. Ask your administrator to check the database settings.",
+                    "La base de datos rechazó el acceso de esta computadora. Pide a tu administrador que revise la configuración de la base de datos.");
+    return ::tr("The database server cannot be reached. Check the network connection.",
+                "No se puede llegar al servidor de la base de datos. Revisa la conexión de red.");
+}
+
 bool PantallaLogin::nombreCoincide(const QString& guardado, const QString& tecleado) {
     return guardado.trimmed().compare(tecleado.trimmed(), Qt::CaseInsensitive) == 0;
 }
@@ -346,15 +363,16 @@ bool PantallaLogin::nombreCoincide(const QString& guardado, const QString& tecle
 QCoro::Task<> PantallaLogin::_cargar() {
     QPointer<PantallaLogin> self(this);
     co_await Nube::cargarTodo();
+    // A screen gone meanwhile registers nothing: the one that replaced it loads and listens.
+    if (!self) co_return;
     Nube::escuchar(this, [self] {
         if (!self || self->_cargando) return;
         self->_sinConexion = !Nube::enLinea;
         self->_reconstruir();
     });
-    if (!self) co_return;
     _cargando = false;
     _sinConexion = !Nube::enLinea;
-    _detalleError = Nube::errorCarga;
+    _detalleError = detalleParaUsuario(Nube::errorCarga);
     _reconstruir();
 }
 
@@ -388,7 +406,12 @@ QCoro::Task<> PantallaLogin::_entrar() {
         if (v.fijarOperador) maquinaOperador = m->nombre;
     } else if (v.pedirPicker) {
         const EleccionOperador e = co_await elegirMaquinaOperador(this, u);
-        if (!self) co_return;
+        // Closed meanwhile (an idle close replaces this screen): nothing opens.
+        if (!self || !Sesion::abierta) co_return;
+        if (auto* n = Navegador::de(this); !n || n->pantallaActual() != this) {
+            _entrando = false;
+            co_return;
+        }
         if (!e.maquina) {
             maquinaOperador.clear();
         } else {

@@ -55,6 +55,11 @@ public:
                                         const QString& ultimaMaquina,
                                         const std::vector<MaquinaParaVinculo>& maquinas);
 
+    // The load error as the offline notice shows it: what went wrong in words a user can
+    // act on. Text that carries connection details, names of accounts or a password is
+    // replaced by a plain description of the same kind of failure.
+    static QString detalleParaUsuario(const QString& error);
+
     // Width from which the form and the plant picture stand side by side.
     static constexpr int kAnchoLado = 760;
 

@@ -28,8 +28,6 @@ const QString kSuper = QStringLiteral("Super Admin");
 
 bool esNombreAdmin(const QString& nombre) { return nombre.trimmed().toLower() == QLatin1String("admin"); }
 
-// The user document's identifier as the store makes it from a name.
-QString idDocumento(QString s) { return s.trimmed().replace(QLatin1Char('/'), QLatin1Char('-')); }
 }  // namespace
 
 bool PantallaUsuarios::esSuperPrincipal(const QString& nombre, const QString& rol) {
@@ -69,7 +67,7 @@ QString PantallaUsuarios::rolPreseleccionado(const QString& actual, bool princip
 }
 
 bool PantallaUsuarios::mismoUsuario(const QString& a, const QString& b) {
-    return idDocumento(a).toLower() == idDocumento(b).toLower();
+    return Nube::_idSeguro(a).toLower() == Nube::_idSeguro(b).toLower();
 }
 
 ErrorNuevoUsuario PantallaUsuarios::validarNuevo(const QString& nombre, const QString& clave, const QString& rol,
@@ -93,7 +91,7 @@ namespace {
 const char* kEstilo = R"(
 #PantallaUsuarios { background: #0A141F; }
 #PantallaUsuarios QScrollArea, #PantallaUsuarios #listaUsuarios { background: transparent; border: none; }
-#PantallaUsuarios QPushButton[tarjeta="true"] { background: #16283D; border: none; border-radius: 12px;
+#PantallaUsuarios QPushButton[tarjeta="true"] { background: #16283D; border: none; border-radius: 12px; min-height: 64px;
   text-align: left; padding: 0; }
 #PantallaUsuarios QPushButton[tarjeta="true"]:hover { background: #1C3350; }
 #PantallaUsuarios QLabel#nombreTarjeta { color: #FFFFFF; font-size: 12pt; font-weight: 600; background: transparent; }
@@ -157,6 +155,31 @@ QWidget* tarjetaUsuario(const Usuario& u, QWidget* parent) {
 
 void avisar(const QString& t) { Avisos::mostrar(t); }
 
+// The user as the list has them now (a snapshot may have brought a newer record of the same
+// name); null when they are no longer listed.
+std::shared_ptr<Usuario> vigenteDe(const std::shared_ptr<Usuario>& u) {
+    for (const auto& x : listaUsuarios)
+        if (x == u) return x;
+    for (const auto& x : listaUsuarios)
+        if (x->nombre == u->nombre) return x;
+    return {};
+}
+
+// Changes the user and saves the current record of them, so that a change made elsewhere to
+// their other fields is not undone; a user deleted elsewhere is not brought back.
+template <class Cambio>
+bool cambiarYGuardar(const std::shared_ptr<Usuario>& objetivo, Cambio cambio) {
+    auto actual = vigenteDe(objetivo);
+    if (!actual) {
+        avisar(::tr("That user is no longer in the user list", "Ese usuario ya no está en la lista de usuarios"));
+        return false;
+    }
+    cambio(*objetivo);
+    if (actual != objetivo) cambio(*actual);
+    Nube::guardarUsuario(*actual);
+    return true;
+}
+
 }  // namespace
 
 PantallaUsuarios::PantallaUsuarios(std::shared_ptr<Usuario> actor, QWidget* parent)
@@ -186,6 +209,7 @@ PantallaUsuarios::PantallaUsuarios(std::shared_ptr<Usuario> actor, QWidget* pare
     v->addWidget(barra);
 
     auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrollUsuarios"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* cont = new QWidget;
@@ -222,10 +246,8 @@ void PantallaUsuarios::reconstruir() {
     QPointer<PantallaUsuarios> self(this);
     for (const auto& u : listaUsuarios) {
         auto* t = tarjetaUsuario(*u, _lista->parentWidget());
-        std::weak_ptr<Usuario> debil = u;
-        connect(static_cast<QPushButton*>(t), &QPushButton::clicked, this, [this, debil] {
-            if (auto obj = debil.lock()) _tocarUsuario(obj);
-        });
+        // The card acts on the user it shows, even when a snapshot has replaced the list since.
+        connect(static_cast<QPushButton*>(t), &QPushButton::clicked, this, [this, u] { _tocarUsuario(u); });
         _lista->addWidget(t);
     }
     _lista->addStretch();
@@ -394,9 +416,8 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
             co_return;
         case ResultadoCambioRol::Aplicar: break;
         }
-        objetivo->rol = *nuevo;
-        reconstruir();
-        Nube::guardarUsuario(*objetivo);
+        const QString rol = *nuevo;
+        if (cambiarYGuardar(objetivo, [&](Usuario& u) { u.rol = rol; })) reconstruir();
         co_return;
     }
     case Clave: {
@@ -418,9 +439,8 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
         actor = _actorConDerechos();
         if (!actor || !permisosSobre(actor->nombre, actor->rol, objetivo->nombre, objetivo->rol).cambiarClave)
             co_return;
-        objetivo->contrasena = r->toString();
-        reconstruir();
-        Nube::guardarUsuario(*objetivo);
+        const QString clave = r->toString();
+        if (cambiarYGuardar(objetivo, [&](Usuario& u) { u.contrasena = clave; })) reconstruir();
         co_return;
     }
     case Borrar: {
@@ -429,6 +449,7 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
             co_return;
         }
         listaUsuarios.removeAll(objetivo);
+        if (auto actual = vigenteDe(objetivo)) listaUsuarios.removeAll(actual);
         reconstruir();
         Nube::borrarUsuario(objetivo->nombre);
         co_return;

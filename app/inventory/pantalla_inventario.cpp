@@ -14,6 +14,7 @@
 #include "core/iconos.h"
 #include "core/modelo.h"
 #include "core/nube.h"
+#include "core/pantalla_ayuda.h"
 #include "core/pantalla_usuarios.h"
 #include "core/roles.h"
 #include "core/sesion.h"
@@ -158,8 +159,8 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
     pila->addWidget(nombreEmpresa85(estilo, barra));
     auto* chip = chipUsuarioActual(_usuario->nombre);
     chip->setParent(barra);
-    // A few pixels of slack: the chip cuts a name that fits exactly.
-    chip->setMinimumWidth(std::min(chip->sizeHint().width() + 6, 260));
+    // The whole name unless it is very long; a long one is cut with an ellipsis.
+    chip->setMinimumWidth(std::min(chip->sizeHint().width(), 260));
     pila->addWidget(chip, 0, Qt::AlignLeft);
     h->addLayout(pila, 1);
 
@@ -182,9 +183,12 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
             w = botonAccion(barra, QStringLiteral("accionRespaldo"), iconos::Tipo::Bajar,
                             ::tr("Download backup", "Descargar respaldo"));
             break;
-        case AccionInv::Ayuda:
-            w = botonAccion(barra, QStringLiteral("accionAyuda"), iconos::Tipo::Ayuda, ::tr("Help", "Ayuda"));
+        case AccionInv::Ayuda: {
+            auto* b = botonAccion(barra, QStringLiteral("accionAyuda"), iconos::Tipo::Ayuda, ::tr("Help", "Ayuda"));
+            connect(b, &QToolButton::clicked, this, [this] { _abrirAyuda(); });
+            w = b;
             break;
+        }
         case AccionInv::Idioma: {
             _botonIdioma = new QPushButton(idiomaActual == QLatin1String("en") ? QStringLiteral("ES")
                                                                                : QStringLiteral("EN"),
@@ -283,8 +287,31 @@ void PantallaInventario::_cambiarIdioma() {
     const QString nuevo = idiomaActual == QLatin1String("en") ? QStringLiteral("es") : QStringLiteral("en");
     idiomaActual = nuevo;
     _usuario->idioma = nuevo;
-    Nube::guardarUsuario(*_usuario);
+    // The language goes onto the user as the list has them now: saving the object this screen
+    // was opened with would bring back a password or role changed meanwhile on another
+    // computer, or a user deleted there.
+    std::shared_ptr<Usuario> vigente;
+    for (const auto& u : listaUsuarios)
+        if (u == _usuario) vigente = u;
+    if (!vigente)
+        for (const auto& u : listaUsuarios)
+            if (u->nombre == _usuario->nombre) {
+                vigente = u;
+                break;
+            }
+    if (vigente) {
+        vigente->idioma = nuevo;
+        Nube::guardarUsuario(*vigente);
+    }
     if (auto* nav = Navegador::de(this)) nav->reemplazar(new PantallaInventario(_usuario));
+}
+
+QCoro::Task<> PantallaInventario::_abrirAyuda() {
+    QPointer<PantallaInventario> self(this);
+    auto* nav = Navegador::de(this);
+    if (!nav) co_return;
+    co_await nav->abrir(new PantallaAyuda(_usuario));
+    if (self) self->reconstruir();
 }
 
 QCoro::Task<> PantallaInventario::_abrirUsuarios() {

@@ -54,6 +54,7 @@ protected:
 private:
     QWidget* _crearPestana(PestanaInv p);
     QCoro::Task<> _abrirUsuarios();
+    QCoro::Task<> _abrirAyuda();
 
     std::shared_ptr<Usuario> _usuario;
     std::vector<PestanaInv> _pestanas;

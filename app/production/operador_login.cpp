@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/barra_pantalla.h"
 #include "core/modelo.h"
 #include "core/textos.h"
 
@@ -10,14 +11,13 @@ QCoro::Task<EleccionOperador> elegirMaquinaOperador(QWidget*, std::shared_ptr<Us
     co_return EleccionOperador{};
 }
 
-QWidget* pantallaMaquinaAlEntrar(std::shared_ptr<Maquina> maquina, std::shared_ptr<Usuario>) {
+QWidget* pantallaMaquinaAlEntrar(std::shared_ptr<Maquina> maquina, std::shared_ptr<Usuario> usuario) {
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("PantallaDetalleMaquina"));
     w->setProperty("maquina", maquina ? maquina->nombre : QString());
     auto* l = new QVBoxLayout(w);
-    auto* t = new QLabel(maquina ? maquina->nombre : QString(), w);
-    t->setObjectName(QStringLiteral("tituloMaquina"));
-    l->addWidget(t);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new BarraPantalla(w, maquina ? maquina->nombre : QString(), usuario ? usuario->nombre : QString()));
     l->addStretch();
     return w;
 }

@@ -1,13 +1,13 @@
 #include "production/vocabulario.h"
 
 #include "core/nube.h"
+#include "core/roles.h"
 
 #include <algorithm>
 
 namespace {
 QString claveMin(const QString& s) { return s.trimmed().toLower(); }
 QString claveMay(const QString& s) { return s.trimmed().toUpper(); }
-bool esAdmin(const QString& rol) { return rol == RolUsuario::admin || rol == RolUsuario::superAdmin; }
 bool mismaMaquina(const Movimiento& mv, const Maquina& m) { return mv.maquinaId == m.nombre || mv.maquina == m.nombre; }
 }  // namespace
 
@@ -29,7 +29,7 @@ EstadoMaquina estadoMaquinaTarjeta(const Maquina& m) {
     return e("Available", kColorVerde);
 }
 
-bool esRolEditorProduccion(const QString& rol) { return esAdmin(rol) || rol == RolUsuario::editor; }
+bool esRolEditorProduccion(const QString& rol) { return esAdminRol(rol) || rol == RolUsuario::editor; }
 bool esRolOperarMaquina(const QString& rol) { return esRolEditorProduccion(rol) || rol == RolUsuario::operador; }
 bool puedeEditarTurno(const Usuario& u) { return esRolEditorProduccion(u.rol); }
 bool puedeCambiarEstadoMolde(const Usuario& u) { return esRolEditorProduccion(u.rol) || u.rol == RolUsuario::mecanico; }
@@ -164,7 +164,7 @@ bool operadorEsDeOtroTurno72(const Maquina& m, const QDateTime& t) {
 }
 
 bool credencialAdminValida(const Usuario& u, const QString& nombre, const QString& contrasena) {
-    return esAdmin(u.rol) && u.nombre.trimmed().toLower() == nombre.toLower() && u.contrasena == contrasena;
+    return esAdminRol(u.rol) && u.nombre.trimmed().toLower() == nombre.toLower() && u.contrasena == contrasena;
 }
 
 QString etiquetaEventoOperador(const QString& evento) {

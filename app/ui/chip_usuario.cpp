@@ -3,6 +3,8 @@
 #include "ui/tema.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -26,7 +28,9 @@ QFont ChipUsuario::fuente() const {
 QSize ChipUsuario::sizeHint() const {
     const QFontMetrics fm(fuente());
     const int alto = qMax(kIcono, fm.height()) + 2 * kPadV;
-    return {kPadH + kIcono + kHueco + fm.horizontalAdvance(nombre_) + kPadH, alto};
+    // Whole pixels rounded up, so a name that fits is never cut by a fraction of a pixel.
+    const int texto = int(std::ceil(QFontMetricsF(fuente()).horizontalAdvance(nombre_))) + 1;
+    return {kPadH + kIcono + kHueco + texto + kPadH, alto};
 }
 
 QSize ChipUsuario::minimumSizeHint() const {

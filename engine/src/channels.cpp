@@ -106,11 +106,11 @@ PendingResult MethodChannel::call(const QString& method, const QCborValue& args)
 // --- Streams ----------------------------------------------------------------------------
 
 EventSink::EventSink(Messenger& messenger, QString channel)
-    : messenger_(&messenger), channel_(std::move(channel)), active_(std::make_shared<std::atomic<bool>>(true)) {}
+    : core_(messenger.core()), channel_(std::move(channel)), active_(std::make_shared<std::atomic<bool>>(true)) {}
 
 void EventSink::post(const QCborValue& envelope) {
     if (!active_->load()) return;
-    messenger_->send(channel_, envelope.toCbor());
+    Messenger::send(core_, channel_, envelope.toCbor());
 }
 
 void EventSink::success(const QCborValue& event) {

@@ -194,7 +194,23 @@ View::View(Engine* engine, QSize size) : engine_(engine) {
 
 View::~View() = default;
 
+bool View::hasContent() const { return !findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty(); }
+
 void View::redraw() {
+    // The first frame is the app's: until the app has put something in the view, the redraw
+    // waits for it, or for kFirstFrameWaitMs when the app never does.
+    if (!hasContent() && !waitedForContent_) {
+        if (!contentTimer_.isActive()) {
+            contentTimer_.setSingleShot(true);
+            contentTimer_.callOnTimeout(this, [this] {
+                waitedForContent_ = true;
+                redraw();
+            });
+            contentTimer_.start(kFirstFrameWaitMs);
+        }
+        return;
+    }
+    contentTimer_.stop();
     if (isVisible()) {
         repaint();
         return;
@@ -222,8 +238,13 @@ void View::resizeEvent(QResizeEvent* event) {
 bool View::event(QEvent* event) {
     bool r = QWidget::event(event);
     if (event->type() == QEvent::ChildPolished || event->type() == QEvent::LayoutRequest) fillChildren();
-    // A child is only half made when it is added: size it once it is complete.
-    if (event->type() == QEvent::ChildAdded) QTimer::singleShot(0, this, [this] { fillChildren(); });
+    // A child is only half made when it is added: size it once it is complete, and draw the
+    // frame that was waiting for the app's content.
+    if (event->type() == QEvent::ChildAdded)
+        QTimer::singleShot(0, this, [this] {
+            fillChildren();
+            if (contentTimer_.isActive() && hasContent()) redraw();
+        });
     // Content that arrives while the view holds the keyboard takes it over.
     if (event->type() == QEvent::ChildPolished && hasFocus())
         QTimer::singleShot(0, this, [this] { passFocusOn(); });

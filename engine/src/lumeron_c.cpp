@@ -1,4 +1,5 @@
 // The C interface: thin wrappers; handles are the C++ objects themselves.
+#include <QApplication>
 #include <QByteArray>
 
 #include "lumeron/lumeron.h"
@@ -12,6 +13,16 @@ struct CViewController {
     CViewController(int w, int h, const Project& p) : controller(w, h, p), error(controller.error().toUtf8()) {}
 };
 
+// Made once for hosts that have no application object of their own and never destroyed:
+// widgets of the app module may be alive until the process ends.
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "lumeron";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
 QString text(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
 Project* project(LumeronProjectRef ref) { return reinterpret_cast<Project*>(ref); }
@@ -23,6 +34,13 @@ struct LumeronResponder_ {
 };
 
 extern "C" {
+
+int LumeronRunEventLoop(void) {
+    ensureApplication();
+    return QCoreApplication::exec();
+}
+
+void LumeronQuitEventLoop(int exitCode) { QCoreApplication::exit(exitCode); }
 
 LumeronProjectRef LumeronProjectCreate(const char* assets, const char* icu, const char* app) {
     auto* p = new Project;
@@ -46,6 +64,7 @@ void LumeronProjectSetArguments(LumeronProjectRef ref, int argc, const char* con
 void LumeronProjectDestroy(LumeronProjectRef ref) { delete project(ref); }
 
 LumeronViewControllerRef LumeronViewControllerCreate(int width, int height, LumeronProjectRef ref) {
+    ensureApplication();
     Project p = ref ? *project(ref) : Project();
     return reinterpret_cast<LumeronViewControllerRef>(new CViewController(width, height, p));
 }
@@ -71,6 +90,11 @@ void LumeronViewControllerForceRedraw(LumeronViewControllerRef ref) {
 }
 
 void* LumeronViewGetNativeHandle(LumeronViewRef ref) { return static_cast<QWidget*>(View::fromHandle(ref)); }
+
+uintptr_t LumeronViewGetNativeWindow(LumeronViewRef ref) {
+    View* v = View::fromHandle(ref);
+    return v ? uintptr_t(v->winId()) : 0;
+}
 
 void LumeronEngineSetNextFrameCallback(LumeronEngineRef ref, LumeronVoidCallback callback, void* userData) {
     if (!ref) return;
@@ -100,6 +124,21 @@ void LumeronRegistrarSetMessageHandler(LumeronRegistrarRef ref, const char* chan
         auto* r = new LumeronResponder_{std::move(responder)};
         callback(reinterpret_cast<const uint8_t*>(message.constData()), size_t(message.size()), r, userData);
     });
+}
+
+void LumeronEngineSendMessage(LumeronEngineRef ref, const char* channel, const uint8_t* message, size_t size,
+                              LumeronReplyCallback reply, void* userData) {
+    if (!ref || !channel) return;
+    BinaryReply fn;
+    if (reply)
+        fn = [reply, userData](std::optional<QByteArray> r) {
+            if (r)
+                reply(reinterpret_cast<const uint8_t*>(r->constData()), size_t(r->size()), 1, userData);
+            else
+                reply(nullptr, 0, 0, userData);
+        };
+    Engine::fromHandle(ref)->messenger().send(
+        text(channel), QByteArray(reinterpret_cast<const char*>(message), qsizetype(message ? size : 0)), std::move(fn));
 }
 
 void LumeronResponderSend(LumeronResponderRef r, const uint8_t* reply, size_t size) {

@@ -79,11 +79,18 @@ void Messenger::setMessageHandler(const QString& channel, MessageHandler handler
 bool Messenger::hasHandler(const QString& channel) const { return core_->handlers.contains(channel); }
 
 void Messenger::send(const QString& channel, const QByteArray& message, BinaryReply reply) {
+    send(core_, channel, message, std::move(reply));
+}
+
+void Messenger::send(const std::weak_ptr<Core>& target, const QString& channel, const QByteArray& message,
+                     BinaryReply reply) {
+    auto strong = target.lock();
+    if (!strong) return;
     auto state = std::make_shared<Responder::State>();
-    state->core = core_;
+    state->core = strong;
     state->reply = std::move(reply);
-    std::weak_ptr<Core> weak = core_;
-    core_->post([weak, channel, bytes = ownCopy(message), state]() mutable {
+    std::weak_ptr<Core> weak = strong;
+    strong->post([weak, channel, bytes = ownCopy(message), state]() mutable {
         auto core = weak.lock();
         if (!core) return;
         auto it = core->handlers.constFind(channel);

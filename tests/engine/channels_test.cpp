@@ -154,6 +154,28 @@ TEST_F(ChannelsTest, StreamsDeliverUntilCancelledAndNothingAfter) {
     EXPECT_EQ(cancels, 1);
 }
 
+TEST_F(ChannelsTest, SinksAndRespondersOutlivingTheEngineDoNothing) {
+    std::shared_ptr<EventSink> sink;
+    std::optional<Responder> kept;
+    EventChannel(messenger(), QStringLiteral("s")).setStreamHandler({[&](const QCborValue&, std::shared_ptr<EventSink> s) {
+        sink = s;
+        return MethodResult::success();
+    }, {}});
+    messenger().setMessageHandler(QStringLiteral("r"), [&](QByteArray, Responder r) { kept = r; });
+    int events = 0;
+    Subscription sub = EventChannel(messenger(), QStringLiteral("s")).listen({}, [&](const QCborValue&) { ++events; });
+    messenger().send(QStringLiteral("r"), "x", [](std::optional<QByteArray>) {});
+    ASSERT_TRUE(spinUntil([&] { return sink && kept; }));
+    engine_.reset();
+    std::thread worker([&] {
+        sink->success(1);
+        kept->send("late");
+    });
+    worker.join();
+    spinFor(30);
+    EXPECT_EQ(events, 0);
+}
+
 TEST_F(ChannelsTest, StreamsThatAreRefusedOrEnd) {
     EventChannel channel(messenger(), QStringLiteral("s"));
     channel.setStreamHandler({[](const QCborValue& args, std::shared_ptr<EventSink> sink) {

@@ -131,6 +131,31 @@ TEST(EngineFrames, NextFrameCallbackIsOneShotAndFiresForAHiddenView) {
     EXPECT_TRUE(spinUntil([&] { return calls == 2; }));
 }
 
+TEST(EngineFrames, TheFirstFrameWaitsForTheAppsContent) {
+    // Redrawn before the entry has run: the frame comes once the module has built its root.
+    ViewController vc(320, 200, testProject());
+    ASSERT_TRUE(vc.engine());
+    bool hadRoot = false;
+    int calls = 0;
+    vc.engine()->setNextFrameCallback([&] {
+        ++calls;
+        hadRoot = vc.view()->findChild<QWidget*>(QStringLiteral("moduleRoot")) != nullptr;
+    });
+    vc.forceRedraw();
+    EXPECT_TRUE(spinUntil([&] { return calls == 1; }, 1000));
+    EXPECT_TRUE(hadRoot);
+
+    // A module that never draws still gets its frame, later.
+    ViewController blank(320, 200, testProject(QStringLiteral("testdata/lumeron/blank_module.so")));
+    ASSERT_TRUE(blank.engine());
+    calls = 0;
+    blank.engine()->setNextFrameCallback([&] { ++calls; });
+    blank.forceRedraw();
+    spinFor(View::kFirstFrameWaitMs / 2);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(spinUntil([&] { return calls == 1; }, View::kFirstFrameWaitMs * 2));
+}
+
 TEST(EngineFrames, KeyboardFocusGivenToTheViewReachesTheAppsField) {
     ViewController vc(320, 200, testProject());
     ASSERT_TRUE(vc.engine());

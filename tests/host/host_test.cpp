@@ -1,5 +1,8 @@
 #include <QCborMap>
 #include <QCloseEvent>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <docstore/docstore.h>
 #include <files/files.h>
 #include <gtest/gtest.h>
 #include <lumeron/channels.h>
@@ -12,6 +15,9 @@
 using namespace lumeron;
 
 namespace {
+
+// The host opens the deployment's database: in tests, one in memory, never the user's file.
+const bool kMemoryDatabase = qputenv("QUARNEL_DB_BACKEND", "memory");
 
 LumeronProjectRef testProject(const char* module = "testdata/lumeron/ok_module.so") {
     return LumeronProjectCreate("data/lumeron_assets", "data/icudtl.dat", module);
@@ -46,6 +52,11 @@ TEST(HostWindow, OpensHiddenRegistersServicesAndShowsAfterTheFirstFrame) {
     ASSERT_TRUE(engine);
     for (const char* channel : {files::kChannel, cloudcore::kChannel})
         EXPECT_TRUE(engine->messenger().hasHandler(QLatin1String(channel))) << channel;
+    auto db = engine->service<docstore::Firestore>(QLatin1String(kDocumentDatabaseService));
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->backendName(), QStringLiteral("memory"));
+    std::weak_ptr<docstore::Firestore> dbGone = db;
+    db.reset();
 
     ASSERT_TRUE(spinUntil([&] { return window.isVisible(); }));
     EXPECT_EQ(window.geometry(), QRect(10, 10, 1280, 720));
@@ -58,6 +69,7 @@ TEST(HostWindow, OpensHiddenRegistersServicesAndShowsAfterTheFirstFrame) {
     window.close();
     EXPECT_EQ(window.viewController(), nullptr);  // engine and view released with the window
     EXPECT_TRUE(viewGuard.isNull());
+    EXPECT_TRUE(dbGone.expired());
 }
 
 TEST(HostWindow, ReportsAnEngineThatCannotStart) {
@@ -67,6 +79,31 @@ TEST(HostWindow, ReportsAnEngineThatCannotStart) {
     EXPECT_EQ(window.viewController(), nullptr);
     spinFor(30);
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(HostWindow, TheAppModuleOpensFirstRunOrSignInByTheStoredCompany) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString prefsFile = dir.filePath(QStringLiteral("prefs.ini"));
+    qputenv("QUARNEL_PREFS_FILE", prefsFile.toUtf8());
+    struct Case {
+        const char* empresaId;  // null: none stored
+        const char* screen;
+    };
+    for (const Case& c : {Case{nullptr, "PantallaPrimerUso"}, Case{"plant-2", "PantallaLogin"}}) {
+        if (c.empresaId) QSettings(prefsFile, QSettings::IniFormat).setValue(QStringLiteral("empresaId"), c.empresaId);
+        LumeronWindow window(LumeronProjectCreateFromDataFolder("data"));
+        ASSERT_TRUE(window.open(QStringLiteral("quarnel"), QPoint(10, 10), QSize(1280, 720))) << qPrintable(window.error());
+        Engine* engine = Engine::fromHandle(LumeronViewControllerGetEngine(window.viewController()));
+        // The root comes after the cloud app has answered.
+        EXPECT_TRUE(spinUntil([&] { return engine->view()->findChild<QWidget*>(QLatin1String(c.screen)) != nullptr; }))
+            << c.screen;
+        QWidget* root = engine->view()->findChild<QWidget*>(QStringLiteral("MyApp"));
+        ASSERT_TRUE(root);
+        EXPECT_TRUE(spinUntil([&] { return root->geometry() == engine->view()->rect(); }));
+        window.close();
+    }
+    qunsetenv("QUARNEL_PREFS_FILE");
 }
 
 TEST(CloudCore, InitializeAppTakesTheSixOptions) {

@@ -80,8 +80,8 @@ private:
     QString name_;
 };
 
-// Service side of one stream: events go to the listener until it cancels; after that,
-// sending does nothing. Safe from any thread.
+// Service side of one stream: events go to the listener until it cancels; after that, or
+// once the engine is gone, sending does nothing. Safe from any thread.
 class LUMERON_EXPORT EventSink {
 public:
     EventSink(Messenger& messenger, QString channel);
@@ -93,7 +93,7 @@ public:
 
 private:
     void post(const QCborValue& envelope);
-    Messenger* messenger_;
+    std::weak_ptr<Messenger::Core> core_;
     QString channel_;
     std::shared_ptr<std::atomic<bool>> active_;
 };
@@ -105,7 +105,8 @@ struct StreamHandler {
     std::function<void(const QCborValue& args)> onCancel;
 };
 
-// App side of one stream. Lives until cancel(); copies refer to the same stream.
+// App side of one stream. Lives until cancel(); copies refer to the same stream. Engine thread
+// only, within the engine's life.
 class LUMERON_EXPORT Subscription {
 public:
     struct State;

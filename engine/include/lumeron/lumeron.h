@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -63,6 +64,10 @@ public:
     void send(const QString& channel, const QByteArray& message, BinaryReply reply = {});
 
     struct Core;
+    // Sending through a weak core is safe after the engine is gone: nothing is delivered.
+    static void send(const std::weak_ptr<Core>& core, const QString& channel, const QByteArray& message,
+                     BinaryReply reply = {});
+    std::weak_ptr<Core> core() const { return core_; }
 
 private:
     friend class Engine;
@@ -158,7 +163,10 @@ public:
     View(Engine* engine, QSize size);
     ~View() override;
     // Draws a frame now if shown, else off screen, so the next-frame callback fires either way.
+    // Before the app has put anything in the view, the frame waits for that (at most
+    // kFirstFrameWaitMs), so the first frame shows the app rather than an empty view.
     void redraw();
+    static constexpr int kFirstFrameWaitMs = 2000;
 
     LumeronViewRef handle() { return reinterpret_cast<LumeronViewRef>(this); }
     static View* fromHandle(LumeronViewRef ref) { return reinterpret_cast<View*>(ref); }
@@ -172,7 +180,10 @@ protected:
 private:
     void fillChildren();
     void passFocusOn();
+    bool hasContent() const;
     Engine* engine_;
+    QTimer contentTimer_;
+    bool waitedForContent_ = false;
 };
 
 // Owns the engine and its view.

@@ -27,6 +27,12 @@ typedef struct LumeronView_* LumeronViewRef;
 typedef struct LumeronRegistrar_* LumeronRegistrarRef;
 typedef struct LumeronResponder_* LumeronResponderRef;
 
+/* The engine needs one application object per process. A host that has made none (a host
+ * written in C) gets one made by the first LumeronViewControllerCreate; it lives until the
+ * process ends. These run the event loop of that application, for hosts without one. */
+LUMERON_EXPORT int LumeronRunEventLoop(void);
+LUMERON_EXPORT void LumeronQuitEventLoop(int exit_code);
+
 /* Project. Relative paths are taken from the folder of the executable, never the current
  * directory. Texts are UTF-8. */
 LUMERON_EXPORT LumeronProjectRef LumeronProjectCreate(const char* assets_path, const char* icu_data_path,
@@ -52,8 +58,11 @@ LUMERON_EXPORT const char* LumeronViewControllerGetError(LumeronViewControllerRe
 /* Draws a frame even when nothing changed; a hidden view is drawn off screen. */
 LUMERON_EXPORT void LumeronViewControllerForceRedraw(LumeronViewControllerRef controller);
 
-/* The view's native object: the QWidget* the host embeds in its window. */
+/* The view's native object: the QWidget* a Qt host embeds in its window. */
 LUMERON_EXPORT void* LumeronViewGetNativeHandle(LumeronViewRef view);
+/* The view's own window in the windowing system (an HWND on Windows, an X11 window id on
+ * X11), made on first use, for hosts that parent it into a window of their own. */
+LUMERON_EXPORT uintptr_t LumeronViewGetNativeWindow(LumeronViewRef view);
 
 typedef void (*LumeronVoidCallback)(void* user_data);
 /* One-shot: called once, after the view has drawn its next frame. Replaces an earlier one. */
@@ -70,6 +79,11 @@ typedef void (*LumeronMessageCallback)(const uint8_t* message, size_t size, Lume
                                        void* user_data);
 LUMERON_EXPORT void LumeronRegistrarSetMessageHandler(LumeronRegistrarRef registrar, const char* channel,
                                                       LumeronMessageCallback callback, void* user_data);
+/* Sends a request on a channel (the bytes are copied). The reply callback, if any, runs later
+ * on the engine's thread; answered is 0 when nobody answered. */
+typedef void (*LumeronReplyCallback)(const uint8_t* reply, size_t size, int answered, void* user_data);
+LUMERON_EXPORT void LumeronEngineSendMessage(LumeronEngineRef engine, const char* channel, const uint8_t* message,
+                                             size_t size, LumeronReplyCallback reply, void* user_data);
 /* Both consume the responder. */
 LUMERON_EXPORT void LumeronResponderSend(LumeronResponderRef responder, const uint8_t* reply, size_t size);
 LUMERON_EXPORT void LumeronResponderRelease(LumeronResponderRef responder);

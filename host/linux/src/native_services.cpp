@@ -3,6 +3,7 @@
 #include <docstore/docstore.h>
 #include <files/files.h>
 #include <lumeron/lumeron.h>
+#include <printing/printing.h>
 #include <settings/settings.h>
 
 #include "cloud_core.h"
@@ -23,10 +24,6 @@ void registerDocumentDatabase(lumeron::Registrar& registrar) {
     registrar.publishService<docstore::Firestore>(QLatin1String(kDocumentDatabaseService), docstore::open(s));
 }
 
-// The print dialog is reached by the app module directly (platform/printing); the registrar
-// exists so that a printing channel has its place in the order when one is needed.
-void registerPrinting(lumeron::Registrar&) {}
-
 lumeron::Registrar& registrar(LumeronEngineRef engine, const char* name) {
     return *lumeron::Registrar::fromHandle(LumeronEngineGetRegistrarForName(engine, name));
 }
@@ -37,5 +34,5 @@ void RegisterNativeServices(LumeronEngineRef engine) {
     registerDocumentDatabase(registrar(engine, kDocumentDatabaseRegistrar));
     files::registerWithRegistrar(registrar(engine, kFileSelectionRegistrar));
     cloudcore::registerWithRegistrar(registrar(engine, kCloudCoreRegistrar));
-    registerPrinting(registrar(engine, kPrintingRegistrar));
+    printing::registerWithRegistrar(registrar(engine, kPrintingRegistrar));
 }

@@ -188,4 +188,24 @@ QCoro::Task<PickResult> pickImage(lumeron::Messenger& messenger, int quality, in
     co_return resultFromCbor(r);
 }
 
+namespace {
+PickResult noEngine() {
+    PickResult r;
+    r.error = QStringLiteral("no engine runs the app: file selection is not available");
+    return r;
+}
+}  // namespace
+
+QCoro::Task<PickResult> openFile(QStringList extensions, QString title) {
+    lumeron::Engine* engine = lumeron::Engine::running();
+    if (!engine) co_return noEngine();
+    co_return co_await openFile(engine->messenger(), std::move(extensions), std::move(title));
+}
+
+QCoro::Task<PickResult> pickImage(int quality, int maxWidth) {
+    lumeron::Engine* engine = lumeron::Engine::running();
+    if (!engine) co_return noEngine();
+    co_return co_await pickImage(engine->messenger(), quality, maxWidth);
+}
+
 }  // namespace files

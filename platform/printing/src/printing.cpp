@@ -14,7 +14,12 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
+#include <QCborMap>
 #include <QCoro/QCoroSignal>
+#include <lumeron/channels.h>
+
+#include <cmath>
+#include <map>
 
 #include <memory>
 
@@ -198,13 +203,17 @@ void answerPrintToFile(QPrintDialog& dialog, const QString& path) {
 
 void answerCancel(QPrintDialog& dialog) { dialog.done(QDialog::Rejected); }
 
-QCoro::Task<bool> layoutPdf(LayoutCallback onLayout, QString jobName) {
+namespace {
+
+// Opens the dialog for a new job and waits for the answer: the printer as chosen,
+// or null when the dialog was cancelled or went away with its window.
+QCoro::Task<std::shared_ptr<QPrinter>> askDialog(QString jobName, QPointer<QWidget> parent) {
     // The dialog keeps a pointer to the printer until it is gone, so both share it.
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(jobName.isEmpty() ? QString::fromLatin1(kDefaultJobName) : jobName);
     printer->setPageSize(QPageSize(QPageSize::Letter));
 
-    QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), dialogParent());
+    QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), parent ? parent->window() : dialogParent());
     dialog->setObjectName(QStringLiteral("dialogoImprimir"));
     QObject::connect(dialog, &QObject::destroyed, [printer] {});
     // Whether the dialog finishes or is destroyed with its window, the wait ends.
@@ -221,15 +230,147 @@ QCoro::Task<bool> layoutPdf(LayoutCallback onLayout, QString jobName) {
     const int result = co_await qCoro(relay.get(), &DialogRelay::done);
     if (dialog)
         dialog->deleteLater();
-    if (result != QDialog::Accepted)
-        co_return false;
+    co_return result == QDialog::Accepted ? printer : nullptr;
+}
 
-    const QByteArray bytes = co_await onLayout(formatOf(*printer));
+// The document goes where the dialog said: into the chosen file as it is, or onto
+// the printer page by page.
+bool deliver(QPrinter& printer, const QByteArray& bytes) {
     if (bytes.isEmpty())
+        return false;
+    if (!printer.outputFileName().isEmpty())
+        return writeFile(printer.outputFileName(), bytes);
+    return drawPdfPages(bytes, printer);
+}
+
+QCborMap formatToCbor(const pdf::PageFormat& f) {
+    QCborMap m;
+    m.insert(QStringLiteral("width"), f.width);
+    m.insert(QStringLiteral("height"), f.height);
+    m.insert(QStringLiteral("left"), f.margins.left);
+    m.insert(QStringLiteral("top"), f.margins.top);
+    m.insert(QStringLiteral("right"), f.margins.right);
+    m.insert(QStringLiteral("bottom"), f.margins.bottom);
+    return m;
+}
+
+pdf::PageFormat formatFromCbor(const QCborMap& m) {
+    auto num = [&](const char* k, double d) {
+        const double v = m.value(QLatin1String(k)).toDouble(d);
+        return std::isfinite(v) && v >= 0 ? v : d;
+    };
+    return {num("width", 612), num("height", 792),
+            {num("left", 0), num("top", 0), num("right", 0), num("bottom", 0)}};
+}
+
+// Printers chosen in the dialog and waiting for their document, by job number.
+struct Jobs {
+    qint64 next = 1;
+    std::map<qint64, std::shared_ptr<QPrinter>> waiting;
+};
+
+QCoro::Task<void> answerOpen(std::shared_ptr<Jobs> jobs, QPointer<QWidget> view, QString name,
+                             lumeron::MethodReply reply) {
+    std::shared_ptr<QPrinter> printer = co_await askDialog(name, view);
+    QCborMap answer;
+    answer.insert(QStringLiteral("accepted"), printer != nullptr);
+    if (printer) {
+        const qint64 job = jobs->next++;
+        jobs->waiting[job] = printer;
+        answer.insert(QStringLiteral("job"), job);
+        answer.insert(QStringLiteral("format"), formatToCbor(formatOf(*printer)));
+    }
+    reply.success(answer);
+}
+
+QCoro::Task<bool> layoutInProcess(LayoutCallback onLayout, QString jobName) {
+    std::shared_ptr<QPrinter> printer = co_await askDialog(jobName, nullptr);
+    if (!printer)
         co_return false;
-    if (!printer->outputFileName().isEmpty())
-        co_return writeFile(printer->outputFileName(), bytes);
-    co_return drawPdfPages(bytes, *printer);
+    const QByteArray bytes = co_await onLayout(formatOf(*printer));
+    co_return deliver(*printer, bytes);
+}
+
+}  // namespace
+
+void registerWithRegistrar(lumeron::Registrar& registrar) {
+    auto jobs = std::make_shared<Jobs>();
+    QPointer<QWidget> view = registrar.view();
+    lumeron::MethodChannel(registrar.messenger(), QString::fromLatin1(kChannel))
+        .setMethodHandler([jobs, view](const QString& method, const QCborValue& args, lumeron::MethodReply reply) {
+            const QCborMap a = args.toMap();
+            if (method == QLatin1String("openDialog")) {
+                answerOpen(jobs, view, a.value(QStringLiteral("name")).toString(), reply);
+                return;
+            }
+            const qint64 job = a.value(QStringLiteral("job")).toInteger(0);
+            auto it = jobs->waiting.find(job);
+            if (method == QLatin1String("abandon")) {
+                if (it != jobs->waiting.end())
+                    jobs->waiting.erase(it);
+                reply.success();
+                return;
+            }
+            if (method == QLatin1String("print")) {
+                if (it == jobs->waiting.end()) {
+                    reply.error(QStringLiteral("unknown-job"), QStringLiteral("no print dialog waits for this document"));
+                    return;
+                }
+                std::shared_ptr<QPrinter> printer = it->second;
+                jobs->waiting.erase(it);
+                reply.success(deliver(*printer, a.value(QStringLiteral("pdf")).toByteArray()));
+                return;
+            }
+            reply.error(QString::fromLatin1(lumeron::kNotImplemented), QStringLiteral("unknown request ") + method);
+        });
+}
+
+QCoro::Task<bool> layoutPdf(lumeron::Messenger& messenger, LayoutCallback onLayout, QString jobName) {
+    const lumeron::MethodChannel channel(messenger, QString::fromLatin1(kChannel));
+    QCborMap open;
+    open.insert(QStringLiteral("name"), jobName);
+    const lumeron::MethodResult opened = co_await channel.call(QStringLiteral("openDialog"), open);
+    if (!opened.ok) {
+        qWarning("printing: the print service did not answer: %s", qPrintable(opened.errorMessage));
+        co_return false;
+    }
+    const QCborMap answer = opened.value.toMap();
+    if (!answer.value(QStringLiteral("accepted")).toBool())
+        co_return false;
+    const qint64 job = answer.value(QStringLiteral("job")).toInteger();
+    const pdf::PageFormat format = formatFromCbor(answer.value(QStringLiteral("format")).toMap());
+    QByteArray bytes;
+    std::exception_ptr failure;
+    try {
+        bytes = co_await onLayout(format);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure || bytes.isEmpty()) {
+        // The service lets go of the printer it keeps for this job.
+        QCborMap abandon;
+        abandon.insert(QStringLiteral("job"), job);
+        channel.invoke(QStringLiteral("abandon"), abandon);
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return false;
+    }
+    QCborMap print;
+    print.insert(QStringLiteral("job"), job);
+    print.insert(QStringLiteral("pdf"), bytes);
+    const lumeron::MethodResult printed = co_await channel.call(QStringLiteral("print"), print);
+    co_return printed.ok && printed.value.toBool();
+}
+
+QCoro::Task<bool> layoutPdf(LayoutCallback onLayout, QString jobName) {
+    // Through the engine's print service when the host registered it, else here.
+    lumeron::Engine* engine = lumeron::Engine::running();
+    if (engine && engine->messenger().hasHandler(QString::fromLatin1(kChannel))) {
+        QCoro::Task<bool> viaService = layoutPdf(engine->messenger(), std::move(onLayout), std::move(jobName));
+        co_return co_await std::move(viaService);
+    }
+    QCoro::Task<bool> here = layoutInProcess(std::move(onLayout), std::move(jobName));
+    co_return co_await std::move(here);
 }
 
 }  // namespace printing

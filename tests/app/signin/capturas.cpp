@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/my_app.h"
 #include "core/nube.h"
@@ -12,7 +13,9 @@
 #include "core/sesion.h"
 #include "core/textos.h"
 #include "docstore/docstore.h"
+#include "ui/dialogo.h"
 #include "ui/navegador.h"
+#include <QScreen>
 
 namespace {
 
@@ -41,6 +44,20 @@ int main(int argc, char** argv) {
     QApplication a(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("capturas");
     QDir().mkpath(dir);
+    {
+        // The loading state: a database that never answers.
+        auto mudo = docstore::MemoryServer::create();
+        docstore::Faults f;
+        f.neverAnswer = true;
+        mudo->setFaults(f);
+        Nube::usarBaseDatos(mudo->connect());
+        Nube::empresaActual = "acme";
+        MyApp cargando;
+        cargando.resize(1280, 720);
+        cargando.show();
+        esperar(600);
+        cargando.grab().save(dir + "/login_cargando.png");
+    }
     auto server = docstore::MemoryServer::create();
     auto db = server->connect();
     Nube::usarBaseDatos(db);
@@ -49,6 +66,9 @@ int main(int argc, char** argv) {
     cfg.insert("cliente", "Tembril Plastics - Plant 2");
     (void)db->document("empresas/acme/config/general").set(cfg);
     (void)db->document("empresas/acme/usuarios/Maria").set(usuario("Maria", "x", "Admin"));
+    auto oscar = usuario("oscar", "y", "Operator");
+    oscar.insert("idioma", "es");
+    (void)db->document("empresas/acme/usuarios/oscar").set(oscar);
     esperar(100);
 
     MyApp app;
@@ -85,5 +105,35 @@ int main(int argc, char** argv) {
     l->findChild<QPushButton*>("botonEntrar")->click();
     esperar(900);
     app.grab().save(dir + "/principal_admin.png");
+    auto* usuarios = app.navegador()->pantallaActual()->findChild<QToolButton*>("accionUsuarios");
+    if (usuarios) usuarios->click();
+    esperar(900);
+    app.grab().save(dir + "/usuarios.png");
+    if (auto* b = app.navegador()->pantallaActual()->findChild<QPushButton*>("botonAgregarUsuario")) {
+        b->click();
+        esperar(500);
+        for (auto* d : DialogoBase::abiertos()) {
+            if (auto* n = d->findChild<QLineEdit*>("campoNuevoUsuario")) n->setText("maria");
+            if (auto* c = d->findChild<QLineEdit*>("campoNuevaClave")) c->setText("secreta");
+            if (auto* g = d->findChild<QPushButton*>("botonGuardar")) g->click();
+        }
+        esperar(300);
+        QPixmap pm = app.screen()->grabWindow(0, app.geometry().x(), app.geometry().y(), app.width(), app.height());
+        pm.save(dir + "/usuarios_nuevo.png");
+        DialogoBase::cerrarTodos();
+        esperar(300);
+    }
+    if (auto* b = app.navegador()->pantallaActual()->findChild<QToolButton*>("botonEmpresa")) b->click();
+    esperar(900);
+    app.grab().save(dir + "/empresa.png");
+    Sesion::cerrar();
+    esperar(600);
+    l = qobject_cast<PantallaLogin*>(app.navegador()->pantallaActual());
+    if (!l) return 1;
+    l->findChild<QLineEdit*>("campoUsuario")->setText("oscar");
+    l->findChild<QLineEdit*>("campoClave")->setText("y");
+    l->findChild<QPushButton*>("botonEntrar")->click();
+    esperar(900);
+    app.grab().save(dir + "/principal_operador_es.png");
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 
 #include "core/my_app.h"
@@ -19,6 +20,9 @@
 #include "docstore/docstore.h"
 #include "ui/dialogo.h"
 #include "ui/navegador.h"
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace prueba {
 
@@ -64,9 +68,8 @@ protected:
         Sesion::cerrar();
         reiniciarListas();
         idiomaActual = QStringLiteral("en");
+        Nube::_reiniciar();
         Nube::empresaActual = QStringLiteral("acme");
-        Nube::enLinea = false;
-        Nube::errorCarga.clear();
         Nube::usarBaseDatos(db);
     }
     void TearDown() override {
@@ -75,7 +78,7 @@ protected:
         app.reset();
         QCoreApplication::processEvents();
         Sesion::cerrar();
-        Nube::dejarDeEscuchar(nullptr);
+        Nube::_reiniciar();
         QCoreApplication::processEvents();
         Nube::usarBaseDatos(nullptr);
         esperar(50);

@@ -73,6 +73,31 @@ TEST_F(Login, FailedLoadOffersTheBuiltInAdministratorAndSendsNoAccess) {
     EXPECT_EQ(server->commitCount(), antes);
 }
 
+TEST_F(Login, SpinnerUntilTheLoadEndsAndTheOfflineNoticeLeavesWithTheFirstSnapshot) {
+    docstore::Faults mudo;
+    mudo.neverAnswer = true;
+    server->setFaults(mudo);
+    abrir();
+    prueba::esperar(200);
+    ASSERT_NE(login(), nullptr);
+    EXPECT_TRUE(login()->_cargando);
+    EXPECT_TRUE(login()->findChild<QWidget*>("vistaCarga")->isVisible());
+    EXPECT_FALSE(login()->findChild<QWidget*>("vistaFormulario")->isVisible());
+    app.reset();
+    server->clearFaults(*db);
+
+    docstore::Faults fuera;
+    fuera.unreachable = true;
+    server->setFaults(fuera);
+    abrir();
+    ASSERT_TRUE(esperarQue([&] { return cargado(); }));
+    auto* aviso = login()->findChild<QLabel*>("avisoSinConexion");
+    EXPECT_TRUE(aviso->isVisibleTo(login()));
+    server->setFaults(docstore::Faults{});
+    ASSERT_TRUE(esperarQue([&] { return !aviso->isVisibleTo(login()); }, 8000));
+    EXPECT_TRUE(Nube::enLinea);
+}
+
 TEST_F(Login, LanguageButtonsSwitchTheScreenBeforeSigningIn) {
     abrir();
     ASSERT_TRUE(esperarQue([&] { return cargado(); }));
@@ -83,6 +108,14 @@ TEST_F(Login, LanguageButtonsSwitchTheScreenBeforeSigningIn) {
     EXPECT_EQ(entrarBtn->text(), "Entrar");
     EXPECT_TRUE(login()->findChild<QPushButton*>("botonES")->font().underline());
     EXPECT_FALSE(login()->findChild<QPushButton*>("botonEN")->font().underline());
+}
+
+TEST_F(Login, HelpOpensTheMainManualWithoutAUser) {
+    abrir();
+    ASSERT_TRUE(esperarQue([&] { return cargado(); }));
+    login()->findChild<QPushButton*>("botonAyuda")->click();
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaAyuda"); }));
+    EXPECT_EQ(nav()->profundidad(), 2);
 }
 
 TEST_F(Login, LayoutSideBySideFrom760) {

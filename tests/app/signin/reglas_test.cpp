@@ -7,6 +7,7 @@
 #include "core/contrasenas.h"
 #include "core/pantalla_login.h"
 #include "core/pantalla_usuarios.h"
+#include "core/textos.h"
 #include "inventory/pantalla_inventario.h"
 
 namespace {
@@ -36,6 +37,28 @@ TEST(LoginMatch, NameIgnoresCaseAndBlanksPasswordIsExact) {
     EXPECT_EQ(PantallaLogin::buscarUsuario(lista, "maria", "UNO"), nullptr);
     EXPECT_EQ(PantallaLogin::buscarUsuario(lista, "maria", "uno "), nullptr);
     EXPECT_EQ(PantallaLogin::buscarUsuario(lista, "mari", "uno"), nullptr);
+}
+
+TEST(DetalleError, ConnectionDetailsAndAccountsNeverReachTheScreen) {
+    idiomaActual = "en";
+    const QString red = "The database server cannot be reached. Check the network connection.";
+    const QString acceso =
+        "The database refused this computer's access. Ask your administrator to check the database settings.";
+    struct {
+        QString entrada, salida;
+    } casos[] = {
+        {"", ""},
+        {"The database server cannot be reached. Check the network connection.", red},
+        {"The connection to the database server was lost", "The connection to the database server was lost"},
+        {"The database server 10.0.0.5:5432 cannot be reached: connection to server at \"10.0.0.5\", port 5432 "
+         "failed: Connection refused",
+         red},
+        {"The database server db:5432 cannot be reached: FATAL: password authentication failed for user \"quarnel\"",
+         acceso},
+        {"postgresql://quarnel:secret@db/quarnel unreachable", red},
+        {"host=db user=quarnel password=secret", acceso},
+    };
+    for (const auto& c : casos) EXPECT_EQ(PantallaLogin::detalleParaUsuario(c.entrada), c.salida) << c.entrada.toStdString();
 }
 
 struct CasoVinculo {

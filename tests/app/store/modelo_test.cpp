@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 
 TEST(Registros, ValoresDerivados) {
     MaterialAlmacen a("X1", "ABS", 1, "2026-12-09");
@@ -83,10 +84,28 @@ TEST(FechaHoraIso, Lectura) {
     const auto p = leerIso("2026-12-09T12:00:00+02:00");
     const auto q = leerIso("2026-12-09T05:30:00-0430");
     ASSERT_TRUE(z && p && q);
-    EXPECT_EQ(z->t.timeSpec(), Qt::UTC);
+    EXPECT_EQ(z->t().timeSpec(), Qt::UTC);
     EXPECT_EQ(z->usDesdeEpoch(), p->usDesdeEpoch());
     EXPECT_EQ(z->usDesdeEpoch(), q->usDesdeEpoch());
-    EXPECT_EQ(z->t.toUTC().time(), QTime(10, 0));
+    EXPECT_EQ(z->t().toUTC().time(), QTime(10, 0));
+}
+
+TEST(FechaHoraIso, LocalAlrededorDelCambioDeHora) {
+    const QByteArray tzAntes = qgetenv("TZ");
+    qputenv("TZ", "America/Chicago");
+    tzset();
+    for (const char* t : {"2031-03-09T01:59:59.000", "2031-03-09T03:00:00.000", "2031-03-09T03:30:00.250",
+                          "2031-11-02T00:30:00.000", "2031-11-02T01:30:00.000", "2031-11-02T02:30:00.000",
+                          "2031-07-04T12:00:00.000", "2031-12-25T23:59:00.000"}) {
+        const auto f = leerIso(t);
+        ASSERT_TRUE(f) << t;
+        const QDateTime q = QDateTime::fromString(QString::fromLatin1(t), Qt::ISODateWithMs);
+        EXPECT_EQ(f->msDesdeEpoch(), q.toMSecsSinceEpoch()) << t;
+        EXPECT_EQ(textoIsoLocal(*f), QString::fromLatin1(t)) << t;
+    }
+    if (tzAntes.isEmpty()) qunsetenv("TZ");
+    else qputenv("TZ", tzAntes);
+    tzset();
 }
 
 TEST(CatalogoSemilla, EstructuraDeLasFilas) {

@@ -318,3 +318,74 @@ TEST_F(Tienda, AccesosLosCienMasNuevos) {
     EXPECT_EQ(vistos[0].id(), "a149");
     EXPECT_EQ(vistos[99].id(), "a050");
 }
+
+TEST_F(Tienda, CadaInstantaneaDaObjetosNuevosYFechasIlegiblesLeenAhora) {
+    auto m1 = movimiento("AB0001", 5);
+    m1.fechaHora = *leerIso("2026-12-01T08:00:00.000");
+    poner("movimientos", "m1", Nube::_movMap(m1));
+    poner("movimientos", "roto", Map{{"fechaHora", "no es fecha"}, {"codigo", "X"}});
+    QObject pantalla;
+    Nube::escuchar(&pantalla, [] {});
+    girar();
+    ASSERT_EQ(movimientos.size(), 2);
+    EXPECT_EQ(movimientos[0]->codigo, "X");  // unreadable: now, so first
+    const auto primero = movimientos[1];
+    const FechaHora antes = movimientos[0]->fechaHora;
+    primero->nota = "cambio local sin guardar";
+
+    reloj.advance(60'000);
+    poner("movimientos", "m2", Nube::_movMap(movimiento("AB0002", 1)));
+    girar();
+    ASSERT_EQ(movimientos.size(), 3);
+    const auto roto = std::find_if(movimientos.begin(), movimientos.end(), [](const auto& m) { return m->codigo == "X"; });
+    ASSERT_NE(roto, movimientos.end());
+    EXPECT_EQ((*roto)->fechaHora, FechaHora::ahora());
+    EXPECT_NE((*roto)->fechaHora, antes);
+    const auto m1b = movimientos.back();
+    EXPECT_EQ(m1b->codigo, "AB0001");
+    EXPECT_NE(m1b, primero);      // a new object for the unchanged document
+    EXPECT_EQ(m1b->nota, "");     // with the stored values, not the local change
+    Nube::dejarDeEscuchar(&pantalla);
+}
+
+TEST_F(Tienda, LaCargaTraeRegistrosSinFotosYLaLecturaDeFondoNoSeRepite) {
+    poner("materiales", "A", Nube::_matMap(*material("A")));
+    poner("fotos", "mat_A_0", Map{{"tipo", "mat"}, {"codigo", "A"}, {"datos", "aGk="}});
+    auto local = material("A");
+    local->fotos = {"local"};
+    materiales = {local};
+    Nube::_fotosRecibidas = true;  // a second sign-in: photos came before
+    auto carga = Nube::cargarTodo();
+    ASSERT_TRUE(terminar(carga));
+    girar();
+    ASSERT_EQ(materiales.size(), 1);
+    EXPECT_NE(materiales[0], local);
+    EXPECT_TRUE(materiales[0]->fotos.isEmpty());  // they return with the photos snapshot
+    QObject pantalla;
+    Nube::escuchar(&pantalla, [] {});
+    girar();
+    EXPECT_EQ(materiales[0]->fotos, ListaFotos{"hi"});
+    Nube::dejarDeEscuchar(&pantalla);
+}
+
+TEST_F(Tienda, TraspasoDesdeDentroDeUnaLlamada) {
+    // The sign-in screen's callback opens the main screen, which registers; then sign-in leaves.
+    QObject login, principal;
+    int dePrincipal = 0;
+    bool hecho = false;
+    Nube::escuchar(&login, [&] {
+        if (hecho) return;
+        hecho = true;
+        Nube::escuchar(&principal, [&] { ++dePrincipal; });
+        Nube::dejarDeEscuchar(&login);
+    });
+    girar();
+    EXPECT_TRUE(Nube::_escuchando);
+    EXPECT_EQ(Nube::_numSubs(), 10u);
+    EXPECT_EQ(dePrincipal, 10);
+    poner("maquinas", "M-01", Nube::_maqMap(Maquina("M-01", "", "", 0, 0, "", "")));
+    girar();
+    EXPECT_EQ(dePrincipal, 11);
+    EXPECT_EQ(listaMaquinas.size(), 1);
+    Nube::dejarDeEscuchar(&principal);
+}

@@ -11,6 +11,8 @@ extern "C" LUMERON_APP_EXPORT int lumeron_app_main(const LumeronAppContext* cont
     std::printf("\n");
     std::fflush(stdout);
     QWidget* view = lumeron::View::fromHandle(context->view);
+    auto* root = new QWidget(view);
+    root->setObjectName(QStringLiteral("argsRoot"));
     auto* poll = new QTimer(view);
     QObject::connect(poll, &QTimer::timeout, view, [view, poll] {
         QWidget* window = view->window();

@@ -32,14 +32,19 @@ TEST(ManualClock, DropsTimersWhoseContextIsGone) {
     EXPECT_FALSE(fired);
 }
 
+namespace {
+// A plain function, not a capturing lambda: a lambda's captures die with the temporary.
+QCoro::Task<> sleepThenMark(bool& done) {
+    co_await qclock::sleepFor(600);
+    done = true;
+}
+}  // namespace
+
 TEST(ManualClock, DrivesSleepFor) {
     qclock::ManualClock c;
     qclock::ScopedClock scope(&c);
     bool done = false;
-    auto task = [&]() -> QCoro::Task<> {
-        co_await qclock::sleepFor(600);
-        done = true;
-    }();
+    auto task = sleepThenMark(done);
     c.advance(599);
     EXPECT_FALSE(done);
     c.advance(1);

@@ -246,7 +246,8 @@ TEST(PdfDocument, ImagesFromPngAndJpeg) {
     EXPECT_EQ(first[12].toInt(), 144);  // 400 px over 200 pt
     EXPECT_EQ(second[3], QStringLiteral("300"));
     EXPECT_EQ(second[12].toInt(), 144);  // 300 px over 150 pt
-    const Word* after = find(pdftest::words(bytes), QStringLiteral("after"));
+    const auto words = pdftest::words(bytes);
+    const Word* after = find(words, QStringLiteral("after"));
     ASSERT_TRUE(after);
     EXPECT_NEAR(after->yMin, 36 + 50 + 150, 3);
 }

@@ -33,6 +33,9 @@ void registerWithRegistrar(lumeron::Registrar& registrar);
 QCoro::Task<PickResult> openFile(lumeron::Messenger& messenger, QStringList extensions, QString title = {});
 // Quality 1..100 for JPEG output; an image wider than maxWidth (when > 0) is scaled down to it.
 QCoro::Task<PickResult> pickImage(lumeron::Messenger& messenger, int quality, int maxWidth);
+// The same through the engine that runs the app module; an error when there is none.
+QCoro::Task<PickResult> openFile(QStringList extensions, QString title = {});
+QCoro::Task<PickResult> pickImage(int quality, int maxWidth);
 
 // The dialog's filter for the extensions, e.g. "Files (*.xlsx *.csv)".
 QString nameFilter(const QStringList& extensions);

@@ -18,6 +18,11 @@
 class QPagedPaintDevice;
 class QPrintDialog;
 
+namespace lumeron {
+class Messenger;
+class Registrar;
+}  // namespace lumeron
+
 namespace printing {
 
 using LayoutCallback = std::function<QCoro::Task<QByteArray>(pdf::PageFormat)>;
@@ -25,21 +30,39 @@ using LayoutCallback = std::function<QCoro::Task<QByteArray>(pdf::PageFormat)>;
 // The job name a document gets when its caller gives none.
 inline constexpr const char* kDefaultJobName = "Document";
 
+// The channel of the print service between the app module and the host.
+inline constexpr const char* kChannel = "quarnel/printing";
+
 // Opens the print dialog (never blocking the event loop) and completes when the
 // dialog has been dealt with: true when the document was printed or written, false
 // when the dialog was cancelled or the document could not be produced or written.
-// An exception thrown by the callback reaches the awaiting caller.
+// An exception thrown by the callback reaches the awaiting caller. Goes through the
+// host's print service when the running engine has one, else opens the dialog here.
 QCoro::Task<bool> layoutPdf(LayoutCallback onLayout, QString jobName = {});
+// The same through the print service on this messenger.
+QCoro::Task<bool> layoutPdf(lumeron::Messenger& messenger, LayoutCallback onLayout, QString jobName = {});
 
 // The same with a callback that gives the bytes at once.
 template <typename F>
     requires std::is_invocable_r_v<QByteArray, F, pdf::PageFormat>
-QCoro::Task<bool> layoutPdf(F onLayout, QString jobName = {}) {
-    LayoutCallback wrapped = [f = std::move(onLayout)](pdf::PageFormat format) -> QCoro::Task<QByteArray> {
-        co_return f(format);
-    };
-    return layoutPdf(std::move(wrapped), std::move(jobName));
+LayoutCallback layoutNow(F onLayout) {
+    return [f = std::move(onLayout)](pdf::PageFormat format) -> QCoro::Task<QByteArray> { co_return f(format); };
 }
+template <typename F>
+    requires std::is_invocable_r_v<QByteArray, F, pdf::PageFormat>
+QCoro::Task<bool> layoutPdf(F onLayout, QString jobName = {}) {
+    return layoutPdf(layoutNow(std::move(onLayout)), std::move(jobName));
+}
+template <typename F>
+    requires std::is_invocable_r_v<QByteArray, F, pdf::PageFormat>
+QCoro::Task<bool> layoutPdf(lumeron::Messenger& messenger, F onLayout, QString jobName = {}) {
+    return layoutPdf(messenger, layoutNow(std::move(onLayout)), std::move(jobName));
+}
+
+// Service side, registered by the host: answers "openDialog" (the dialog, parented to
+// the engine's view; the answer carries the chosen page format and a job number),
+// "print" (the job's PDF bytes: written or printed, true on success) and "abandon".
+void registerWithRegistrar(lumeron::Registrar& registrar);
 
 // Which rasteriser draws pages for printers: Qt's PDF module when it was built in,
 // else poppler's pdftoppm; or pdftoppm always.
