@@ -3,6 +3,7 @@
 #include "clock/clock.h"
 
 #include <QDebug>
+#include <QSet>
 #include <algorithm>
 #include <limits>
 
@@ -453,7 +454,12 @@ std::vector<DocPtr> OfflineBackend::overlayCollection(const QString& coll, const
     return result;
 }
 
-DocPtr OfflineBackend::shownWithSeq(const DocPtr& d) {
+DocPtr OfflineBackend::stamp(const DocPtr& d) {
+    // What the client is given carries numbers above all it was given before.
+    if (d->seq > seq_) {
+        seq_ = d->seq;
+        return d;
+    }
     auto c = std::make_shared<DocState>(*d);
     c->seq = ++seq_;
     return c;
@@ -463,13 +469,14 @@ void OfflineBackend::refresh(const std::vector<Key>& keys) {
     if (!sink_) return;
     std::vector<Change> group;
     std::set<Key> seen;
+    const Lookup lookup = viewLookup();
     for (const Key& k : keys) {
         if (!seen.insert(k).second || !coveredLoaded(k)) continue;
-        DocPtr want = overlay(baseOf(k), viewLookup());
+        DocPtr want = overlay(baseOf(k), lookup);
         auto it = shown_.find(k);
         if (it != shown_.end() && sameShown(it->second, want)) continue;
         if (it == shown_.end() && !want->exists) continue;
-        DocPtr fwd = shownWithSeq(want);
+        DocPtr fwd = stamp(want);
         shown_[k] = fwd;
         group.push_back(fwd);
     }
@@ -482,13 +489,14 @@ void OfflineBackend::replaceScope(const ViewKey& key, const std::vector<DocPtr>&
         base_[k] = docs.empty() ? makeMissing(key.collection, key.id, seq) : docs.front();
         return;
     }
-    std::set<QString> present;
+    QSet<QString> present;
+    present.reserve(qsizetype(docs.size()));
     for (const DocPtr& d : docs) {
         base_[Key{d->collection, d->id}] = d;
         present.insert(d->id);
     }
     for (auto it = base_.lower_bound(Key{key.collection, {}}); it != base_.end() && it->first.coll == key.collection; ++it)
-        if (!present.count(it->first.id) && it->second->exists) it->second = makeMissing(key.collection, it->first.id, seq);
+        if (!present.contains(it->first.id) && it->second->exists) it->second = makeMissing(key.collection, it->first.id, seq);
     collSeq_[key.collection] = seq;
 }
 
@@ -496,30 +504,47 @@ void OfflineBackend::forwardLoad(std::uint64_t viewId, bool fromCache) {
     auto vit = views_.find(viewId);
     if (vit == views_.end() || !sink_) return;
     View& v = vit->second;
-    std::set<Key> keys;
-    if (v.key.isDocument()) {
-        keys.insert(Key{v.key.collection, v.key.id});
-    } else {
-        const QString& c = v.key.collection;
-        for (auto it = base_.lower_bound(Key{c, {}}); it != base_.end() && it->first.coll == c; ++it) keys.insert(it->first);
-        for (auto it = pendingByKey_.lower_bound(Key{c, {}}); it != pendingByKey_.end() && it->first.coll == c; ++it)
-            keys.insert(it->first);
-        for (auto it = shown_.lower_bound(Key{c, {}}); it != shown_.end() && it->first.coll == c; ++it) keys.insert(it->first);
-    }
+    const QString c = v.key.collection;
+    // Do other views show documents of this scope? Then they learn of what changes.
+    bool others = false;
+    for (const auto& [id, o] : views_)
+        if (id != viewId && o.loaded && o.key.collection == c &&
+            (!o.key.isDocument() || !v.key.isDocument() || o.key.id == v.key.id))
+            others = true;
+    const Lookup lookup = viewLookup();
     std::vector<DocPtr> docs;
-    std::vector<Change> others;  // what other views of these documents must learn
-    for (const Key& k : keys) {
-        DocPtr want = overlay(baseOf(k), viewLookup());
+    std::vector<Change> changed;
+    auto handle = [&](const Key& k, const DocPtr& base) {
+        DocPtr want = overlay(base, lookup);
         auto it = shown_.find(k);
         DocPtr fwd;
         if (it != shown_.end() && sameShown(it->second, want)) {
             fwd = it->second;
         } else {
-            fwd = shownWithSeq(want);
-            if (it != shown_.end() || fwd->exists) others.push_back(fwd);
-            shown_[k] = fwd;
+            if (others && (it != shown_.end() || want->exists)) {
+                fwd = stamp(want);
+                changed.push_back(fwd);
+            } else {
+                fwd = want;
+                seq_ = std::max(seq_, want->seq);
+            }
+            if (it != shown_.end()) it->second = fwd;
+            else shown_.emplace(k, fwd);
         }
         if (fwd->exists) docs.push_back(fwd);
+    };
+    if (v.key.isDocument()) {
+        const Key k{c, v.key.id};
+        handle(k, baseOf(k));
+    } else {
+        docs.reserve(collSize(c));
+        for (auto it = base_.lower_bound(Key{c, {}}); it != base_.end() && it->first.coll == c; ++it) handle(it->first, it->second);
+        std::vector<Key> extra;
+        for (auto it = pendingByKey_.lower_bound(Key{c, {}}); it != pendingByKey_.end() && it->first.coll == c; ++it)
+            if (!base_.count(it->first)) extra.push_back(it->first);
+        for (auto it = shown_.lower_bound(Key{c, {}}); it != shown_.end() && it->first.coll == c; ++it)
+            if (!base_.count(it->first) && !pendingByKey_.count(it->first)) extra.push_back(it->first);
+        for (const Key& k : extra) handle(k, makeMissing(k.coll, k.id));
     }
     std::sort(docs.begin(), docs.end(), [](const DocPtr& a, const DocPtr& b) { return idLess(a->id, b->id); });
     // The load's number is above those of the changes, so this view skips them.
@@ -528,7 +553,13 @@ void OfflineBackend::forwardLoad(std::uint64_t viewId, bool fromCache) {
     v.fromCache = fromCache;
     sink_->viewSource(viewId, fromCache);
     sink_->viewLoaded(viewId, docs, loadSeq);
-    if (!others.empty() && views_.size() > 1) sink_->changes(others);
+    if (!changed.empty()) sink_->changes(changed);
+}
+
+std::size_t OfflineBackend::collSize(const QString& coll) const {
+    std::size_t n = 0;
+    for (auto it = base_.lower_bound(Key{coll, {}}); it != base_.end() && it->first.coll == coll; ++it) ++n;
+    return n;
 }
 
 bool OfflineBackend::serveFromCache(std::uint64_t viewId) {

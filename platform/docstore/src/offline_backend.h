@@ -47,7 +47,14 @@ public:
 private:
     struct Key {
         QString coll, id;
-        bool operator<(const Key& o) const { return coll != o.coll ? coll < o.coll : id < o.id; }
+        bool operator<(const Key& o) const {
+            // Keys of one collection mostly share the collection's text: compared by address first.
+            if (coll.constData() != o.coll.constData() || coll.size() != o.coll.size()) {
+                const int c = QString::compare(coll, o.coll);
+                if (c != 0) return c < 0;
+            }
+            return id < o.id;
+        }
         bool operator==(const Key& o) const { return coll == o.coll && id == o.id; }
     };
     struct Entry {
@@ -106,7 +113,8 @@ private:
     void forwardLoad(std::uint64_t viewId, bool fromCache);
     void refresh(const std::vector<Key>& keys);
     void dropUncovered(const QString& coll);
-    DocPtr shownWithSeq(const DocPtr& d);
+    DocPtr stamp(const DocPtr& d);
+    std::size_t collSize(const QString& coll) const;
 
     std::unique_ptr<Backend> server_;
     OfflineOptions opt_;

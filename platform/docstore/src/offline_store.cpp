@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <map>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace docstore::detail {
 
@@ -106,41 +109,57 @@ std::optional<std::vector<Write>> decodeWrites(const QByteArray& bytes) {
     return out;
 }
 
-LocalCopy::~LocalCopy() {
-    if (db_) {
-        (void)flushCache();
-        sqlite3_close_v2(db_);
+LocalCopy::~LocalCopy() { close(); }
+
+void LocalCopy::close() {
+    if (db_) (void)flushCache();
+    if (writer_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        writer_.join();
     }
+    if (wdb_) sqlite3_close_v2(wdb_);
+    if (db_) sqlite3_close_v2(db_);
+    wdb_ = db_ = nullptr;
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
 }
 
-Status LocalCopy::exec(const char* sql) {
+Status LocalCopy::exec(sqlite3* db, const char* sql) {
     char* msg = nullptr;
-    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
     sqlite3_free(msg);
-    return rc == SQLITE_OK ? Status() : failure(QStringLiteral("The local copy could not be written"));
+    return rc == SQLITE_OK ? Status() : failure(db, QStringLiteral("The local copy could not be written"));
 }
 
-Status LocalCopy::failure(const QString& what) {
-    const QString detail = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+Status LocalCopy::failure(sqlite3* db, const QString& what) {
+    const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     return {Code::Internal, QStringLiteral("%1 (%2): %3").arg(what, path_, detail)};
 }
 
 Status LocalCopy::open(const QString& path) {
     path_ = path;
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // One process owns a copy (the lock goes with the process): a second instance of the
+    // program cannot open it and works without a copy.
+    lockFd_ = ::open((path + QStringLiteral(".lock")).toUtf8().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        if (lockFd_ >= 0) ::close(lockFd_);
+        lockFd_ = -1;
+        return {Code::Unavailable, QStringLiteral("The local copy %1 is in use by another instance of the program").arg(path)};
+    }
     if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         Status s = failure(QStringLiteral("The local copy cannot be opened"));
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
+        close();
         return s;
     }
     sqlite3_busy_timeout(db_, 5000);
     // FULL: a write is on the disk, not in the page cache, once the outbox holds it.
-    // EXCLUSIVE: one process owns the file (its lock goes with the process); a second
-    // instance of the program cannot open it and works without a copy.
     const char* schema =
-        "PRAGMA locking_mode=EXCLUSIVE;"
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=FULL;"
         "BEGIN IMMEDIATE;"
@@ -151,8 +170,7 @@ Status LocalCopy::open(const QString& path) {
         "CREATE TABLE IF NOT EXISTS offline_outbox(seq INTEGER PRIMARY KEY, writes BLOB NOT NULL);"
         "COMMIT;";
     if (Status s = exec(schema); !s.ok()) {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
+        close();
         return s;
     }
     {
@@ -165,8 +183,7 @@ Status LocalCopy::open(const QString& path) {
         put.blob(1, clientId_);
         if (!put.ok() || put.step() != SQLITE_DONE) {
             Status s = failure(QStringLiteral("The local copy could not be set up"));
-            sqlite3_close_v2(db_);
-            db_ = nullptr;
+            close();
             return s;
         }
     }
@@ -177,12 +194,58 @@ Status LocalCopy::open(const QString& path) {
                       " coalesce((SELECT max(seq) FROM offline_outbox), 0))");
         if (get.ok() && get.step() == SQLITE_ROW) nextSeq_ = get.columnInt(0) + 1;
     }
+    // The copy of documents can always be had from the server again: no sync to the disk.
+    if (sqlite3_open_v2(path.toUtf8().constData(), &wdb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        !exec(wdb_, "PRAGMA synchronous=NORMAL;").ok()) {
+        Status s = failure(wdb_, QStringLiteral("The local copy cannot be opened"));
+        close();
+        return s;
+    }
+    sqlite3_busy_timeout(wdb_, 10000);
+    writer_ = std::thread([this] { writerLoop(); });
     return {};
+}
+
+void LocalCopy::writerLoop() {
+    for (;;) {
+        std::vector<Op> ops;
+        {
+            std::unique_lock lock(mutex_);
+            cv_.wait(lock, [this] { return stop_ || !handed_.empty(); });
+            if (handed_.empty()) return;
+            ops.swap(handed_);
+            writing_ = true;
+        }
+        if (Status s = writeOps(wdb_, ops); !s.ok()) qWarning("docstore: %s", qUtf8Printable(s.message()));
+        {
+            std::lock_guard lock(mutex_);
+            writing_ = false;
+        }
+        cv_.notify_all();
+    }
+}
+
+void LocalCopy::waitForWriter() {
+    (void)flushCache();
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [this] { return handed_.empty() && !writing_; });
+}
+
+Status LocalCopy::writeOps(sqlite3* db, const std::vector<Op>& ops) {
+    if (Status s = exec(db, "BEGIN IMMEDIATE;"); !s.ok()) return s;
+    Status s;
+    for (const Op& op : ops) {
+        s = std::holds_alternative<ScopeOp>(op) ? writeScope(db, std::get<ScopeOp>(op)) : writeDoc(db, std::get<DocPtr>(op));
+        if (!s.ok()) break;
+    }
+    if (s.ok()) s = exec(db, "COMMIT;");
+    else (void)exec(db, "ROLLBACK;");
+    return s;
 }
 
 std::optional<DocPtr> LocalCopy::document(const QString& coll, const QString& id) {
     if (!db_) return std::nullopt;
-    (void)flushCache();
+    waitForWriter();
     const QByteArray c = utf8(coll), i = utf8(id);
     Statement get(db_, "SELECT data, seq FROM offline_docs WHERE coll = ?1 AND id = ?2");
     get.blob(1, c);
@@ -197,7 +260,7 @@ std::optional<DocPtr> LocalCopy::document(const QString& coll, const QString& id
 
 std::optional<std::vector<DocPtr>> LocalCopy::collection(const QString& coll) {
     if (!db_) return std::nullopt;
-    (void)flushCache();
+    waitForWriter();
     const QByteArray c = utf8(coll);
     Statement scope(db_, "SELECT 1 FROM offline_scopes WHERE coll = ?1 AND id = x''");
     scope.blob(1, c);
@@ -226,31 +289,31 @@ void LocalCopy::storeDoc(const DocPtr& d) {
     queued_.push_back(d);
 }
 
-Status LocalCopy::writeDoc(const DocPtr& d) {
+Status LocalCopy::writeDoc(sqlite3* db_, const DocPtr& d) {
     const QByteArray c = utf8(d->collection), i = utf8(d->id);
     if (!d->exists) {
         Statement del(db_, "DELETE FROM offline_docs WHERE coll = ?1 AND id = ?2");
         del.blob(1, c);
         del.blob(2, i);
-        return del.ok() && del.step() == SQLITE_DONE ? Status() : failure(QStringLiteral("The local copy could not be written"));
+        return del.ok() && del.step() == SQLITE_DONE ? Status() : failure(db_, QStringLiteral("The local copy could not be written"));
     }
     Statement put(db_, "INSERT OR REPLACE INTO offline_docs(coll, id, data, seq) VALUES (?1, ?2, ?3, ?4)");
     put.blob(1, c);
     put.blob(2, i);
     put.blob(3, encodeMap(*d->data));
     put.integer(4, d->seq);
-    return put.ok() && put.step() == SQLITE_DONE ? Status() : failure(QStringLiteral("The local copy could not be written"));
+    return put.ok() && put.step() == SQLITE_DONE ? Status() : failure(db_, QStringLiteral("The local copy could not be written"));
 }
 
-Status LocalCopy::writeScope(const ScopeOp& op) {
+Status LocalCopy::writeScope(sqlite3* db_, const ScopeOp& op) {
     const QByteArray c = utf8(op.key.collection);
     Statement mark(db_, "INSERT OR IGNORE INTO offline_scopes(coll, id) VALUES (?1, ?2)");
     mark.blob(1, c);
     mark.blob(2, utf8(op.key.id));
-    if (!mark.ok() || mark.step() != SQLITE_DONE) return failure(QStringLiteral("The local copy could not be written"));
+    if (!mark.ok() || mark.step() != SQLITE_DONE) return failure(db_, QStringLiteral("The local copy could not be written"));
     if (op.key.isDocument()) {
-        if (!op.docs.empty() && op.docs.front()->exists) return writeDoc(op.docs.front());
-        return writeDoc(makeMissing(op.key.collection, op.key.id));
+        if (!op.docs.empty() && op.docs.front()->exists) return writeDoc(db_, op.docs.front());
+        return writeDoc(db_, makeMissing(op.key.collection, op.key.id));
     }
     // Only rows that differ are written: a reload after a reconnect changes little.
     std::map<QString, std::int64_t> stored;
@@ -265,31 +328,22 @@ Status LocalCopy::writeScope(const ScopeOp& op) {
         const bool same = it != stored.end() && it->second == d->seq;
         if (it != stored.end()) stored.erase(it);
         if (same) continue;
-        if (Status s = writeDoc(d); !s.ok()) return s;
+        if (Status s = writeDoc(db_, d); !s.ok()) return s;
     }
     for (const auto& [id, seq] : stored)
-        if (Status s = writeDoc(makeMissing(op.key.collection, id)); !s.ok()) return s;
+        if (Status s = writeDoc(db_, makeMissing(op.key.collection, id)); !s.ok()) return s;
     return {};
 }
 
 Status LocalCopy::flushCache() {
     if (!db_ || queued_.empty()) return {};
-    auto ops = std::move(queued_);
+    {
+        std::lock_guard lock(mutex_);
+        for (Op& op : queued_) handed_.push_back(std::move(op));
+    }
     queued_.clear();
-    // The copy can be rebuilt from the server: no sync to the disk for it.
-    if (Status s = exec("PRAGMA synchronous=NORMAL; BEGIN IMMEDIATE;"); !s.ok()) {
-        (void)exec("PRAGMA synchronous=FULL;");
-        return s;
-    }
-    Status s;
-    for (const Op& op : ops) {
-        s = std::holds_alternative<ScopeOp>(op) ? writeScope(std::get<ScopeOp>(op)) : writeDoc(std::get<DocPtr>(op));
-        if (!s.ok()) break;
-    }
-    if (s.ok()) s = exec("COMMIT;");
-    else (void)exec("ROLLBACK;");
-    (void)exec("PRAGMA synchronous=FULL;");
-    return s;
+    cv_.notify_all();
+    return {};
 }
 
 Result<std::vector<LocalCopy::Entry>> LocalCopy::loadOutbox() {

@@ -3,7 +3,10 @@
 // the outbox of writes the server has not confirmed. One SQLite file, used on the UI thread.
 #include "internal.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <variant>
 
 struct sqlite3;
@@ -27,7 +30,8 @@ public:
     // A whole collection: nullopt unless it was read whole at least once.
     std::optional<std::vector<DocPtr>> collection(const QString& collection);
 
-    // Cache updates, kept until flushCache() writes them in one transaction.
+    // Cache updates, kept until flushCache() hands them to the copy's writer thread, which
+    // writes each handful in one transaction; reads of the copy wait for it.
     // A scope (a collection or one document) replaced by what the server answered.
     void storeScope(const ViewKey& key, std::vector<DocPtr> docs);
     // One document's new state (exists false: gone).
@@ -53,12 +57,26 @@ private:
         std::vector<DocPtr> docs;
     };
     using Op = std::variant<ScopeOp, DocPtr>;
-    Status exec(const char* sql);
-    Status failure(const QString& what);
-    Status writeScope(const ScopeOp& op);
-    Status writeDoc(const DocPtr& d);
+    Status exec(const char* sql) { return exec(db_, sql); }
+    Status failure(const QString& what) { return failure(db_, what); }
+    Status exec(sqlite3* db, const char* sql);
+    Status failure(sqlite3* db, const QString& what);
+    Status writeScope(sqlite3* db, const ScopeOp& op);
+    Status writeDoc(sqlite3* db, const DocPtr& d);
+    Status writeOps(sqlite3* db, const std::vector<Op>& ops);
+    void writerLoop();
+    void waitForWriter();
+    void close();
 
-    sqlite3* db_ = nullptr;
+    sqlite3* db_ = nullptr;   // the UI thread's: the outbox and reads of the copy
+    sqlite3* wdb_ = nullptr;  // the writer thread's
+    int lockFd_ = -1;
+    std::thread writer_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::vector<Op> handed_;
+    bool writing_ = false;
+    bool stop_ = false;
     QString path_;
     QByteArray clientId_;
     std::int64_t nextSeq_ = 1;
