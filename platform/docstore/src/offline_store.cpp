@@ -361,8 +361,8 @@ Result<std::vector<LocalCopy::Entry>> LocalCopy::loadOutbox() {
 }
 
 Status LocalCopy::appendOutbox(const std::vector<const Entry*>& entries) {
-    if (!db_) return failure(QStringLiteral("The local copy is not open"));
     if (entries.empty()) return {};
+    if (!db_) return failure(QStringLiteral("The local copy is not open"));
     if (Status s = exec("BEGIN IMMEDIATE;"); !s.ok()) return s;
     Statement put(db_, "INSERT INTO offline_outbox(seq, writes) VALUES (?1, ?2)");
     Statement meta(db_, "INSERT OR REPLACE INTO offline_meta(k, v) VALUES ('seq', ?1)");

@@ -2,6 +2,7 @@
 // outages, lost answers, lost notifications and restarts, then checks that every write
 // landed once, in order, and that every client shows what the server holds.
 #include "helpers.h"
+#include "offline_store.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -479,6 +480,53 @@ TEST(OfflineWrites, ResultsCompleteOnCommitOrFailByTheirLimitAndTheCountIsAnnoun
     EXPECT_EQ(await(second.wait()).code(), Code::NotFound);
     ASSERT_TRUE(spinUntil([&] { return db->pendingWriteCount() == 0 && !counts.empty() && counts.back() == 0; }));
     EXPECT_EQ(server->commitCount(), 1);
+}
+
+TEST(OfflineWrites, ASecondInstanceOnTheSameCopyWorksWithoutOne) {
+    QTemporaryDir dir;
+    auto server = MemoryServer::create();
+    const QString path = dir.filePath(QStringLiteral("c.sqlite"));
+    auto first = connectWithLocalCopy(*server, path, fast());
+    auto second = connectWithLocalCopy(*server, path, fast());
+    auto items = QStringLiteral("plant/") + autoId() + QStringLiteral("/items");
+    Faults down;
+    down.unreachable = true;
+    server->setFaults(down);
+    // The first owns the copy: its write waits in the outbox. The second has none: its write fails.
+    WriteResult kept = first->collection(items).document(QStringLiteral("a")).set(Map{{QStringLiteral("v"), Value(1)}});
+    EXPECT_EQ(await(second->collection(items).document(QStringLiteral("b")).set(Map{{QStringLiteral("v"), Value(1)}}).wait()).code(),
+              Code::Unavailable);
+    EXPECT_EQ(first->pendingWriteCount(), 1);
+    EXPECT_EQ(second->pendingWriteCount(), 0);
+    server->setFaults(Faults());
+    EXPECT_TRUE(await(kept.wait()).ok());
+}
+
+// The outbox's stored form keeps every kind of write and every field deletion, nested too.
+TEST(OfflineWrites, OutboxEntriesReadBackAsWritten) {
+    using detail::Write;
+    std::vector<Write> writes(4);
+    writes[0] = Write{Write::Kind::Set, QStringLiteral("a/b/c"), QStringLiteral("d"),
+                      Map{{QStringLiteral("n"), Value(nullptr)}, {QStringLiteral("i"), Value(7)}, {QStringLiteral("f"), Value(7.0)}}};
+    writes[1] = Write{Write::Kind::Merge, QStringLiteral("c"), QStringLiteral("x"),
+                      Map{{QStringLiteral("gone"), Value::deleteField()},
+                          {QStringLiteral("m"), Value(Map{{QStringLiteral("inner"), Value::deleteField()},
+                                                          {QStringLiteral("keep"), Value("k")}})}}};
+    writes[2] = Write{Write::Kind::Update, QStringLiteral("c"), QStringLiteral("y"),
+                      Map{{QStringLiteral("z"), Value::deleteField()}, {QStringLiteral("l"), Value(List{Value(1), Value("t")})}}};
+    writes[3] = Write{Write::Kind::Delete, QStringLiteral("c"), QStringLiteral("w"), {}};
+    auto back = detail::decodeWrites(detail::encodeWrites(writes));
+    ASSERT_TRUE(back.has_value());
+    ASSERT_EQ(back->size(), writes.size());
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        EXPECT_EQ((*back)[i].kind, writes[i].kind);
+        EXPECT_EQ((*back)[i].collection, writes[i].collection);
+        EXPECT_EQ((*back)[i].id, writes[i].id);
+        EXPECT_EQ(Value((*back)[i].data), Value(writes[i].data)) << i;
+    }
+    EXPECT_TRUE((*back)[1].data.value(QStringLiteral("m")).toMap().value(QStringLiteral("inner")).isDeleteField());
+    EXPECT_TRUE((*back)[0].data.value(QStringLiteral("n")).isNull());
+    EXPECT_FALSE(detail::decodeWrites(QByteArray("junk")).has_value());
 }
 
 }  // namespace
