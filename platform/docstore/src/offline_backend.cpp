@@ -123,6 +123,7 @@ void OfflineBackend::noteCount() {
     auto alive = alive_;
     post(guard_.get(), [this, alive] {
         if (!*alive) return;
+        const auto keep = hold();
         countPosted_ = false;
         const int n = int(outbox_.size());
         if (n == notifiedCount_) return;
@@ -184,7 +185,9 @@ void OfflineBackend::scheduleFlush() {
     flushPosted_ = true;
     auto alive = alive_;
     post(guard_.get(), [this, alive] {
-        if (*alive) flush();
+        if (!*alive) return;
+        const auto keep = hold();
+        flush();
     });
 }
 
@@ -238,10 +241,13 @@ void OfflineBackend::sendNext() {
     const std::uint64_t gen = ++sendGen_;
     auto alive = alive_;
     server_->commitOnce(std::move(batch), [this, alive, gen, seqs](std::vector<Status> results) {
-        if (*alive) onSent(gen, seqs, results);
+        if (!*alive) return;
+        const auto keep = hold();
+        onSent(gen, seqs, results);
     });
     qclock::clock().schedule(opt_.sendTimeoutMs, guard_.get(), [this, alive, gen] {
         if (!*alive || !sending_ || gen != sendGen_) return;
+        const auto keep = hold();
         // No answer: the link is taken for lost; the window goes again (the server skips
         // whatever of it was applied).
         ++sendGen_;
@@ -300,6 +306,7 @@ void OfflineBackend::scheduleRetry() {
     const std::uint64_t gen = ++retryGen_;
     qclock::clock().schedule(backoffMs_, guard_.get(), [this, alive, gen] {
         if (!*alive || gen != retryGen_) return;
+        const auto keep = hold();
         retryPending_ = false;
         if (!outbox_.empty()) sendNext();  // the send is the probe
         else if (offline_) probe();
@@ -310,6 +317,7 @@ void OfflineBackend::probe() {
     auto alive = alive_;
     server_->readDocument(QStringLiteral("docstore_probe"), QStringLiteral("probe"), [this, alive](Result<DocPtr> r) {
         if (!*alive) return;
+        const auto keep = hold();
         if (r.ok()) goOnline();
         else if (r.status().code() == Code::Unavailable) goOffline();
         else scheduleRetry();
@@ -339,7 +347,9 @@ void OfflineBackend::goOnline() {
     }
     auto alive = alive_;
     post(guard_.get(), [this, alive] {
-        if (*alive) sendNext();
+        if (!*alive) return;
+        const auto keep = hold();
+        sendNext();
     });
     // Views the server loaded before are kept current by its change log again.
     for (auto& [id, v] : views_) {
@@ -350,6 +360,13 @@ void OfflineBackend::goOnline() {
 }
 
 // ---- what the client is shown ----------------------------------------------------------
+
+std::shared_ptr<void> OfflineBackend::hold() const {
+    // A listener or a write's answer may drop the last reference to the client; it then goes
+    // when the work at hand is over, not in the middle of it.
+    if (auto* c = dynamic_cast<Client*>(sink_)) return c->weak_from_this().lock();
+    return nullptr;
+}
 
 bool OfflineBackend::covered(const Key& k) const { return collViews_.count(k.coll) || docViews_.count(k); }
 
@@ -604,6 +621,7 @@ void OfflineBackend::watch(std::uint64_t viewId, const ViewKey& key) {
     // A server that neither answers nor fails (a link gone silent): the copy answers first.
     qclock::clock().schedule(opt_.readTimeoutMs, guard_.get(), [this, guardAlive, viewId] {
         if (!*guardAlive) return;
+        const auto keep = hold();
         auto it = views_.find(viewId);
         if (it != views_.end() && !it->second.loaded) serveFromCache(viewId);
     });
@@ -612,6 +630,7 @@ void OfflineBackend::watch(std::uint64_t viewId, const ViewKey& key) {
         auto alive = alive_;
         post(guard_.get(), [this, alive, viewId] {
             if (!*alive) return;
+            const auto keep = hold();
             auto it = views_.find(viewId);
             if (it != views_.end() && !it->second.loaded && offline_) serveFromCache(viewId);
         });
@@ -641,6 +660,7 @@ void OfflineBackend::dropUncovered(const QString& coll) {
 }
 
 void OfflineBackend::viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>& docs, std::int64_t seq) {
+    const auto keep = hold();
     auto it = views_.find(viewId);
     if (it == views_.end()) return;
     if (!docs.ok()) {
@@ -663,6 +683,7 @@ void OfflineBackend::viewLoaded(std::uint64_t viewId, const Result<std::vector<D
 }
 
 void OfflineBackend::changes(const std::vector<Change>& group) {
+    const auto keep = hold();
     goOnline();
     std::vector<Key> touched;
     for (const Change& c : group) {

@@ -90,6 +90,7 @@ private:
     void goOnline();
     void goOffline();
     void noteCount();
+    std::shared_ptr<void> hold() const;
 
     bool covered(const Key& k) const;        // some view watches it
     bool coveredLoaded(const Key& k) const;  // some loaded view shows it

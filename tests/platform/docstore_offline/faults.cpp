@@ -239,10 +239,13 @@ void Child::kill() {
     readLines();
 }
 
-bool Child::finishedOk(int timeoutMs) {
-    if (!p_.waitForFinished(timeoutMs)) return false;
+::testing::AssertionResult Child::finishedOk(int timeoutMs) {
+    if (!p_.waitForFinished(timeoutMs)) return ::testing::AssertionFailure() << "the client process did not end";
     readLines();
-    return p_.exitStatus() == QProcess::NormalExit && p_.exitCode() == 0;
+    if (p_.exitStatus() == QProcess::NormalExit && p_.exitCode() == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the client process ended with " << p_.exitCode() << " ("
+                                         << (p_.exitStatus() == QProcess::NormalExit ? "exit" : "crash") << "), after "
+                                         << qPrintable(lines_.join(QStringLiteral(" | ")));
 }
 
 }  // namespace offtest

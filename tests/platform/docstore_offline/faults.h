@@ -56,7 +56,7 @@ public:
     // Reads what the process printed so far.
     void poll();
     void kill();
-    bool finishedOk(int timeoutMs = 60000);
+    ::testing::AssertionResult finishedOk(int timeoutMs = 60000);
 
 private:
     void readLines();

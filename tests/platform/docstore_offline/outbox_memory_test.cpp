@@ -529,4 +529,34 @@ TEST(OfflineWrites, OutboxEntriesReadBackAsWritten) {
     EXPECT_FALSE(detail::decodeWrites(QByteArray("junk")).has_value());
 }
 
+// The last reference to the client may go inside a listener or a write's answer.
+TEST(OfflineWrites, TheClientMayBeDroppedInsideItsCallbacks) {
+    QTemporaryDir dir;
+    auto server = MemoryServer::create();
+    const QString items = QStringLiteral("plant/") + autoId() + QStringLiteral("/items");
+    for (int round = 0; round < 2; ++round) {
+        auto db = connectWithLocalCopy(*server, dir.filePath(QStringLiteral("c%1.sqlite").arg(round)), fast());
+        bool dropped = false;
+        auto coll = db->collection(items);
+        ListenerRegistration reg;
+        if (round == 0) {
+            coll.document(QStringLiteral("a")).set(Map{{QStringLiteral("v"), Value(1)}}).onDone([&](const Status&) {
+                db.reset();
+                dropped = true;
+            });
+        } else {
+            reg = coll.addSnapshotListener([&](const QuerySnapshot& s) {
+                if (s.empty()) return;
+                reg.remove();
+                db.reset();
+                dropped = true;
+            });
+            (void)coll.document(QStringLiteral("b")).set(Map{{QStringLiteral("v"), Value(1)}});
+        }
+        coll = CollectionReference();
+        ASSERT_TRUE(spinUntil([&] { return dropped; }, 5000));
+        spinFor(50);
+    }
+}
+
 }  // namespace
