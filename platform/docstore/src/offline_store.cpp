@@ -3,6 +3,7 @@
 #include "codec.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <map>
@@ -156,6 +157,9 @@ Status LocalCopy::open(const QString& path) {
         return s;
     }
     sqlite3_busy_timeout(db_, 5000);
+    // The company's data, its users' documents among them: for this user's eyes only. SQLite
+    // gives its journal files the permissions of the database file.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // FULL: a write is on the disk, not in the page cache, once the outbox holds it.
     const char* schema =
         "PRAGMA journal_mode=WAL;"

@@ -4,6 +4,7 @@
 #include "helpers.h"
 #include "offline_store.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
@@ -500,6 +501,12 @@ TEST(OfflineWrites, ASecondInstanceOnTheSameCopyWorksWithoutOne) {
     EXPECT_EQ(second->pendingWriteCount(), 0);
     server->setFaults(Faults());
     EXPECT_TRUE(await(kept.wait()).ok());
+    // The copy holds the company's data: readable by its user only.
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                          QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(path + QStringLiteral("-wal")) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
 }
 
 // The outbox's stored form keeps every kind of write and every field deletion, nested too.
