@@ -314,7 +314,7 @@ void OfflineBackend::goOffline() {
         for (auto& [id, v] : views_) {
             if (!v.loaded || v.fromCache) continue;
             v.fromCache = true;
-            if (sink_) sink_->viewSource(id, true);
+            if (sink_) sink_->viewSource(id, true, true);
         }
     }
     scheduleRetry();
@@ -339,7 +339,7 @@ void OfflineBackend::goOnline() {
     for (auto& [id, v] : views_) {
         if (!v.loaded || !v.serverLoaded || !v.fromCache) continue;
         v.fromCache = false;
-        if (sink_) sink_->viewSource(id, false);
+        if (sink_) sink_->viewSource(id, false, true);
     }
 }
 

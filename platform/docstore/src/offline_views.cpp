@@ -239,7 +239,7 @@ void OfflineBackend::forwardLoad(std::uint64_t viewId, bool fromCache) {
     const std::int64_t loadSeq = ++seq_;
     v.loaded = true;
     v.fromCache = fromCache;
-    sink_->viewSource(viewId, fromCache);
+    sink_->viewSource(viewId, fromCache, false);
     sink_->viewLoaded(viewId, docs, loadSeq);
     if (!changed.empty()) sink_->changes(changed);
 }

@@ -410,8 +410,12 @@ TEST_F(OfflineReads, CopySurvivesARestartAndAnswersTheFirstSnapshot) {
     auto db = connectWithLocalCopy(*server_, path, fast());
     Watch w;
     std::vector<Status> errors;
-    w.reg = db->collection(coll).addSnapshotListener([&](const QuerySnapshot& s) { w.last = s; },
-                                                     [&](const Status& e) { errors.push_back(e); });
+    w.reg = db->collection(coll).addSnapshotListener(
+        [&](const QuerySnapshot& s) {
+            w.last = s;
+            ++w.count;
+        },
+        [&](const Status& e) { errors.push_back(e); });
     ASSERT_TRUE(spinUntil([&] { return w.last.has_value(); }));
     EXPECT_TRUE(w.last->metadata().fromCache);
     ASSERT_EQ(w.last->size(), 1);
@@ -429,6 +433,9 @@ TEST_F(OfflineReads, CopySurvivesARestartAndAnswersTheFirstSnapshot) {
     server_->setFaults(Faults());
     ASSERT_TRUE(spinUntil([&] { return !w.last->metadata().fromCache && otherSnaps == 1; }));
     EXPECT_TRUE(errors.empty());
+    // The copy's snapshot, then the server's: nothing in between.
+    spinFor(50);
+    EXPECT_EQ(w.count, 2);
 }
 
 TEST_F(OfflineReads, AServerThatNeverAnswersGivesWayToTheCopy) {
