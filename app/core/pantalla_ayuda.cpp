@@ -122,7 +122,8 @@ void PantallaAyuda::_reconstruir() {
     fila->setContentsMargins(12, 10, 12, 10);
     fila->setSpacing(8);
     for (const ManualM& m : manualesAyuda()) {
-        auto* chip = new QPushButton(m.titulo(idiomaActual), chips);
+        // "&" in a button text marks a shortcut; the titles mean the character itself.
+        auto* chip = new QPushButton(m.titulo(idiomaActual).replace(QLatin1Char('&'), QStringLiteral("&&")), chips);
         chip->setObjectName(QStringLiteral("chipManual_") + m.clave);
         chip->setProperty("chipManual", true);
         chip->setCheckable(true);
