@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
-#include <QCoro/QCoroSignal>
+#include <QTimer>
+
+#include <coroutine>
+#include <memory>
 
 #include "core/barra_pantalla.h"
 #include "core/iconos.h"
@@ -163,18 +166,44 @@ private:
     docstore::ListenerRegistration regLogo_;
 };
 
+// Resumes once the dialog has finished, or with Rejected when it is destroyed first (with its
+// window). A queued wait on the dialog itself would be dropped when the dialog is deleted
+// right after closing, and the flow would never go on.
+class FinDeDialogo {
+public:
+    explicit FinDeDialogo(QDialog* d) : d_(d) {}
+    bool await_ready() const noexcept { return d_.isNull(); }
+    void await_suspend(std::coroutine_handle<> h) {
+        auto una = std::make_shared<bool>(false);
+        auto fin = [this, h, una](int codigo) {
+            if (std::exchange(*una, true)) return;
+            codigo_ = codigo;
+            // Outside the dialog's own signal, so the dialog has finished its work first.
+            QTimer::singleShot(0, [h] { h.resume(); });
+        };
+        QObject::connect(d_, &QDialog::finished, fin);
+        QObject::connect(d_, &QObject::destroyed, [fin] { fin(QDialog::Rejected); });
+    }
+    int await_resume() const noexcept { return codigo_; }
+
+private:
+    QPointer<QDialog> d_;
+    int codigo_ = QDialog::Rejected;
+};
+
 QCoro::Task<std::optional<QByteArray>> elegirConDialogo(QWidget* contexto, int, int) {
     // A desktop picker returns the chosen file unchanged; quality and width are not applied.
     QPointer<QFileDialog> d = new QFileDialog(contexto ? contexto->window() : nullptr,
                                               ::tr("Pick the company logo", "Elige el logo de la empresa"));
     d->setObjectName(QStringLiteral("selectorLogo"));
-    d->setAttribute(Qt::WA_DeleteOnClose);
     d->setFileMode(QFileDialog::ExistingFile);
     d->setNameFilter(::tr("Images", "Imágenes") + QStringLiteral(" (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
     d->open();
-    const int r = co_await qCoro(d.data(), &QDialog::finished);
-    if (!d || r != QDialog::Accepted || d->selectedFiles().isEmpty()) co_return std::nullopt;
-    QFile f(d->selectedFiles().first());
+    const int r = co_await FinDeDialogo(d.data());
+    const QStringList elegidos = d ? d->selectedFiles() : QStringList();
+    if (d) d->deleteLater();
+    if (r != QDialog::Accepted || elegidos.isEmpty()) co_return std::nullopt;
+    QFile f(elegidos.first());
     if (!f.open(QIODevice::ReadOnly)) co_return QByteArray();
     co_return f.readAll();
 }

@@ -53,6 +53,8 @@ QCoro::Task<> Nube::borrarMaterial(QString codigo) {
     // One batch even when there is nothing to delete; more when one would be too large.
     qsizetype i = 0;
     do {
+        // The engine may have let go of the database while the previous batch was on its way.
+        if (!_db) co_return;
         docstore::WriteBatch lote = _db->batch();
         for (int n = 0; n < kBorradosPorLote && i < docs.size(); ++n, ++i) lote.remove(movs.document(docs[i].id()));
         const docstore::Status s = co_await lote.commit().wait();

@@ -596,14 +596,15 @@ void Client::viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>&
     notifyView(viewId);
 }
 
-void Client::viewSource(std::uint64_t viewId, bool fromCache) {
+void Client::viewSource(std::uint64_t viewId, bool fromCache, bool announce) {
+    auto self = shared_from_this();
     auto it = views_.find(viewId);
     if (it == views_.end() || it->second.fromCache == fromCache) return;
     ViewData& v = it->second;
     v.fromCache = fromCache;
     v.orderedValid = false;
     v.plainValid = false;
-    if (!v.loaded) return;
+    if (!v.loaded || !announce) return;
     // A view that turns to this computer's copy, or back to the server, says so once.
     for (auto& l : v.listeners) l->delivered = false;
     notifyView(viewId);

@@ -68,9 +68,11 @@ public:
     // Changes in seq order; a group is one atomic delivery.
     virtual void changes(const std::vector<Change>& group) = 0;
     // Where a view's content comes from from now on (fromCache: this computer's copy).
-    virtual void viewSource(std::uint64_t viewId, bool fromCache) {
+    // announce: the view's listeners get a snapshot saying so (else the next one says it).
+    virtual void viewSource(std::uint64_t viewId, bool fromCache, bool announce) {
         (void)viewId;
         (void)fromCache;
+        (void)announce;
     }
 };
 
@@ -225,7 +227,7 @@ public:
     // Sink
     void viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>& docs, std::int64_t seq) override;
     void changes(const std::vector<Change>& group) override;
-    void viewSource(std::uint64_t viewId, bool fromCache) override;
+    void viewSource(std::uint64_t viewId, bool fromCache, bool announce) override;
 
 private:
     struct ViewData {

@@ -3,12 +3,11 @@
 #include "codec.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <fcntl.h>
+#include <QLockFile>
 #include <map>
 #include <sqlite3.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace docstore::detail {
 
@@ -124,8 +123,7 @@ void LocalCopy::close() {
     if (wdb_) sqlite3_close_v2(wdb_);
     if (db_) sqlite3_close_v2(db_);
     wdb_ = db_ = nullptr;
-    if (lockFd_ >= 0) ::close(lockFd_);
-    lockFd_ = -1;
+    lock_.reset();
 }
 
 Status LocalCopy::exec(sqlite3* db, const char* sql) {
@@ -145,10 +143,11 @@ Status LocalCopy::open(const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     // One process owns a copy (the lock goes with the process): a second instance of the
     // program cannot open it and works without a copy.
-    lockFd_ = ::open((path + QStringLiteral(".lock")).toUtf8().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        if (lockFd_ >= 0) ::close(lockFd_);
-        lockFd_ = -1;
+    lock_ = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    // Never stale by age; a lock left by a process that died is taken over.
+    lock_->setStaleLockTime(0);
+    if (!lock_->tryLock(0)) {
+        lock_.reset();
         return {Code::Unavailable, QStringLiteral("The local copy %1 is in use by another instance of the program").arg(path)};
     }
     if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -158,6 +157,9 @@ Status LocalCopy::open(const QString& path) {
         return s;
     }
     sqlite3_busy_timeout(db_, 5000);
+    // The company's data, its users' documents among them: for this user's eyes only. SQLite
+    // gives its journal files the permissions of the database file.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // FULL: a write is on the disk, not in the page cache, once the outbox holds it.
     const char* schema =
         "PRAGMA journal_mode=WAL;"

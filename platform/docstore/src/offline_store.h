@@ -3,6 +3,7 @@
 // the outbox of writes the server has not confirmed. One SQLite file, used on the UI thread.
 #include "internal.h"
 
+#include <QLockFile>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <variant>
 
 struct sqlite3;
+
 
 namespace docstore::detail {
 
@@ -70,7 +72,7 @@ private:
 
     sqlite3* db_ = nullptr;   // the UI thread's: the outbox and reads of the copy
     sqlite3* wdb_ = nullptr;  // the writer thread's
-    int lockFd_ = -1;
+    std::unique_ptr<QLockFile> lock_;
     std::thread writer_;
     std::mutex mutex_;
     std::condition_variable cv_;

@@ -149,6 +149,33 @@ TEST_F(Tienda, BorrarMaterialConFotosYMovimientos) {
     EXPECT_GE(servidor->commitCount(), antes + 4);  // the material, three slots
 }
 
+// The engine lets go of the database while a long delete is between two batches (the window
+// closed): the delete stops there instead of reaching for the client that is gone.
+TEST_F(Tienda, BorrarMaterialSeDetieneSiLaBaseDeDatosSeVaEntreLotes) {
+    auto lote = otro->batch();
+    for (int i = 0; i < 501; ++i)
+        lote.set(otro->collection(ruta("movimientos")).document("m" + QString::number(i)), Nube::_movMap(movimiento("AB", i)));
+    auto escrito = lote.commit().wait();
+    ASSERT_TRUE(resultado(escrito).ok());
+    Nube::enLinea = true;
+    Nube::_fotosRecibidas = true;
+    docstore::Faults lento;
+    lento.delayMs = 100;
+    servidor->setFaults(*db, lento);
+    const auto antes = servidor->commitCount();
+    auto t = Nube::borrarMaterial("AB");
+    // The material and its three photo slots go, the query answers, the first batch is sent.
+    for (int i = 0; i < 20 && servidor->commitCount() < antes + 4; ++i) {
+        reloj.advance(100);
+        girar();
+    }
+    ASSERT_EQ(servidor->commitCount(), antes + 4);
+    Nube::usarBaseDatos(nullptr);
+    EXPECT_TRUE(terminar(t, 100));
+    EXPECT_EQ(servidor->commitCount(), antes + 5);
+    EXPECT_EQ(todos("movimientos").size(), 1);
+}
+
 TEST_F(Tienda, CargaEnOrdenConUnFalloAMitad) {
     poner("usuarios", "ana", Map{{"nombre", "ana"}, {"rol", "Editor"}});
     poner("materiales", "AB0001", Nube::_matMap(*material("AB0001")));

@@ -4,6 +4,7 @@
 #include "helpers.h"
 #include "offline_store.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
@@ -409,8 +410,12 @@ TEST_F(OfflineReads, CopySurvivesARestartAndAnswersTheFirstSnapshot) {
     auto db = connectWithLocalCopy(*server_, path, fast());
     Watch w;
     std::vector<Status> errors;
-    w.reg = db->collection(coll).addSnapshotListener([&](const QuerySnapshot& s) { w.last = s; },
-                                                     [&](const Status& e) { errors.push_back(e); });
+    w.reg = db->collection(coll).addSnapshotListener(
+        [&](const QuerySnapshot& s) {
+            w.last = s;
+            ++w.count;
+        },
+        [&](const Status& e) { errors.push_back(e); });
     ASSERT_TRUE(spinUntil([&] { return w.last.has_value(); }));
     EXPECT_TRUE(w.last->metadata().fromCache);
     ASSERT_EQ(w.last->size(), 1);
@@ -428,6 +433,9 @@ TEST_F(OfflineReads, CopySurvivesARestartAndAnswersTheFirstSnapshot) {
     server_->setFaults(Faults());
     ASSERT_TRUE(spinUntil([&] { return !w.last->metadata().fromCache && otherSnaps == 1; }));
     EXPECT_TRUE(errors.empty());
+    // The copy's snapshot, then the server's: nothing in between.
+    spinFor(50);
+    EXPECT_EQ(w.count, 2);
 }
 
 TEST_F(OfflineReads, AServerThatNeverAnswersGivesWayToTheCopy) {
@@ -500,6 +508,12 @@ TEST(OfflineWrites, ASecondInstanceOnTheSameCopyWorksWithoutOne) {
     EXPECT_EQ(second->pendingWriteCount(), 0);
     server->setFaults(Faults());
     EXPECT_TRUE(await(kept.wait()).ok());
+    // The copy holds the company's data: readable by its user only.
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                          QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(path + QStringLiteral("-wal")) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
 }
 
 // The outbox's stored form keeps every kind of write and every field deletion, nested too.
