@@ -88,6 +88,8 @@ QList<std::shared_ptr<T>> leerConLecturas(const QuerySnapshot& s, Lecturas<T, K>
     nuevas.reserve(std::size_t(n));
     std::vector<std::int32_t> nuevoDe(std::size_t(nv), -1);
     std::vector<std::uint32_t> frescas;
+    std::vector<T> leidas;  // the new readings, kept below in list order
+    std::vector<std::uint32_t> suLectura(static_cast<std::size_t>(n));
     auto igual = [&](qsizetype i, qsizetype j) { return viejas[std::size_t(i)].doc.sameVersion(docs[j]); };
     qsizetype i = 0;
     for (qsizetype j = 0; j < n; ++j) {
@@ -114,10 +116,12 @@ QList<std::shared_ptr<T>> leerConLecturas(const QuerySnapshot& s, Lecturas<T, K>
             }
         }
         const auto antesFechas = Nube::_fechasPorDefecto;
-        auto leido = std::make_shared<const T>(leer(docs[j]));
-        K clave = claveDe(*leido);
+        T leido = leer(docs[j]);
+        K clave = claveDe(leido);
+        suLectura[nuevas.size()] = std::uint32_t(leidas.size());
         frescas.push_back(std::uint32_t(nuevas.size()));
-        nuevas.push_back(Entrada{docs[j], std::move(leido), std::move(clave), Nube::_fechasPorDefecto == antesFechas});
+        nuevas.push_back(Entrada{docs[j], nullptr, std::move(clave), Nube::_fechasPorDefecto == antesFechas});
+        leidas.push_back(std::move(leido));
     }
 
     // The kept ones in their kept order, then each new reading put in its place.
@@ -144,10 +148,15 @@ QList<std::shared_ptr<T>> leerConLecturas(const QuerySnapshot& s, Lecturas<T, K>
     }
     orden.insert(orden.end(), desde, mantenidas.end());
 
+    // Readings and records both lie in list order, so making the records reads memory in turn.
     QList<std::shared_ptr<T>> l;
     l.reserve(n);
-    Fabrica<T> f(n);
-    for (std::uint32_t p : orden) l.push_back(f.hacer(*nuevas[p].leido));
+    Fabrica<T> f(n), guardar(qsizetype(leidas.size()));
+    for (std::uint32_t p : orden) {
+        Entrada& e = nuevas[p];
+        if (!e.leido) e.leido = guardar.hacer(std::move(leidas[suLectura[p]]));
+        l.push_back(f.hacer(*e.leido));
+    }
     c.porDoc = std::move(nuevas);
     c.orden = std::move(orden);
     return l;
