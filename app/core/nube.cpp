@@ -17,6 +17,12 @@ void Nube::usarBaseDatos(std::shared_ptr<docstore::Firestore> db) { _db = std::m
 
 const std::shared_ptr<docstore::Firestore>& Nube::baseDatos() { return _db; }
 
+int Nube::escriturasPendientes() { return _db ? _db->pendingWriteCount() : 0; }
+
+void Nube::alCambiarPendientes(QObject* pantalla, std::function<void(int)> fn) {
+    if (_db) _db->onPendingWriteCountChanged(pantalla, std::move(fn));
+}
+
 docstore::CollectionReference Nube::col(const QString& nombre) {
     if (!_db) return {};
     return _db->collection(QStringLiteral("empresas/") + empresaActual + QLatin1Char('/') + nombre);

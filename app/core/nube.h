@@ -29,6 +29,10 @@ public:
     // The database client; the app's entry gives the engine's, tests a memory one.
     static void usarBaseDatos(std::shared_ptr<docstore::Firestore> db);
     static const std::shared_ptr<docstore::Firestore>& baseDatos();
+    // Writes of this computer waiting to reach the shared server (0 when none, or without a database).
+    static int escriturasPendientes();
+    // fn runs with the new count whenever it changes, until pantalla is gone.
+    static void alCambiarPendientes(QObject* pantalla, std::function<void(int)> fn);
 
     // --- Addressing
     static docstore::CollectionReference col(const QString& nombre);

@@ -3,6 +3,7 @@
 #include <docstore/docstore.h>
 #include <files/files.h>
 #include <lumeron/lumeron.h>
+#include <prefs/prefs.h>
 #include <printing/printing.h>
 #include <settings/settings.h>
 
@@ -21,6 +22,11 @@ void registerDocumentDatabase(lumeron::Registrar& registrar) {
     s.pgPort = db.pgPort;
     s.pgDatabase = db.pgDatabase;
     s.pgUser = db.pgUser;
+    // The shared server gets this computer's copy and outbox for the company it opens, so
+    // writes survive a lost link. A first run learns its company later: it runs without one.
+    const QString company = prefs::getString(QStringLiteral("empresaId"));
+    if (s.backend == QLatin1String("postgres") && !company.isEmpty())
+        s.localCopyPath = docstore::localCopyPath(s, company);
     registrar.publishService<docstore::Firestore>(QLatin1String(kDocumentDatabaseService), docstore::open(s));
 }
 

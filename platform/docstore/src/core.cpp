@@ -274,7 +274,7 @@ QList<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocPtr>& d
     if (q.limit >= 0 && picked.size() > std::size_t(q.limit)) picked.resize(q.limit);
     QList<DocumentSnapshot> out;
     out.reserve(picked.size());
-    for (const DocPtr* d : picked) out.push_back(Access::doc(*d, meta));
+    for (const DocPtr* d : picked) out.push_back(Access::doc(*d, SnapshotMetadata{meta.fromCache, (*d)->pending}));
     return out;
 }
 
@@ -324,6 +324,14 @@ DocumentReference Access::document(std::shared_ptr<Client> c, const QString& pat
 // ---- reads -------------------------------------------------------------------------
 
 namespace {
+
+// A query's metadata: pending when any of its documents is.
+SnapshotMetadata queryMeta(bool fromCache, const QList<DocumentSnapshot>& docs) {
+    SnapshotMetadata m{fromCache, false};
+    for (const auto& d : docs)
+        if (d.metadata().hasPendingWrites) m.hasPendingWrites = true;
+    return m;
+}
 
 template <class T>
 struct ReadState {
@@ -386,19 +394,22 @@ const Client::ViewData* Client::loadedView(const ViewKey& key) const {
 
 QCoro::Task<Result<DocumentSnapshot>> Client::getDocument(QString collection, QString id, Source source) {
     auto self = shared_from_this();
-    auto st = std::make_shared<ReadState<Result<DocPtr>>>();
-    backend_->readDocument(collection, id, [st](Result<DocPtr> r) { st->finish(std::move(r)); });
+    using A = std::pair<Result<DocPtr>, SnapshotMetadata>;
+    auto st = std::make_shared<ReadState<A>>();
+    backend_->readDocumentFrom(collection, id, source,
+                               [st](Result<DocPtr> r, SnapshotMetadata m) { st->finish(A(std::move(r), m)); });
     // Named awaiters: gcc 12 may destroy a temporary awaiter twice.
-    ReadAwaiter<Result<DocPtr>> awaiter{st};
-    Result<DocPtr> r = co_await awaiter;
-    if (r.ok()) co_return Access::doc(r.value(), {});
+    ReadAwaiter<A> awaiter{st};
+    A a = co_await awaiter;
+    const Result<DocPtr>& r = a.first;
+    if (r.ok()) co_return Access::doc(r.value(), SnapshotMetadata{a.second.fromCache, r.value()->pending});
     if (source == Source::Default && r.status().code() == Code::Unavailable) {
         // The live copy of a listener stands in for the server.
         for (const ViewKey& k : {ViewKey{collection, id}, ViewKey{collection, {}}}) {
             if (const ViewData* v = loadedView(k)) {
                 auto it = v->docs.find(id);
                 DocPtr d = it != v->docs.end() ? it->second : makeMissing(collection, id);
-                co_return Access::doc(d, SnapshotMetadata{true, false});
+                co_return Access::doc(d, SnapshotMetadata{true, d->pending});
             }
         }
     }
@@ -408,18 +419,24 @@ QCoro::Task<Result<DocumentSnapshot>> Client::getDocument(QString collection, QS
 QCoro::Task<Result<QuerySnapshot>> Client::getQuery(QString collection, QueryDef q, Source source) {
     auto self = shared_from_this();
     using R = Result<std::vector<DocPtr>>;
-    auto st = std::make_shared<ReadState<R>>();
-    backend_->readCollection(collection, [st](R r) { st->finish(std::move(r)); });
-    ReadAwaiter<R> awaiter{st};
-    R r = co_await awaiter;
-    if (r.ok()) co_return Access::query(runQuery(q, r.value(), {}), {});
+    using A = std::pair<R, SnapshotMetadata>;
+    auto st = std::make_shared<ReadState<A>>();
+    backend_->readCollectionFrom(collection, source, [st](R r, SnapshotMetadata m) { st->finish(A(std::move(r), m)); });
+    // Named awaiters: gcc 12 may destroy a temporary awaiter twice.
+    ReadAwaiter<A> awaiter{st};
+    A a = co_await awaiter;
+    const R& r = a.first;
+    if (r.ok()) {
+        QList<DocumentSnapshot> docs = runQuery(q, r.value(), a.second);
+        co_return Access::query(docs, queryMeta(a.second.fromCache, docs));
+    }
     if (source == Source::Default && r.status().code() == Code::Unavailable) {
         if (const ViewData* v = loadedView(ViewKey{collection, {}})) {
             std::vector<DocPtr> docs;
             docs.reserve(v->docs.size());
             for (const auto& [k, d] : v->docs) docs.push_back(d);
-            const SnapshotMetadata meta{true, false};
-            co_return Access::query(runQuery(q, docs, meta), meta);
+            QList<DocumentSnapshot> out = runQuery(q, docs, SnapshotMetadata{true, false});
+            co_return Access::query(out, queryMeta(true, out));
         }
     }
     co_return r.status();
@@ -488,7 +505,7 @@ void Client::rebuild(ViewData& v) {
     v.plain.reserve(v.docs.size());
     for (const auto& [k, d] : v.docs) {
         v.ordered.push_back(d);
-        v.plain.push_back(Access::doc(d, {}));
+        v.plain.push_back(Access::doc(d, SnapshotMetadata{v.fromCache, d->pending}));
     }
     v.orderedValid = true;
 }
@@ -503,12 +520,12 @@ void Client::deliver(ViewData& v, const std::shared_ptr<ListenerState>& l) {
         l->last.assign(1, now);
         l->delivered = true;
         DocPtr d = it != v.docs.end() ? it->second : makeMissing(v.key.collection, l->key.id);
-        if (l->onDoc) l->onDoc(Access::doc(d, {}));
+        if (l->onDoc) l->onDoc(Access::doc(d, SnapshotMetadata{v.fromCache, d->pending}));
         return;
     }
     rebuild(v);
     const bool plain = !l->query.filterKey && !l->query.orderKey && l->query.limit < 0;
-    QList<DocumentSnapshot> docs = plain ? v.plain : runQuery(l->query, v.ordered, {});
+    QList<DocumentSnapshot> docs = plain ? v.plain : runQuery(l->query, v.ordered, SnapshotMetadata{v.fromCache, false});
     if (!plain) {
         std::vector<const DocState*> now;
         now.reserve(docs.size());
@@ -517,7 +534,8 @@ void Client::deliver(ViewData& v, const std::shared_ptr<ListenerState>& l) {
         l->last = std::move(now);
     }
     l->delivered = true;
-    if (l->onQuery) l->onQuery(Access::query(std::move(docs), {}));
+    const SnapshotMetadata meta = queryMeta(v.fromCache, docs);
+    if (l->onQuery) l->onQuery(Access::query(std::move(docs), meta));
 }
 
 void Client::notifyView(std::uint64_t viewId) {
@@ -556,6 +574,19 @@ void Client::viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>&
     notifyView(viewId);
 }
 
+void Client::viewSource(std::uint64_t viewId, bool fromCache, bool announce) {
+    auto self = shared_from_this();
+    auto it = views_.find(viewId);
+    if (it == views_.end() || it->second.fromCache == fromCache) return;
+    ViewData& v = it->second;
+    v.fromCache = fromCache;
+    v.orderedValid = false;
+    if (!v.loaded || !announce) return;
+    // A view that turns to this computer's copy, or back to the server, says so once.
+    for (auto& l : v.listeners) l->delivered = false;
+    notifyView(viewId);
+}
+
 void Client::changes(const std::vector<Change>& group) {
     auto self = shared_from_this();
     std::vector<std::uint64_t> touched;
@@ -568,8 +599,18 @@ void Client::changes(const std::vector<Change>& group) {
             auto dit = v.docs.find(c->id);
             if (dit != v.docs.end() && dit->second->seq > c->seq) continue;
             if (c->exists) {
-                if (dit != v.docs.end()) dit->second = c;
-                else v.docs.emplace(c->id, c);
+                if (dit != v.docs.end()) {
+                    // A write of this client confirmed as it was shown: no new snapshot for that.
+                    const bool confirmed = dit->second->pending && !c->pending && dit->second->exists &&
+                                           sameData(*dit->second->data, *c->data);
+                    dit->second = c;
+                    if (confirmed) {
+                        v.orderedValid = false;
+                        continue;
+                    }
+                } else {
+                    v.docs.emplace(c->id, c);
+                }
             } else {
                 if (dit == v.docs.end()) continue;
                 v.docs.erase(dit);

@@ -2,6 +2,7 @@
 // Internals shared by the client core and the backends.
 #include "docstore/docstore.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <coroutine>
@@ -20,6 +21,7 @@ struct DocState {
     bool exists = false;
     std::shared_ptr<const Map> data;  // never null
     std::int64_t seq = 0;             // change sequence number of its last write
+    bool pending = false;             // shows writes of this client that the server has not confirmed
 };
 using DocPtr = std::shared_ptr<const DocState>;
 
@@ -65,6 +67,13 @@ public:
     virtual void viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>& docs, std::int64_t seq) = 0;
     // Changes in seq order; a group is one atomic delivery.
     virtual void changes(const std::vector<Change>& group) = 0;
+    // Where a view's content comes from from now on (fromCache: this computer's copy).
+    // announce: the view's listeners get a snapshot saying so (else the next one says it).
+    virtual void viewSource(std::uint64_t viewId, bool fromCache, bool announce) {
+        (void)viewId;
+        (void)fromCache;
+        (void)announce;
+    }
 };
 
 // A backend answers on the UI thread, in the order of the requests of this client.
@@ -82,6 +91,37 @@ public:
                                 std::function<void(Result<std::vector<DocPtr>>)> done) = 0;
     virtual void watch(std::uint64_t viewId, const ViewKey& key) = 0;
     virtual void unwatch(std::uint64_t viewId) = 0;
+
+    // Reads that also say where the answer came from. By default: the server only.
+    virtual void readDocumentFrom(const QString& collection, const QString& id, Source source,
+                                  std::function<void(Result<DocPtr>, SnapshotMetadata)> done) {
+        (void)source;
+        readDocument(collection, id, [done = std::move(done)](Result<DocPtr> r) { done(std::move(r), {}); });
+    }
+    virtual void readCollectionFrom(const QString& collection, Source source,
+                                    std::function<void(Result<std::vector<DocPtr>>, SnapshotMetadata)> done) {
+        (void)source;
+        readCollection(collection, [done = std::move(done)](Result<std::vector<DocPtr>> r) { done(std::move(r), {}); });
+    }
+
+    // A write of an outbox: (client, seq) names it, and the server applies it at most once
+    // however often it is sent. Entries of one call are committed in one transaction, in
+    // order, and answered one status each.
+    struct OnceWrite {
+        QByteArray client;
+        std::int64_t seq = 0;
+        std::vector<Write> writes;
+    };
+    virtual void commitOnce(std::vector<OnceWrite> entries, std::function<void(std::vector<Status>)> done);
+
+    // The backend that talks to the server (itself, unless this one wraps another).
+    virtual Backend& serverBackend() { return *this; }
+    // Writes of this client not confirmed by the server yet, and who hears of changes.
+    virtual int pendingWriteCount() const { return 0; }
+    virtual void addPendingWriteListener(QObject* context, std::function<void(int)> fn) {
+        (void)context;
+        (void)fn;
+    }
 };
 
 struct PendingWrite {
@@ -187,6 +227,7 @@ public:
     // Sink
     void viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>& docs, std::int64_t seq) override;
     void changes(const std::vector<Change>& group) override;
+    void viewSource(std::uint64_t viewId, bool fromCache, bool announce) override;
 
 private:
     struct ViewData {
@@ -195,6 +236,7 @@ private:
         bool loaded = false;
         std::int64_t seq = 0;
         Status lastError;
+        bool fromCache = false;
         std::map<QString, DocPtr, IdLess> docs;
         std::vector<std::shared_ptr<ListenerState>> listeners;
         // Identifier-ordered documents and their snapshots, rebuilt lazily after a change.

@@ -19,6 +19,7 @@ struct MemoryServer::State {
     std::int64_t commits = 0;
     std::map<QString, std::map<QString, DocPtr, IdLess>> data;
     std::vector<Change> log;  // every change in seq order, for clients that catch up
+    std::map<QByteArray, std::int64_t> applied;  // highest outbox write applied per client
     Faults faults;
     std::vector<MemoryBackend*> clients;
 };
@@ -77,13 +78,47 @@ public:
                 return;
             }
             Status s = apply(writes);
-            if (s.ok()) {
-                sync();  // this client sees its own change before the answer
-                for (MemoryBackend* c : server_->clients)
-                    if (c != this) c->enqueue([c] { c->sync(); });
-            }
+            if (s.ok()) published();
+            if (faults().loseAnswers) return;
             done(s);
         }, std::move(copy));
+    }
+
+    void commitOnce(std::vector<OnceWrite> entries, std::function<void(std::vector<Status>)> done) override {
+        const Faults f = faults();
+        const std::size_t n = entries.size();
+        if (f.neverAnswer) return;
+        if (f.unreachable) {
+            enqueueNow([done, n] { done(std::vector<Status>(n, unreachable())); });
+            return;
+        }
+        enqueue([this, entries = std::move(entries), done = std::move(done), n] {
+            const Faults f = faults();
+            if (f.unreachable) return done(std::vector<Status>(n, unreachable()));
+            if (f.rejectWrites) return done(std::vector<Status>(n, *f.rejectWrites));
+            std::vector<Status> results;
+            bool any = false;
+            for (const OnceWrite& e : entries) {
+                std::int64_t& last = server_->applied[e.client];
+                if (e.seq <= last) {
+                    results.emplace_back();
+                    continue;
+                }
+                last = e.seq;
+                Status s = apply(e.writes);
+                any = any || s.ok();
+                results.push_back(s);
+            }
+            if (any) published();
+            if (faults().loseAnswers) return;
+            done(results);
+        });
+    }
+
+    void published() {
+        sync();  // this client sees its own change before the answer
+        for (MemoryBackend* c : server_->clients)
+            if (c != this && !c->faults().loseNotifications) c->enqueue([c] { c->sync(); });
     }
 
     void readDocument(const QString& collection, const QString& id,
@@ -266,7 +301,7 @@ private:
 };
 
 MemoryBackend* backendOf(const Firestore& client) {
-    return dynamic_cast<MemoryBackend*>(&client.client()->backend());
+    return dynamic_cast<MemoryBackend*>(&client.client()->backend().serverBackend());
 }
 
 }  // namespace
@@ -295,6 +330,8 @@ void MemoryServer::clearFaults(const Firestore& client) {
 }
 
 std::int64_t MemoryServer::commitCount() const { return s_->commits; }
+
+std::unique_ptr<detail::Backend> MemoryServer::makeBackend() { return std::make_unique<MemoryBackend>(s_); }
 
 std::shared_ptr<Firestore> openMemory() { return MemoryServer::create()->connect(); }
 

@@ -45,7 +45,10 @@ std::shared_ptr<Firestore> open(const Settings& settings) {
     std::unique_ptr<Backend> b;
     if (backend == QStringLiteral("memory")) return openMemory();
     if (backend == QStringLiteral("sqlite") || backend.isEmpty()) b = makeSqliteBackend(settings);
-    else if (backend == QStringLiteral("postgres") || backend == QStringLiteral("postgresql")) b = makePostgresBackend(settings);
+    else if (backend == QStringLiteral("postgres") || backend == QStringLiteral("postgresql")) {
+        b = makePostgresBackend(settings);
+        if (!settings.localCopyPath.isEmpty()) b = withLocalCopy(std::move(b), settings.localCopyPath);
+    }
     if (!b)
         b = std::make_unique<FailingBackend>(
             Status(Code::InvalidArgument, QStringLiteral("Unknown database backend \"%1\": use sqlite or postgres").arg(settings.backend)));

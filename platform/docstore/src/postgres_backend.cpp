@@ -88,6 +88,7 @@ public:
             "CREATE TABLE IF NOT EXISTS docstore_docs(coll bytea NOT NULL, id bytea NOT NULL, data bytea,"
             " seq bigint NOT NULL, PRIMARY KEY (coll, id));"
             "CREATE INDEX IF NOT EXISTS docstore_docs_seq ON docstore_docs(seq);"
+            "CREATE TABLE IF NOT EXISTS docstore_writers(client bytea PRIMARY KEY, seq bigint NOT NULL);"
             "COMMIT;"
             "LISTEN docstore_changes;";
         if (Status s = exec(schema); !s.ok()) {
@@ -117,6 +118,10 @@ public:
             {"load_doc", "SELECT id, data, seq FROM docstore_docs WHERE coll = $1 AND id = $2 AND data IS NOT NULL", 2,
              {kBytea, kBytea}},
             {"changes", "SELECT coll, id, data, seq FROM docstore_docs WHERE seq > $1 ORDER BY seq", 1, {kInt8}},
+            {"claim",
+             "INSERT INTO docstore_writers(client, seq) VALUES ($1, $2) ON CONFLICT (client) DO UPDATE"
+             " SET seq = EXCLUDED.seq WHERE docstore_writers.seq < EXCLUDED.seq RETURNING 1",
+             2, {kBytea, kInt8}},
         };
         for (const P& p : prepared) {
             PgResult r(PQprepare(conn_, p.name, p.sql, p.n, p.types));
@@ -223,6 +228,14 @@ public:
             out.push_back(std::move(d));
         }
         return {};
+    }
+
+    Result<bool> claimWrite(const QByteArray& client, std::int64_t seq) override {
+        std::uint64_t be = htobe64(std::uint64_t(seq));
+        const QByteArray s(reinterpret_cast<const char*>(&be), 8);
+        PgResult r(run("claim", {&client, &s}));
+        if (r.status() != PGRES_TUPLES_OK) return fail(r.r, QStringLiteral("The change could not be recorded"));
+        return PQntuples(r.r) == 1;
     }
 
     Result<std::int64_t> currentSeq() override {

@@ -237,6 +237,7 @@ void Worker::run() {
                 }
                 break;
             case Op::Kind::Unwatch: watches_.erase(op.viewId); break;
+            case Op::Kind::CommitOnce: runCommitOnce(op); break;
             default: runRead(op); break;
             }
         }

@@ -64,6 +64,15 @@ public:
     // Blocks until wakeFd is readable, the database may have changed, or timeoutMs passes.
     // Returns true when the database may have changed. watching: some listener wants changes.
     virtual bool waitForChange(int wakeFd, int timeoutMs, bool watching) = 0;
+
+    // Inside a write transaction: records that the outbox write (client, seq) is applied.
+    // False when it was applied before (a replay), and then it must be skipped. A client
+    // sends its writes in order, so the highest number applied per client is enough.
+    virtual Result<bool> claimWrite(const QByteArray& client, std::int64_t seq) {
+        (void)client;
+        (void)seq;
+        return true;
+    }
 };
 
 class Worker : public Backend {
@@ -78,10 +87,13 @@ public:
     void readCollection(const QString& collection, std::function<void(Result<std::vector<DocPtr>>)> done) override;
     void watch(std::uint64_t viewId, const ViewKey& key) override;
     void unwatch(std::uint64_t viewId) override;
+    void commitOnce(std::vector<OnceWrite> entries, std::function<void(std::vector<Status>)> done) override;
 
 private:
     struct Op {
-        enum class Kind { Commit, ReadDoc, ReadCollection, Watch, Unwatch } kind = Kind::Commit;
+        enum class Kind { Commit, ReadDoc, ReadCollection, Watch, Unwatch, CommitOnce } kind = Kind::Commit;
+        std::vector<OnceWrite> once;
+        std::function<void(std::vector<Status>)> onceDone;
         std::vector<Write> writes;
         std::function<void(Status)> commitDone;
         QString collection, id;
@@ -101,6 +113,7 @@ private:
     bool ensureConnected(bool urgent);
     void afterFailure(const Status& s);
     void runCommits(std::vector<Op>& group);
+    void runCommitOnce(Op& op);
     void hold(std::vector<Op>& group);
     void failAll(std::vector<Op>& group, const Status& s);
     void drainWake();

@@ -1,5 +1,9 @@
 #include "tienda.h"
 
+#include "docstore/offline.h"
+
+#include <QTemporaryDir>
+
 using docstore::Map;
 using docstore::Value;
 
@@ -415,4 +419,45 @@ TEST_F(Tienda, TraspasoDesdeDentroDeUnaLlamada) {
     EXPECT_EQ(dePrincipal, 11);
     EXPECT_EQ(listaMaquinas.size(), 1);
     Nube::dejarDeEscuchar(&principal);
+}
+
+// Writes made while the shared server is out of reach wait on this computer; the count tells the screens.
+TEST_F(Tienda, CuentaLasEscriturasQueEsperanAlServidor) {
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    auto conCopia = docstore::connectWithLocalCopy(*servidor, carpeta.filePath("copia.db"));
+    Nube::usarBaseDatos(conCopia);
+    Nube::enLinea = true;
+    QObject pantalla;
+    std::vector<int> vistos;
+    Nube::alCambiarPendientes(&pantalla, [&](int n) { vistos.push_back(n); });
+    EXPECT_EQ(Nube::escriturasPendientes(), 0);
+
+    docstore::Faults caido;
+    caido.unreachable = true;
+    servidor->setFaults(caido);
+    Nube::guardarMaterial(*material("AB0001"));
+    Nube::guardarMovimiento(movimiento("AB0001", 5));
+    girar();
+    EXPECT_EQ(Nube::escriturasPendientes(), 2);
+    ASSERT_FALSE(vistos.empty());
+    EXPECT_EQ(vistos.back(), 2);
+    EXPECT_EQ(servidor->commitCount(), 0);
+
+    // The server back: the outbox drains and the count returns to zero.
+    servidor->setFaults(docstore::Faults{});
+    for (int i = 0; i < 100 && Nube::escriturasPendientes() > 0; ++i) {
+        reloj.advance(250);
+        girar(5);
+    }
+    EXPECT_EQ(Nube::escriturasPendientes(), 0);
+    EXPECT_EQ(vistos.back(), 0);
+    Nube::usarBaseDatos(db);
+}
+
+TEST_F(Tienda, SinCopiaNadaEspera) {
+    EXPECT_EQ(Nube::escriturasPendientes(), 0);
+    Nube::usarBaseDatos(nullptr);
+    EXPECT_EQ(Nube::escriturasPendientes(), 0);
+    Nube::usarBaseDatos(db);
 }

@@ -16,7 +16,13 @@ struct Settings {
     int connectTimeoutSeconds = 5;
     // Names this client's connections on the server (postgres), e.g. in pg_stat_activity.
     QString applicationName = QStringLiteral("quarnel");
+    // postgres: this computer's copy of what it read and its outbox of unsent writes (a
+    // SQLite file, see localCopyPath()). Empty: none, and writes fail while the server is down.
+    QString localCopyPath;
 };
+
+// The local copy's file for a server and a company, in the user's data folder.
+QString localCopyPath(const Settings& settings, const QString& company);
 
 class Firestore {
 public:
@@ -31,6 +37,12 @@ public:
     WriteBatch batch() const;
 
     QString backendName() const;
+
+    // Writes of this client that the server has not confirmed yet (the outbox of the shared
+    // backend; always 0 for the others).
+    int pendingWriteCount() const;
+    // fn runs on the UI thread with the new count after it changes, until context is gone.
+    void onPendingWriteCountChanged(QObject* context, std::function<void(int)> fn) const;
 
     // Internal: the client behind references.
     const std::shared_ptr<detail::Client>& client() const { return d_; }

@@ -12,6 +12,10 @@
 
 namespace docstore {
 
+namespace detail {
+class Backend;
+}
+
 struct Faults {
     std::optional<Status> rejectWrites;  // every commit fails with this status, nothing applied
     std::optional<Status> rejectReads;   // every read and listener load fails with this status
@@ -19,6 +23,10 @@ struct Faults {
     bool neverAnswer = false;            // operations are held forever: not applied, not answered
     bool unreachable = false;            // every operation fails at once as Unavailable;
                                          // changes reach this client again once it is reachable
+    bool loseAnswers = false;            // commits are applied but never answered (the link
+                                         // breaks between the commit and its answer)
+    bool loseNotifications = false;      // other clients' changes are not pushed to this
+                                         // client; they come with its next sync
 };
 
 class MemoryServer : public std::enable_shared_from_this<MemoryServer> {
@@ -37,6 +45,9 @@ public:
 
     // Number of commits applied so far (for tests that check nothing was sent).
     std::int64_t commitCount() const;
+
+    // Internal: the backend of a new client of this server.
+    std::unique_ptr<detail::Backend> makeBackend();
 
     struct State;
     MemoryServer();
