@@ -3,7 +3,10 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <vector>
 
 using docstore::QuerySnapshot;
 
@@ -11,56 +14,150 @@ namespace {
 // The seeding of an empty user list waits this long for each write.
 constexpr std::chrono::milliseconds kLimiteSiembra{10'000};
 
+// Records are made in blocks: one allocation serves many, and each record is still an object
+// of its own. A record a screen keeps holds its block's memory until the screen lets it go.
+template <class T>
+class Fabrica {
+public:
+    explicit Fabrica(qsizetype total) : quedan_(total) {}
+    std::shared_ptr<T> hacer(T&& r) {
+        sitio();
+        bloque_->push_back(std::move(r));
+        return std::shared_ptr<T>(dueno_, &bloque_->back());
+    }
+    std::shared_ptr<T> hacer(const T& r) {
+        sitio();
+        bloque_->push_back(r);
+        return std::shared_ptr<T>(dueno_, &bloque_->back());
+    }
+
+private:
+    void sitio() {
+        if (bloque_ && bloque_->size() < bloque_->capacity()) return;
+        const qsizetype n = std::clamp<qsizetype>(quedan_, 1, 256);
+        quedan_ -= n;
+        auto b = std::make_shared<std::vector<T>>();
+        b->reserve(std::size_t(n));  // never grows past this: the records' addresses hold
+        bloque_ = b.get();
+        dueno_ = std::move(b);
+    }
+    qsizetype quedan_;
+    std::vector<T>* bloque_ = nullptr;
+    std::shared_ptr<void> dueno_;
+};
+
 template <class T, class Leer>
 QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Leer leer) {
     QList<std::shared_ptr<T>> l;
     l.reserve(s.size());
-    for (const auto& d : s) l.push_back(std::make_shared<T>(leer(d)));
+    Fabrica<T> f(s.size());
+    for (const auto& d : s) l.push_back(f.hacer(leer(d)));
     return l;
 }
 
-// What the last snapshot read from each document. A listener's snapshot shares the stored
-// data of every unchanged document, so only the changed ones are read again; every record
-// handed out is still a new object. Readings that fell back to the present moment are not
-// kept, so such a document reads "now" again each time.
-template <class T>
+// What the last snapshot read from each document, in that snapshot's order, and the list order
+// it gave. A listener's snapshot shares every unchanged document, so only the changed ones are
+// read again and merged into the kept order; every record handed out is still a new object.
+// Readings that fell back to the present moment are not kept, so such a document reads "now"
+// again each time.
+template <class T, class K>
 struct Lecturas {
     struct Entrada {
-        docstore::DocumentSnapshot doc;
+        docstore::DocumentSnapshot doc;  // keeps the version alive, so it cannot stand for another
         std::shared_ptr<const T> leido;
-        quint64 vuelta = 0;
+        K clave;
+        bool guardada = false;
     };
-    // Keyed by the stored data's address: the entry's snapshot keeps that data alive, so the
-    // address cannot stand for another document while the entry exists.
-    QHash<const void*, Entrada> porDatos;
-    quint64 vuelta = 0;
+    std::vector<Entrada> porDoc;
+    std::vector<std::uint32_t> orden;  // list order, as positions in porDoc
 };
 
-template <class T, class Leer>
-QList<std::shared_ptr<T>> leerConLecturas(const QuerySnapshot& s, Lecturas<T>& c, bool recordar, Leer leer) {
-    if (!recordar) return leerTodos<T>(s, leer);
-    QList<std::shared_ptr<T>> l;
-    l.reserve(s.size());
-    const quint64 vuelta = ++c.vuelta;
-    qsizetype guardadas = 0;
-    for (const auto& d : s) {
-        const void* clave = &d.data();
-        auto it = c.porDatos.find(clave);
-        if (it != c.porDatos.end()) {
-            it->vuelta = vuelta;
-            ++guardadas;
-            l.push_back(std::make_shared<T>(*it->leido));
-            continue;
+// How far a changed stretch is searched for the next unchanged document.
+constexpr qsizetype kVentana = 8;
+
+// Reads the snapshot into a list sorted by the key, greatest first (antes: strictly before);
+// equal keys keep the snapshot's order, as a stable sort of the snapshot would.
+template <class T, class K, class Leer, class ClaveDe, class Antes>
+QList<std::shared_ptr<T>> leerConLecturas(const QuerySnapshot& s, Lecturas<T, K>& c, Leer leer, ClaveDe claveDe, Antes antes) {
+    using Entrada = typename Lecturas<T, K>::Entrada;
+    const auto& docs = s.documents();
+    const qsizetype n = docs.size();
+    auto& viejas = c.porDoc;
+    const qsizetype nv = qsizetype(viejas.size());
+    std::vector<Entrada> nuevas;
+    nuevas.reserve(std::size_t(n));
+    std::vector<std::int32_t> nuevoDe(std::size_t(nv), -1);
+    std::vector<std::uint32_t> frescas;
+    auto igual = [&](qsizetype i, qsizetype j) { return viejas[std::size_t(i)].doc.sameVersion(docs[j]); };
+    qsizetype i = 0;
+    for (qsizetype j = 0; j < n; ++j) {
+        // Pair the document with the next unchanged one of the last snapshot (both keep one
+        // order); whatever stays unpaired is simply read again.
+        qsizetype hallado = -1;
+        for (qsizetype k = i; k < nv && k < i + kVentana; ++k)
+            if (igual(k, j)) {
+                hallado = k;
+                break;
+            }
+        if (hallado < 0 && i < nv) {
+            bool insertado = false;
+            for (qsizetype k = j + 1; k < n && k <= j + kVentana && !insertado; ++k) insertado = igual(i, k);
+            if (!insertado) ++i;  // changed or gone
         }
-        const auto antes = Nube::_fechasPorDefecto;
-        auto leido = std::make_shared<const T>(leer(d));
-        l.push_back(std::make_shared<T>(*leido));
-        if (Nube::_fechasPorDefecto != antes) continue;
-        c.porDatos.insert(clave, {d, std::move(leido), vuelta});
-        ++guardadas;
+        if (hallado >= 0) {
+            i = hallado + 1;
+            Entrada& v = viejas[std::size_t(hallado)];
+            if (v.guardada) {
+                nuevoDe[std::size_t(hallado)] = std::int32_t(nuevas.size());
+                nuevas.push_back(std::move(v));
+                continue;
+            }
+        }
+        const auto antesFechas = Nube::_fechasPorDefecto;
+        auto leido = std::make_shared<const T>(leer(docs[j]));
+        K clave = claveDe(*leido);
+        frescas.push_back(std::uint32_t(nuevas.size()));
+        nuevas.push_back(Entrada{docs[j], std::move(leido), std::move(clave), Nube::_fechasPorDefecto == antesFechas});
     }
-    if (c.porDatos.size() != guardadas) c.porDatos.removeIf([&](const auto& e) { return e.value().vuelta != vuelta; });
+
+    // The kept ones in their kept order, then each new reading put in its place.
+    auto va = [&](std::uint32_t a, std::uint32_t b) {
+        const K& x = nuevas[a].clave;
+        const K& y = nuevas[b].clave;
+        if (antes(x, y)) return true;
+        if (antes(y, x)) return false;
+        return a < b;
+    };
+    std::vector<std::uint32_t> mantenidas;
+    mantenidas.reserve(nuevas.size() - frescas.size());
+    for (std::uint32_t p : c.orden)
+        if (const std::int32_t q = nuevoDe[p]; q >= 0) mantenidas.push_back(std::uint32_t(q));
+    std::stable_sort(frescas.begin(), frescas.end(), va);
+    std::vector<std::uint32_t> orden;
+    orden.reserve(nuevas.size());
+    auto desde = mantenidas.begin();
+    for (std::uint32_t f : frescas) {
+        auto hasta = std::lower_bound(desde, mantenidas.end(), f, va);
+        orden.insert(orden.end(), desde, hasta);
+        orden.push_back(f);
+        desde = hasta;
+    }
+    orden.insert(orden.end(), desde, mantenidas.end());
+
+    QList<std::shared_ptr<T>> l;
+    l.reserve(n);
+    Fabrica<T> f(n);
+    for (std::uint32_t p : orden) l.push_back(f.hacer(*nuevas[p].leido));
+    c.porDoc = std::move(nuevas);
+    c.orden = std::move(orden);
     return l;
+}
+
+// Newest first by a date-time; text compared code unit by code unit, greatest first.
+auto usDe(const FechaHora& f) { return f.usDesdeEpoch(); }
+bool mayor(std::int64_t a, std::int64_t b) { return a > b; }
+bool mayorTexto(const QString& a, const QString& b) {
+    return QStringView(a).compare(QStringView(b), Qt::CaseSensitive) > 0;
 }
 
 // The replaced list's records are freed on a later turn of the event loop, after the screens
@@ -72,10 +169,10 @@ void soltarDespues(L& lista, L nueva) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), [v = std::move(vieja)]() mutable { v.clear(); }, Qt::QueuedConnection);
 }
 
-Lecturas<Movimiento> g_lecturasMov;
-Lecturas<RegistroProduccion> g_lecturasProd;
-Lecturas<OrdenProduccion> g_lecturasOrd;
-Lecturas<EventoOperador> g_lecturasEv;
+Lecturas<Movimiento, std::int64_t> g_lecturasMov;
+Lecturas<RegistroProduccion, std::int64_t> g_lecturasProd;
+Lecturas<OrdenProduccion, QString> g_lecturasOrd;
+Lecturas<EventoOperador, std::int64_t> g_lecturasEv;
 }  // namespace
 
 void Nube::_olvidarLecturas() {
@@ -97,13 +194,23 @@ void Nube::_alMateriales(const QuerySnapshot& s, bool conservarFotos) {
 }
 
 void Nube::_alMovimientos(const QuerySnapshot& s, bool deEscucha) {
-    soltarDespues(movimientos, leerConLecturas(s, g_lecturasMov, deEscucha, [](const auto& d) { return _movDe(d.data()); }));
-    ordenarMovimientos(movimientos);
+    auto leer = [](const auto& d) { return _movDe(d.data()); };
+    if (!deEscucha) {
+        soltarDespues(movimientos, leerTodos<Movimiento>(s, leer));
+        ordenarMovimientos(movimientos);
+        return;
+    }
+    soltarDespues(movimientos, leerConLecturas(s, g_lecturasMov, leer, [](const Movimiento& m) { return usDe(m.fechaHora); }, mayor));
 }
 
 void Nube::_alProduccion(const QuerySnapshot& s, bool deEscucha) {
-    soltarDespues(produccion, leerConLecturas(s, g_lecturasProd, deEscucha, [](const auto& d) { return _prodDe(d.data(), d.id()); }));
-    ordenarProduccion(produccion);
+    auto leer = [](const auto& d) { return _prodDe(d.data(), d.id()); };
+    if (!deEscucha) {
+        soltarDespues(produccion, leerTodos<RegistroProduccion>(s, leer));
+        ordenarProduccion(produccion);
+        return;
+    }
+    soltarDespues(produccion, leerConLecturas(s, g_lecturasProd, leer, [](const RegistroProduccion& r) { return usDe(r.fechaHora); }, mayor));
 }
 
 void Nube::_alEdiciones(const QuerySnapshot& s) {
@@ -134,13 +241,23 @@ void Nube::_alMaquinas(const QuerySnapshot& s, bool conservarFotos) {
 }
 
 void Nube::_alOrdenes(const QuerySnapshot& s, bool deEscucha) {
-    listaOrdenes = leerConLecturas(s, g_lecturasOrd, deEscucha, [](const auto& d) { return _ordenDe(d.id(), d.data()); });
-    ordenarOrdenes(listaOrdenes);
+    auto leer = [](const auto& d) { return _ordenDe(d.id(), d.data()); };
+    if (!deEscucha) {
+        listaOrdenes = leerTodos<OrdenProduccion>(s, leer);
+        ordenarOrdenes(listaOrdenes);
+        return;
+    }
+    listaOrdenes = leerConLecturas(s, g_lecturasOrd, leer, [](const OrdenProduccion& o) { return o.fechaCreacion; }, mayorTexto);
 }
 
 void Nube::_alEventosOperador(const QuerySnapshot& s, bool deEscucha) {
-    listaEventosOperador = leerConLecturas(s, g_lecturasEv, deEscucha, [](const auto& d) { return _eventoDe(d.data()); });
-    ordenarEventosOperador(listaEventosOperador);
+    auto leer = [](const auto& d) { return _eventoDe(d.data()); };
+    if (!deEscucha) {
+        listaEventosOperador = leerTodos<EventoOperador>(s, leer);
+        ordenarEventosOperador(listaEventosOperador);
+        return;
+    }
+    listaEventosOperador = leerConLecturas(s, g_lecturasEv, leer, [](const EventoOperador& e) { return usDe(e.fechaHora); }, mayor);
 }
 
 void Nube::_alUsuarios(const QuerySnapshot& s) {

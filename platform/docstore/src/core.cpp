@@ -497,17 +497,37 @@ void Client::removeListener(ListenerState* l) {
     }
 }
 
-void Client::rebuild(ViewData& v) {
+void Client::rebuildOrdered(ViewData& v) {
     if (v.orderedValid) return;
     v.ordered.clear();
     v.ordered.reserve(v.docs.size());
+    for (const auto& [k, d] : v.docs) v.ordered.push_back(d);
+    v.orderedValid = true;
+}
+
+void Client::rebuildPlain(ViewData& v) {
+    if (v.plainValid) return;
     v.plain.clear();
     v.plain.reserve(v.docs.size());
-    for (const auto& [k, d] : v.docs) {
-        v.ordered.push_back(d);
-        v.plain.push_back(Access::doc(d, SnapshotMetadata{v.fromCache, d->pending}));
+    for (const auto& [k, d] : v.docs) v.plain.push_back(Access::doc(d, SnapshotMetadata{v.fromCache, d->pending}));
+    v.plainValid = true;
+}
+
+void Client::patchPlain(ViewData& v, const DocPtr& d) {
+    if (!v.plainValid) return;
+    // Const iterators: finding the place must not copy a list that a listener still holds.
+    const auto pos = std::lower_bound(v.plain.cbegin(), v.plain.cend(), d->id, [](const DocumentSnapshot& s, const QString& id) {
+        return idLess(Access::state(s)->id, id);
+    });
+    const qsizetype i = pos - v.plain.cbegin();
+    const bool there = pos != v.plain.cend() && Access::state(*pos)->id == d->id;
+    if (!d->exists) {
+        if (there) v.plain.remove(i);
+        return;
     }
-    v.orderedValid = true;
+    DocumentSnapshot s = Access::doc(d, SnapshotMetadata{v.fromCache, d->pending});
+    if (there) v.plain[i] = std::move(s);
+    else v.plain.insert(i, std::move(s));
 }
 
 void Client::deliver(ViewData& v, const std::shared_ptr<ListenerState>& l) {
@@ -523,8 +543,9 @@ void Client::deliver(ViewData& v, const std::shared_ptr<ListenerState>& l) {
         if (l->onDoc) l->onDoc(Access::doc(d, SnapshotMetadata{v.fromCache, d->pending}));
         return;
     }
-    rebuild(v);
     const bool plain = !l->query.filterKey && !l->query.orderKey && l->query.limit < 0;
+    if (plain) rebuildPlain(v);
+    else rebuildOrdered(v);
     QList<DocumentSnapshot> docs = plain ? v.plain : runQuery(l->query, v.ordered, SnapshotMetadata{v.fromCache, false});
     if (!plain) {
         std::vector<const DocState*> now;
@@ -571,6 +592,7 @@ void Client::viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>&
     v.loaded = true;
     v.seq = seq;
     v.orderedValid = false;
+    v.plainValid = false;
     notifyView(viewId);
 }
 
@@ -581,6 +603,7 @@ void Client::viewSource(std::uint64_t viewId, bool fromCache, bool announce) {
     ViewData& v = it->second;
     v.fromCache = fromCache;
     v.orderedValid = false;
+    v.plainValid = false;
     if (!v.loaded || !announce) return;
     // A view that turns to this computer's copy, or back to the server, says so once.
     for (auto& l : v.listeners) l->delivered = false;
@@ -590,6 +613,15 @@ void Client::viewSource(std::uint64_t viewId, bool fromCache, bool announce) {
 void Client::changes(const std::vector<Change>& group) {
     auto self = shared_from_this();
     std::vector<std::uint64_t> touched;
+    // Past this many changes of one view in one group, its plain list is built again in one go.
+    constexpr int kMaxPatches = 64;
+    std::map<std::uint64_t, int> patches;
+    auto patch = [&](ViewData& v, const DocPtr& d) {
+        v.orderedValid = false;
+        if (!v.plainValid) return;
+        if (++patches[v.id] > kMaxPatches) v.plainValid = false;
+        else patchPlain(v, d);
+    };
     for (const Change& c : group) {
         for (const ViewKey& k : {ViewKey{c->collection, {}}, ViewKey{c->collection, c->id}}) {
             auto kit = viewByKey_.find(k);
@@ -605,7 +637,7 @@ void Client::changes(const std::vector<Change>& group) {
                                            sameData(*dit->second->data, *c->data);
                     dit->second = c;
                     if (confirmed) {
-                        v.orderedValid = false;
+                        patch(v, c);
                         continue;
                     }
                 } else {
@@ -615,7 +647,7 @@ void Client::changes(const std::vector<Change>& group) {
                 if (dit == v.docs.end()) continue;
                 v.docs.erase(dit);
             }
-            v.orderedValid = false;
+            patch(v, c);
             if (std::find(touched.begin(), touched.end(), v.id) == touched.end()) touched.push_back(v.id);
         }
     }

@@ -239,12 +239,18 @@ private:
         bool fromCache = false;
         std::map<QString, DocPtr, IdLess> docs;
         std::vector<std::shared_ptr<ListenerState>> listeners;
-        // Identifier-ordered documents and their snapshots, rebuilt lazily after a change.
+        // Identifier-ordered documents, rebuilt lazily after a change for the queries.
         std::vector<DocPtr> ordered;
-        QList<DocumentSnapshot> plain;
         bool orderedValid = false;
+        // The snapshots of the whole collection, in identifier order: a few changes are
+        // patched in, so an unchanged document costs nothing per snapshot.
+        QList<DocumentSnapshot> plain;
+        bool plainValid = false;
     };
-    void rebuild(ViewData& v);
+    void rebuildOrdered(ViewData& v);
+    void rebuildPlain(ViewData& v);
+    // Puts one changed document (gone: not exists) into a valid plain list.
+    void patchPlain(ViewData& v, const DocPtr& d);
     void notifyView(std::uint64_t viewId);
     void deliver(ViewData& v, const std::shared_ptr<ListenerState>& l);
     void deliverFirst(std::uint64_t viewId, const std::shared_ptr<ListenerState>& l);

@@ -421,6 +421,95 @@ TEST_F(Tienda, TraspasoDesdeDentroDeUnaLlamada) {
     Nube::dejarDeEscuchar(&principal);
 }
 
+// Listener snapshots with changes, insertions and removals in runs longer and shorter than
+// any look-ahead, many equal keys: each list equals a full read of the same documents sorted
+// afresh, and holds new objects only.
+TEST_F(Tienda, InstantaneasSucesivasIgualanUnaLecturaCompleta) {
+    const FechaHora base = *leerIso("2026-12-01T08:00:00.000");
+    auto mov = [&](const QString& id, int minuto, double lb) {
+        Movimiento m = movimiento(id, lb);
+        m.fechaHora = FechaHora::desdeUs(base.usDesdeEpoch() + minuto * 60'000'000LL);
+        return Nube::_movMap(m);
+    };
+    auto orden = [](const QString& id, const QString& fecha) {
+        OrdenProduccion o;
+        o.numeroOrden = id;
+        o.fechaCreacion = fecha;
+        return Nube::_ordenMap(o);
+    };
+    struct Paso {
+        QStringList poner;   // id:minute:lb
+        QStringList quitar;  // ids
+    };
+    QStringList inicial;
+    for (int i = 0; i < 40; ++i) inicial << QStringLiteral("m%1:%2:1").arg(i, 2, 10, QLatin1Char('0')).arg(i % 3);
+    QStringList muchos;
+    for (int i = 0; i < 12; ++i) muchos << QStringLiteral("m10x%1:%2:2").arg(i, 2, 10, QLatin1Char('0')).arg(i % 4);
+    QStringList fuera;
+    for (int i = 20; i < 30; ++i) fuera << QStringLiteral("m%1").arg(i);
+    const std::vector<Paso> pasos = {
+        {inicial, {}},
+        {{"m05:1:7", "m06:9:1", "m39:-5:3"}, {}},                 // same key, new key, last
+        {muchos, {}},                                                  // a long run inserted
+        {{"m30:0:4"}, fuera},                                          // a long run removed, its neighbour changed
+        {{"a0:2:1", "a1:2:1", "m00:2:9"}, {"m01", "m02", "m03", "m04"}},  // at the front
+        {{}, {"m05", "m06", "m07"}},
+    };
+    QObject pantalla;
+    Nube::escuchar(&pantalla, [] {});
+    girar();
+    ListaMovimientos antes;
+    ListaOrdenes ordenesAntes;
+    int paso = 0;
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(paso++);
+        auto lote = otro->batch();
+        for (const QString& t : p.poner) {
+            const QStringList c = t.split(u':');
+            lote.set(otro->collection(ruta("movimientos")).document(c[0]), mov(c[0], c[1].toInt(), c[2].toDouble()));
+            lote.set(otro->collection(ruta("ordenes")).document(c[0]),
+                     orden(c[0], c[1] == "0" ? QString() : QStringLiteral("2026-12-0%1").arg(c[1].toInt() % 3 + 1)));
+        }
+        for (const QString& id : p.quitar) {
+            lote.remove(otro->collection(ruta("movimientos")).document(id));
+            lote.remove(otro->collection(ruta("ordenes")).document(id));
+        }
+        auto w = lote.commit();
+        auto t = w.wait();
+        ASSERT_TRUE(resultado(t).ok());
+        girar();
+        const ListaMovimientos vivos = movimientos;
+        const ListaOrdenes ordenesVivas = listaOrdenes;
+        for (const auto& m : vivos) EXPECT_FALSE(antes.contains(m));
+        for (const auto& o : ordenesVivas) EXPECT_FALSE(ordenesAntes.contains(o));
+
+        // The same documents read in one go and sorted afresh.
+        auto q = db->collection(ruta("movimientos")).get(docstore::Source::Server);
+        auto r = resultado(q);
+        ASSERT_TRUE(r.ok());
+        Nube::_alMovimientos(*r, false);
+        auto qo = db->collection(ruta("ordenes")).get(docstore::Source::Server);
+        auto ro = resultado(qo);
+        ASSERT_TRUE(ro.ok());
+        Nube::_alOrdenes(*ro, false);
+        ASSERT_EQ(vivos.size(), movimientos.size());
+        for (qsizetype i = 0; i < vivos.size(); ++i) {
+            EXPECT_EQ(vivos[i]->codigo, movimientos[i]->codigo) << i;
+            EXPECT_EQ(vivos[i]->cantidad, movimientos[i]->cantidad) << i;
+            EXPECT_EQ(vivos[i]->fechaHora, movimientos[i]->fechaHora) << i;
+        }
+        ASSERT_EQ(ordenesVivas.size(), listaOrdenes.size());
+        for (qsizetype i = 0; i < ordenesVivas.size(); ++i) {
+            EXPECT_EQ(ordenesVivas[i]->numeroOrden, listaOrdenes[i]->numeroOrden) << i;
+            EXPECT_EQ(ordenesVivas[i]->fechaCreacion, listaOrdenes[i]->fechaCreacion) << i;
+        }
+        antes = vivos;
+        ordenesAntes = ordenesVivas;
+    }
+    EXPECT_EQ(movimientos.size(), 40 + 12 + 2 - 10 - 4 - 3);
+    Nube::dejarDeEscuchar(&pantalla);
+}
+
 // Writes made while the shared server is out of reach wait on this computer; the count tells the screens.
 TEST_F(Tienda, CuentaLasEscriturasQueEsperanAlServidor) {
     QTemporaryDir carpeta;

@@ -343,6 +343,69 @@ TEST_P(Conformance, ListenersSeeEveryChangeOfAnyClient) {
     EXPECT_TRUE(all.errors.empty());
 }
 
+// A whole-collection listener after single changes and after a large batch: each snapshot
+// equals a fresh read, earlier snapshots keep what they showed, and only the changed documents
+// are new versions.
+TEST_P(Conformance, CollectionSnapshotsFollowChangesAndEarlierOnesStayIntact) {
+    auto other = env_->client();
+    CollectionReference mine = coll(), theirs = other->collection(mine.path());
+    auto id = [](int i) { return QStringLiteral("d%1").arg(i, 3, 10, QLatin1Char('0')); };
+    {
+        auto b = other->batch();
+        for (int i = 0; i < 100; i += 2) b.set(theirs.document(id(i)), {{"v", i}});
+        ASSERT_TRUE(awaitWrite(b.commit()).ok());
+    }
+    QueryLog all;
+    auto reg = mine.addSnapshotListener(all.onNext(), all.onError());
+    ASSERT_TRUE(spinUntil([&] { return all.snaps.size() == 1; }));
+    auto sameAsRead = [&] {
+        auto r = await(mine.get(Source::Server));
+        if (!r.ok() || r->size() != all.snaps.back().size()) return false;
+        for (qsizetype i = 0; i < r->size(); ++i) {
+            const auto &a = r->documents()[i], &b = all.snaps.back().documents()[i];
+            if (a.id() != b.id() || a.data() != b.data()) return false;
+        }
+        return true;
+    };
+    using Step = std::function<WriteResult()>;
+    const std::vector<std::pair<Step, qsizetype>> steps = {
+        {[&] { return theirs.document(id(50)).set({{"v", -1}}); }, 50},
+        {[&] { return theirs.document("a").set({{"v", -2}}); }, 51},
+        {[&] { return theirs.document(id(51)).set({{"v", -3}}); }, 52},
+        {[&] { return theirs.document("z").set({{"v", -4}}); }, 53},
+        {[&] { return theirs.document(id(0)).remove(); }, 52},
+        {[&] {
+             auto b = other->batch();
+             for (int i = 1; i < 100; i += 2) b.set(theirs.document(id(i)), {{"v", i}});
+             for (int i = 2; i < 60; i += 2) b.remove(theirs.document(id(i)));
+             return b.commit();
+         },
+         52 + 49 - 29},  // d051 is there already
+    };
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(k);
+        const auto before = all.snaps.size();
+        ASSERT_TRUE(awaitWrite(steps[k].first()).ok());
+        ASSERT_TRUE(spinUntil([&] { return all.snaps.size() > before && all.snaps.back().size() == steps[k].second; }));
+        EXPECT_TRUE(sameAsRead());
+    }
+    // The first snapshot still shows the first content.
+    ASSERT_EQ(all.snaps.front().size(), 50);
+    for (qsizetype i = 0; i < 50; ++i) {
+        EXPECT_EQ(all.snaps.front().documents()[i].id(), id(int(i) * 2));
+        EXPECT_EQ(all.snaps.front().documents()[i].get("v"), Value(int(i) * 2));
+    }
+    // One more change: every other document is the very version of the snapshot before.
+    const QuerySnapshot last = all.snaps.back();
+    const auto before = all.snaps.size();
+    ASSERT_TRUE(awaitWrite(theirs.document(id(99)).set({{"v", 0}})).ok());
+    ASSERT_TRUE(spinUntil([&] { return all.snaps.size() > before; }));
+    ASSERT_EQ(all.snaps.back().size(), last.size());
+    for (qsizetype i = 0; i < last.size(); ++i)
+        EXPECT_EQ(all.snaps.back().documents()[i].sameVersion(last.documents()[i]), last.documents()[i].id() != id(99)) << i;
+    EXPECT_TRUE(all.errors.empty());
+}
+
 TEST_P(Conformance, ListenerEndsInsideItsCallbackAndWithItsContext) {
     CollectionReference c = coll();
     int calls = 0;

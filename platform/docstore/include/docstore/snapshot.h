@@ -32,6 +32,9 @@ public:
     // The value of a key; null when absent (tell the two apart with contains()).
     Value get(const QString& key) const { return data().value(key); }
     SnapshotMetadata metadata() const { return meta_; }
+    // True when both show the very same stored version of one document; compares no content.
+    // A listener's later snapshots share every document that did not change.
+    bool sameVersion(const DocumentSnapshot& o) const { return s_ == o.s_; }
 
 private:
     friend struct detail::Access;
