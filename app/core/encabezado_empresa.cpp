@@ -198,6 +198,8 @@ QCoro::Task<std::optional<QByteArray>> elegirConDialogo(QWidget* contexto, int, 
     d->setObjectName(QStringLiteral("selectorLogo"));
     d->setFileMode(QFileDialog::ExistingFile);
     d->setNameFilter(::tr("Images", "Imágenes") + QStringLiteral(" (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+    // The dialog belongs to the window; it leaves with the screen that opened it.
+    if (contexto) QObject::connect(contexto, &QObject::destroyed, d, &QDialog::reject);
     d->open();
     const int r = co_await FinDeDialogo(d.data());
     const QStringList elegidos = d ? d->selectedFiles() : QStringList();
@@ -225,12 +227,15 @@ QWidget* imagenLogoEmpresa(QWidget* parent) { return new VistaLogoEmpresa({}, 54
 QCoro::Task<QString> _subirLogo85(QWidget* contexto) {
     const QString fallo = ::tr("Could not save the logo. Check the connection.",
                                "No se pudo guardar el logo. Revisa la conexión.");
+    const QPointer<QWidget> pantalla(contexto);
     std::optional<QByteArray> elegida;
     try {
         elegida = co_await elegirImagenLogo(contexto, 70, 512);
     } catch (...) {
         co_return fallo;
     }
+    // The screen that asked went away meanwhile (the session closed): nothing is saved.
+    if (contexto && !pantalla) co_return QString();
     if (!elegida) co_return QString();
     if (elegida->isEmpty())
         co_return ::tr("That image could not be read; pick another one", "Esa imagen no se pudo leer; elige otra");

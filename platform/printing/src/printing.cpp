@@ -326,6 +326,9 @@ void registerWithRegistrar(lumeron::Registrar& registrar) {
 }
 
 QCoro::Task<bool> layoutPdf(lumeron::Messenger& messenger, LayoutCallback onLayout, QString jobName) {
+    // The messenger goes with its engine, which may be destroyed while the document is made:
+    // the channel is used after that wait only while the messenger is still there.
+    const std::weak_ptr<lumeron::Messenger::Core> alive = messenger.core();
     const lumeron::MethodChannel channel(messenger, QString::fromLatin1(kChannel));
     QCborMap open;
     open.insert(QStringLiteral("name"), jobName);
@@ -346,11 +349,14 @@ QCoro::Task<bool> layoutPdf(lumeron::Messenger& messenger, LayoutCallback onLayo
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure || bytes.isEmpty()) {
+    const bool engineGone = alive.expired();
+    if (failure || bytes.isEmpty() || engineGone) {
         // The service lets go of the printer it keeps for this job.
-        QCborMap abandon;
-        abandon.insert(QStringLiteral("job"), job);
-        channel.invoke(QStringLiteral("abandon"), abandon);
+        if (!engineGone) {
+            QCborMap abandon;
+            abandon.insert(QStringLiteral("job"), job);
+            channel.invoke(QStringLiteral("abandon"), abandon);
+        }
         if (failure)
             std::rethrow_exception(failure);
         co_return false;

@@ -317,6 +317,46 @@ TEST_F(Usuarios, ChangesOnAUserKeepWhatAnotherComputerChanged) {
         if (doc.id() == "luis") EXPECT_EQ(doc.get("rol").toString(), "QC");
 }
 
+// The session closes (idle) while a flow of the users screen waits on a dialog: every dialog
+// goes, the screen goes, and the flow changes and saves nothing.
+TEST_F(Usuarios, SessionCloseEndsTheWaitingFlowsWithoutChanges) {
+    poner("usuarios/admin", usuarioDoc("admin", "9", "Super Admin"));
+    poner("usuarios/luis", usuarioDoc("luis", "2", "Editor"));
+    abrir();
+    ASSERT_TRUE(esperarQue([&] { return cargado() && Nube::_numSubs() == 10 && listaUsuarios.size() == 2; }));
+    const auto commits = server->commitCount();
+    for (const char* paso : {"menuUsuario", "dialogoClave", "dialogoPermiso", "dialogoNuevoUsuario"}) {
+        SCOPED_TRACE(paso);
+        Sesion::iniciar();
+        nav()->abrir(new PantallaUsuarios(listaUsuarios.first()));
+        ASSERT_TRUE(esperarQue([&] { return en("PantallaUsuarios"); }));
+        QPointer<QWidget> pantalla = arriba();
+        if (QLatin1String(paso) == QLatin1String("dialogoNuevoUsuario")) {
+            pantalla->findChild<QPushButton*>("botonAgregarUsuario")->click();
+        } else {
+            tarjeta(pantalla, "luis")->click();
+            DialogoBase* m = nullptr;
+            ASSERT_TRUE(esperarQue([&] { return (m = dialogo("menuUsuario")) != nullptr; }));
+            if (QLatin1String(paso) == QLatin1String("dialogoClave")) m->findChild<QPushButton*>("opcionClave")->click();
+            if (QLatin1String(paso) == QLatin1String("dialogoPermiso")) m->findChild<QPushButton*>("opcionPermiso")->click();
+        }
+        DialogoBase* d = nullptr;
+        ASSERT_TRUE(esperarQue([&] { return (d = dialogo(paso)) != nullptr; }));
+        if (auto* campo = d->findChild<QLineEdit*>("campoClaveNueva")) campo->setText("nueva");
+        Sesion::cerrar();
+        EXPECT_TRUE(esperarQue([&] { return !pantalla && DialogoBase::abiertos().isEmpty() && login(); }));
+        esperar(50);
+    }
+    EXPECT_EQ(server->commitCount(), commits);
+    ASSERT_EQ(listaUsuarios.size(), 2);
+    for (const auto& doc : leer("usuarios")) {
+        if (doc.id() == "luis") {
+            EXPECT_EQ(doc.get("contrasena").toString(), "2");
+            EXPECT_EQ(doc.get("rol").toString(), "Editor");
+        }
+    }
+}
+
 class Encabezado : public prueba::Empresa {};
 
 TEST_F(Encabezado, NameAndLogoFollowTheCompanySettingsLive) {

@@ -1,15 +1,21 @@
 // The logo upload with the real file dialog: whatever the dialog's answer, the screen's
 // buttons come back and a picked file reaches the database.
+#include <QBuffer>
 #include <QFileDialog>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include "core/encabezado_empresa.h"
 #include "entorno.h"
+#include "ui/espera.h"
 
 namespace {
 
 using prueba::esperarQue;
+
+QCoro::Task<> guardarEn(QCoro::Task<QString> t, std::shared_ptr<std::optional<QString>> out) {
+    *out = co_await std::move(t);
+}
 
 class SelectorLogo : public prueba::Empresa {
 protected:
@@ -56,6 +62,48 @@ TEST_F(SelectorLogo, ButtonsComeBackAfterEveryAnswerAndAPickedFileIsSaved) {
     for (const auto& d : leer(QStringLiteral("fotos")))
         if (d.id() == QLatin1String("logo_empresa")) guardado = !d.get(QStringLiteral("datos")).toString().isEmpty();
     EXPECT_TRUE(guardado);
+}
+
+// The screen that asked for the logo goes (the session closed) while the picker is open: the
+// dialog leaves with it, and a picture chosen afterwards is not saved.
+TEST_F(SelectorLogo, NothingIsSavedOnceTheAskingScreenIsGone) {
+    Nube::enLinea = true;
+    const auto commits = server->commitCount();
+    // As in the app: the screen inside a window that stays, the dialog on that window.
+    QWidget ventana;
+    auto* pantalla = new PantallaEmpresa(&ventana);
+    ventana.show();
+    pantalla->findChild<QPushButton*>(QStringLiteral("botonSubirLogo"))->click();
+    ASSERT_TRUE(esperarQue([&] { return dialogo() != nullptr; }));
+    EXPECT_EQ(dialogo()->parentWidget(), &ventana);
+    delete pantalla;
+    EXPECT_TRUE(esperarQue([&] { return dialogo() == nullptr; }));
+
+    // A picker that answers only after the screen has gone.
+    auto respuesta = std::make_shared<ui::Promesa<QByteArray>>();
+    const auto antes = elegirImagenLogo;
+    elegirImagenLogo = [respuesta](QWidget*, int, int) -> QCoro::Task<std::optional<QByteArray>> {
+        auto r = respuesta;  // the lambda may be replaced while this waits
+        co_return co_await r->futuro();
+    };
+    auto otra = std::make_unique<QWidget>();
+    auto r = std::make_shared<std::optional<QString>>();
+    guardarEn(_subirLogo85(otra.get()), r);
+    otra.reset();
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "PNG");
+    }
+    respuesta->cumplir(png);
+    EXPECT_TRUE(esperarQue([&] { return r->has_value(); }));
+    EXPECT_EQ(r->value_or("(nothing)"), QString());
+    elegirImagenLogo = antes;
+    prueba::esperar(50);
+    EXPECT_EQ(server->commitCount(), commits);
 }
 
 }  // namespace

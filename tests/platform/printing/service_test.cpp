@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
+#include <QTimer>
 #include <lumeron/channels.h>
 #include <lumeron/lumeron.h>
 
@@ -120,4 +122,25 @@ TEST_F(PrintChannel, CancelFailuresAndStrayDocuments) {
         }());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.errorCode, QStringLiteral("unknown-job"));
+}
+
+// The engine goes away while the app is still making the document (its window closed): the
+// job ends unprinted, without reaching for the messenger that went with the engine.
+TEST_F(PrintChannel, AnEngineGoneWhileTheDocumentIsMadeEndsTheJobUnprinted) {
+    const QString path = dir.filePath(QStringLiteral("late.pdf"));
+    printing::setDialogHook([&](QPrintDialog& d) { printing::answerPrintToFile(d, path); });
+    bool made = false;
+    printing::LayoutCallback slow = [&](pdf::PageFormat) -> QCoro::Task<QByteArray> {
+        QTimer::singleShot(0, [&] { vc.reset(); });
+        QTimer wait;
+        wait.setSingleShot(true);
+        wait.start(50);
+        co_await wait;
+        made = true;
+        co_return document();
+    };
+    EXPECT_FALSE(QCoro::waitFor(printing::layoutPdf(vc->engine()->messenger(), slow)));
+    EXPECT_TRUE(made);
+    EXPECT_FALSE(vc);
+    EXPECT_FALSE(QFile::exists(path));
 }
