@@ -196,4 +196,29 @@ QIcon icono(Tipo t, const QColor& color, int lado) {
     return icon;
 }
 
+namespace {
+class Avatar final : public QWidget {
+public:
+    Avatar(Tipo t, QWidget* parent) : QWidget(parent), icono_(icono(t, QColor(0x0A, 0x1F, 0x3C))) {
+        setFixedSize(40, 40);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xA9, 0xC7, 0xFF));
+        p.drawEllipse(rect());
+        icono_.paint(&p, QRect(9, 9, 22, 22));
+    }
+
+private:
+    QIcon icono_;
+};
+}  // namespace
+
+QWidget* avatar(Tipo t, QWidget* parent) { return new Avatar(t, parent); }
+
 }  // namespace iconos

@@ -14,6 +14,9 @@ enum class Tipo {
 
 QIcon icono(Tipo t, const QColor& color, int lado = 24);
 
+// A round 40 x 40 avatar holding an icon; it lets clicks through to the card under it.
+QWidget* avatar(Tipo t, QWidget* parent);
+
 // A circular progress spinner, turning while shown.
 QWidget* girador(const QColor& color, QWidget* parent = nullptr, int lado = 40);
 

@@ -41,25 +41,6 @@ QString texto(const docstore::DocumentSnapshot& d, const char* clave) {
     }
 }
 
-class Avatar final : public QWidget {
-public:
-    Avatar(iconos::Tipo t, QWidget* parent) : QWidget(parent), icono_(iconos::icono(t, QColor(0x0A, 0x1F, 0x3C))) {
-        setFixedSize(40, 40);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xA9, 0xC7, 0xFF));
-        p.drawEllipse(rect());
-        icono_.paint(&p, QRect(9, 9, 22, 22));
-    }
-
-private:
-    QIcon icono_;
-};
 
 }  // namespace
 
@@ -136,7 +117,7 @@ void PantallaAccesos::_mostrar(const docstore::QuerySnapshot& s) {
         auto* h = new QHBoxLayout(t);
         h->setContentsMargins(14, 10, 14, 10);
         h->setSpacing(14);
-        h->addWidget(new Avatar(origen == QLatin1String("team-page") ? iconos::Tipo::Globo : iconos::Tipo::Entrar, t));
+        h->addWidget(iconos::avatar(origen == QLatin1String("team-page") ? iconos::Tipo::Globo : iconos::Tipo::Entrar, t));
         auto* col = new QVBoxLayout;
         col->setSpacing(2);
         auto* titulo = new QLabel(usuario, t);

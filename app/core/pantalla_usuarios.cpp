@@ -100,27 +100,6 @@ const char* kEstilo = R"(
 #PantallaUsuarios #botonAgregarUsuario:hover { background: #F26B62; }
 )";
 
-// A round avatar holding an icon.
-class Avatar final : public QWidget {
-public:
-    Avatar(iconos::Tipo t, QWidget* parent) : QWidget(parent), icono_(iconos::icono(t, QColor(0x0A, 0x1F, 0x3C))) {
-        setFixedSize(40, 40);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xA9, 0xC7, 0xFF));
-        p.drawEllipse(rect());
-        icono_.paint(&p, QRect(9, 9, 22, 22));
-    }
-
-private:
-    QIcon icono_;
-};
 
 QWidget* tarjetaUsuario(const Usuario& u, QWidget* parent) {
     auto* b = new QPushButton(parent);
@@ -132,7 +111,7 @@ QWidget* tarjetaUsuario(const Usuario& u, QWidget* parent) {
     auto* h = new QHBoxLayout(b);
     h->setContentsMargins(14, 10, 14, 10);
     h->setSpacing(14);
-    h->addWidget(new Avatar(iconos::Tipo::Persona, b));
+    h->addWidget(iconos::avatar(iconos::Tipo::Persona, b));
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
     auto* nombre = new QLabel(u.nombre, b);

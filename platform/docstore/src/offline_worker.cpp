@@ -46,8 +46,7 @@ void Worker::runCommitOnce(Op& op) {
         return;
     }
     const std::int64_t seq = seqR.value();
-    using Key = std::pair<QString, QString>;
-    std::map<Key, std::shared_ptr<const Map>> staged;  // new content; null: deleted
+    Staged staged;
     std::vector<Status> results(n);
     Status fatal;
     for (std::size_t i = 0; i < n && fatal.ok(); ++i) {
@@ -57,39 +56,9 @@ void Worker::runCommitOnce(Op& op) {
             break;
         }
         if (!claim.value()) continue;  // applied before: its answer was lost on the way
-        std::map<Key, std::shared_ptr<const Map>> mine;
-        for (const Write& w : op.once[i].writes) {
-            const Key key{w.collection, w.id};
-            std::shared_ptr<const Map> cur;
-            if (w.kind == Write::Kind::Merge || w.kind == Write::Kind::Update) {
-                if (auto it = mine.find(key); it != mine.end()) cur = it->second;
-                else if (auto st = staged.find(key); st != staged.end()) cur = st->second;
-                else {
-                    std::optional<QByteArray> raw;
-                    if (Status s = engine_->readData(w.collection, w.id, raw); !s.ok()) {
-                        fatal = s;
-                        break;
-                    }
-                    if (raw) cur = decodeOrEmpty(*raw);
-                }
-            }
-            auto r = applyWrite(w, cur);
-            if (!r.ok()) {
-                results[i] = r.status();
-                break;
-            }
-            mine[key] = r.value();
-        }
-        if (results[i].ok() && fatal.ok())
-            for (auto& [k, v] : mine) staged[k] = v;
+        fatal = stage(op.once[i].writes, staged, results[i]);
     }
-    if (fatal.ok()) {
-        for (const auto& [k, v] : staged) {
-            const QByteArray bytes = v ? encodeMap(*v) : QByteArray();
-            fatal = engine_->putData(k.first, k.second, v ? &bytes : nullptr, seq);
-            if (!fatal.ok()) break;
-        }
-    }
+    if (fatal.ok()) fatal = putStaged(staged, seq);
     // The claims are committed even when no document changed, so a refused write is not
     // tried again on the server either.
     if (fatal.ok()) fatal = engine_->commitWrite();

@@ -273,6 +273,40 @@ void Worker::hold(std::vector<Op>& group) {
     }
 }
 
+Status Worker::stage(const std::vector<Write>& writes, Staged& staged, Status& result) {
+    // One commit's writes apply together or not at all; later commits of the same
+    // transaction see what earlier ones staged.
+    Staged mine;
+    for (const Write& w : writes) {
+        const StagedKey key{w.collection, w.id};
+        std::shared_ptr<const Map> cur;
+        if (w.kind == Write::Kind::Merge || w.kind == Write::Kind::Update) {
+            if (auto it = mine.find(key); it != mine.end()) cur = it->second;
+            else if (auto st = staged.find(key); st != staged.end()) cur = st->second;
+            else {
+                std::optional<QByteArray> raw;
+                if (Status s = engine_->readData(w.collection, w.id, raw); !s.ok()) return s;
+                if (raw) cur = decodeOrEmpty(*raw);
+            }
+        }
+        auto r = applyWrite(w, cur);
+        if (!r.ok()) {
+            result = r.status();
+            return Status();
+        }
+        mine[key] = r.value();
+    }
+    for (auto& [k, v] : mine) staged[k] = v;
+    return Status();
+}
+
+Status Worker::putStaged(const Staged& staged, std::int64_t seq) {
+    std::vector<Engine::Put> puts;
+    puts.reserve(staged.size());
+    for (const auto& [k, v] : staged) puts.push_back(Engine::Put{k.first, k.second, v != nullptr, v ? encodeMap(*v) : QByteArray()});
+    return engine_->putMany(puts, seq);
+}
+
 void Worker::runCommits(std::vector<Op>& group) {
     std::vector<Status> results(group.size());
     auto seqR = engine_->beginWrite();
@@ -287,43 +321,10 @@ void Worker::runCommits(std::vector<Op>& group) {
         return;
     }
     const std::int64_t seq = seqR.value();
-    using Key = std::pair<QString, QString>;
-    std::map<Key, std::shared_ptr<const Map>> staged;  // new content; null: deleted
+    Staged staged;
     Status fatal;
-    for (std::size_t i = 0; i < group.size() && fatal.ok(); ++i) {
-        std::map<Key, std::shared_ptr<const Map>> mine;
-        for (const Write& w : group[i].writes) {
-            const Key key{w.collection, w.id};
-            std::shared_ptr<const Map> cur;
-            if (w.kind == Write::Kind::Merge || w.kind == Write::Kind::Update) {
-                if (auto it = mine.find(key); it != mine.end()) cur = it->second;
-                else if (auto st = staged.find(key); st != staged.end()) cur = st->second;
-                else {
-                    std::optional<QByteArray> raw;
-                    Status s = engine_->readData(w.collection, w.id, raw);
-                    if (!s.ok()) {
-                        fatal = s;
-                        break;
-                    }
-                    if (raw) cur = decodeOrEmpty(*raw);
-                }
-            }
-            auto r = applyWrite(w, cur);
-            if (!r.ok()) {
-                results[i] = r.status();
-                break;
-            }
-            mine[key] = r.value();
-        }
-        if (results[i].ok() && fatal.ok())
-            for (auto& [k, v] : mine) staged[k] = v;
-    }
-    if (fatal.ok()) {
-        std::vector<Engine::Put> puts;
-        puts.reserve(staged.size());
-        for (const auto& [k, v] : staged) puts.push_back(Engine::Put{k.first, k.second, v != nullptr, v ? encodeMap(*v) : QByteArray()});
-        fatal = engine_->putMany(puts, seq);
-    }
+    for (std::size_t i = 0; i < group.size() && fatal.ok(); ++i) fatal = stage(group[i].writes, staged, results[i]);
+    if (fatal.ok()) fatal = putStaged(staged, seq);
     if (fatal.ok()) fatal = staged.empty() ? (engine_->rollbackWrite(), Status()) : engine_->commitWrite();
     else engine_->rollbackWrite();
     if (!fatal.ok()) {

@@ -112,6 +112,12 @@ private:
     void run();
     bool ensureConnected(bool urgent);
     void afterFailure(const Status& s);
+    using StagedKey = std::pair<QString, QString>;
+    using Staged = std::map<StagedKey, std::shared_ptr<const Map>>;  // new content; null: deleted
+    // Applies one commit's writes on top of what is staged (all or none); result gets a
+    // refusal of this commit alone, the returned status a failure of the whole transaction.
+    Status stage(const std::vector<Write>& writes, Staged& staged, Status& result);
+    Status putStaged(const Staged& staged, std::int64_t seq);
     void runCommits(std::vector<Op>& group);
     void runCommitOnce(Op& op);
     void hold(std::vector<Op>& group);
