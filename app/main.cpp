@@ -17,6 +17,7 @@ namespace {
 // Where the host's services are found.
 constexpr char kCloudCoreChannel[] = "quarnel/cloud_core";
 constexpr char kDocumentDatabaseService[] = "docstore";
+constexpr char kCompanyOpenerService[] = "docstore.company";
 
 QCborMap cloudOptionsMap() {
     const settings::CloudOptions o = settings::cloudOptions();
@@ -40,8 +41,17 @@ QCoro::Task<> arrancar(lumeron::Engine* engine, QPointer<QWidget> view) {
 
     Nube::empresaActual = prefs::getString(QStringLiteral("empresaId"), QString());
     Nube::usarBaseDatos(engine->service<docstore::Firestore>(QLatin1String(kDocumentDatabaseService)));
+    // A first run: the company chosen now gets its own client (the shared server's local
+    // copy belongs to one company). Nothing has read the database before this.
+    Nube::alElegirEmpresa = [engine](const QString& empresa) {
+        if (auto opener = engine->service<docstore::CompanyOpener>(QLatin1String(kCompanyOpenerService)))
+            if (auto db = opener->open(empresa)) Nube::usarBaseDatos(std::move(db));
+    };
     // The client goes with the engine that offered it, not at the end of the process.
-    engine->addShutdownHook([] { Nube::usarBaseDatos(nullptr); });
+    engine->addShutdownHook([] {
+        Nube::alElegirEmpresa = nullptr;
+        Nube::usarBaseDatos(nullptr);
+    });
 
     auto* root = new MyApp(view);
     root->show();

@@ -26,6 +26,9 @@ public:
     // Description of the last failed load.
     static inline QString errorCarga;
 
+    // Called when a first run stores the company, before anything reads it: the app's entry
+    // uses it to reopen the database with that company's local copy.
+    static inline std::function<void(const QString& empresa)> alElegirEmpresa;
     // The database client; the app's entry gives the engine's, tests a memory one.
     static void usarBaseDatos(std::shared_ptr<docstore::Firestore> db);
     static const std::shared_ptr<docstore::Firestore>& baseDatos();

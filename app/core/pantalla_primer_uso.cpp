@@ -142,6 +142,7 @@ void PantallaPrimerUso::continuar() {
     const QString id = campo_->text().trimmed();
     prefs::setString(QStringLiteral("empresaId"), id);
     Nube::empresaActual = id;
+    if (Nube::alElegirEmpresa) Nube::alElegirEmpresa(id);
     emit guardada(id);
 }
 

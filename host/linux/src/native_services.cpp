@@ -11,9 +11,9 @@
 
 namespace {
 
-// Opens the deployment's database and offers the client to the app module. Opening never
-// fails for a server that is down: the first operation reports it.
-void registerDocumentDatabase(lumeron::Registrar& registrar) {
+// The deployment's database settings for a company. The shared server gets this computer's
+// copy and outbox for the company, so writes survive a lost link.
+docstore::Settings databaseSettings(const QString& company) {
     const settings::Database db = settings::database();
     docstore::Settings s;
     s.backend = db.backend;
@@ -22,12 +22,24 @@ void registerDocumentDatabase(lumeron::Registrar& registrar) {
     s.pgPort = db.pgPort;
     s.pgDatabase = db.pgDatabase;
     s.pgUser = db.pgUser;
-    // The shared server gets this computer's copy and outbox for the company it opens, so
-    // writes survive a lost link. A first run learns its company later: it runs without one.
-    const QString company = prefs::getString(QStringLiteral("empresaId"));
     if (s.backend == QLatin1String("postgres") && !company.isEmpty())
         s.localCopyPath = docstore::localCopyPath(s, company);
+    return s;
+}
+
+// Opens the deployment's database and offers the client to the app module. Opening never
+// fails for a server that is down: the first operation reports it. A first run learns its
+// company later and opens the shared server again through the opener, to get its copy.
+void registerDocumentDatabase(lumeron::Registrar& registrar) {
+    const docstore::Settings s = databaseSettings(prefs::getString(QStringLiteral("empresaId")));
     registrar.publishService<docstore::Firestore>(QLatin1String(kDocumentDatabaseService), docstore::open(s));
+    auto opener = std::make_shared<docstore::CompanyOpener>();
+    opener->open = [](const QString& company) -> std::shared_ptr<docstore::Firestore> {
+        const docstore::Settings again = databaseSettings(company);
+        if (again.localCopyPath.isEmpty()) return nullptr;
+        return docstore::open(again);
+    };
+    registrar.publishService<docstore::CompanyOpener>(QLatin1String(kCompanyOpenerService), std::move(opener));
 }
 
 lumeron::Registrar& registrar(LumeronEngineRef engine, const char* name) {

@@ -9,6 +9,8 @@ inline constexpr char kPrintingRegistrar[] = "PrintingPlugin";
 
 // The service object under which the document database client is published.
 inline constexpr char kDocumentDatabaseService[] = "docstore";
+// The service that opens the database again for a company chosen after start-up.
+inline constexpr char kCompanyOpenerService[] = "docstore.company";
 
 // Registers every native service with the engine: document database, file selection,
 // cloud app core, printing.

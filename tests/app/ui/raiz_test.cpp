@@ -114,8 +114,19 @@ TEST_F(RaizTest, FirstRunRefusesEmptyAndSlashAndStoresAValidIdentifier) {
     QTest::mouseClick(primera->findChild<QPushButton*>("botonIdiomaEn"), Qt::LeftButton);
     EXPECT_EQ(boton->text(), "Continue");
 
+    // The company is announced before the sign-in screen exists, so its load already runs
+    // on the database opened for that company.
+    QStringList elegidas;
+    bool habiaLogin = false;
+    Nube::alElegirEmpresa = [&](const QString& e) {
+        elegidas << e;
+        habiaLogin = qobject_cast<PantallaLogin*>(navKey()->pantallaActual()) != nullptr;
+    };
     campo->setText("  planta-norte ");
     QTest::keyClick(campo, Qt::Key_Return);
+    Nube::alElegirEmpresa = nullptr;
+    EXPECT_EQ(elegidas, QStringList{"planta-norte"});
+    EXPECT_FALSE(habiaLogin);
     EXPECT_EQ(prefs::getString("empresaId"), "planta-norte");
     EXPECT_EQ(Nube::empresaActual, "planta-norte");
     terminarTransicion();

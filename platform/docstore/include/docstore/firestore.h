@@ -3,6 +3,7 @@
 #include "docstore/reference.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace docstore {
@@ -50,6 +51,13 @@ public:
 
 private:
     std::shared_ptr<detail::Client> d_;
+};
+
+// Opens the deployment's database again for a company chosen after start-up (a first run),
+// so that the shared server gets that company's local copy. nullptr: the client already
+// open serves as it is.
+struct CompanyOpener {
+    std::function<std::shared_ptr<Firestore>(const QString& company)> open;
 };
 
 // Opens a client. Never fails because a server is down: it connects on first use and the
