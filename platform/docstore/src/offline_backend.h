@@ -45,6 +45,11 @@ public:
     bool hasLocalCopy() const { return copy_.isOpen(); }
 
 private:
+    template <class T>
+    void readThrough(Source source, std::function<void(Result<T>, SnapshotMetadata)> done,
+                     std::function<Result<T>(const Status& why)> fromCopy,
+                     std::function<void(std::function<void(Result<T>)>)> askServer,
+                     std::function<void(const T&)> keep, std::function<T(const T&)> show);
     struct Key {
         QString coll, id;
         bool operator<(const Key& o) const {

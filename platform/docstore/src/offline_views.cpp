@@ -392,25 +392,27 @@ void OfflineBackend::readCollection(const QString& collection, std::function<voi
                        [done = std::move(done)](Result<std::vector<DocPtr>> r, SnapshotMetadata) { done(std::move(r)); });
 }
 
-void OfflineBackend::readDocumentFrom(const QString& collection, const QString& id, Source source,
-                                      std::function<void(Result<DocPtr>, SnapshotMetadata)> done) {
-    if (!hasLocalCopy()) {
-        server_->readDocumentFrom(collection, id, source, std::move(done));
-        return;
-    }
-    auto once = std::make_shared<Once<std::function<void(Result<DocPtr>, SnapshotMetadata)>>>();
+// A read through the copy: the server's answer when it gives one (kept in the copy), the
+// copy's when the server is known to be down, cannot be reached or stays silent too long.
+// A server-only read never answers from the copy.
+template <class T>
+void OfflineBackend::readThrough(Source source, std::function<void(Result<T>, SnapshotMetadata)> done,
+                                 std::function<Result<T>(const Status& why)> fromCopy,
+                                 std::function<void(std::function<void(Result<T>)>)> askServer,
+                                 std::function<void(const T&)> keep, std::function<T(const T&)> show) {
+    auto once = std::make_shared<Once<std::function<void(Result<T>, SnapshotMetadata)>>>();
     once->fn = std::move(done);
     auto alive = alive_;
-    auto fromCopy = [this, collection, id, once](const Status& why) {
+    auto answerFromCopy = [once, fromCopy = std::move(fromCopy)](const Status& why) {
         if (once->answered) return;
         once->answered = true;
-        auto d = copy_.document(collection, id);
-        if (!d) return once->fn(why.code() == Code::Unavailable ? noCopy() : why, {});
-        once->fn(overlay(*d, viewLookup()), SnapshotMetadata{true, false});
+        Result<T> r = fromCopy(why);
+        const bool ok = r.ok();
+        once->fn(std::move(r), ok ? SnapshotMetadata{true, false} : SnapshotMetadata{});
     };
     if (offline_) {
         // Known to be down: answered at once, and the link is tried again.
-        post(guard_.get(), [alive, once, fromCopy, source] {
+        post(guard_.get(), [alive, once, answerFromCopy, source] {
             if (!*alive) return;
             if (source == Source::Server) {
                 if (!once->answered) {
@@ -418,33 +420,53 @@ void OfflineBackend::readDocumentFrom(const QString& collection, const QString& 
                     once->fn(offlineNow(), {});
                 }
             } else {
-                fromCopy(offlineNow());
+                answerFromCopy(offlineNow());
             }
         });
         scheduleRetry();
         return;
     }
-    server_->readDocument(collection, id, [this, alive, once, fromCopy, source, collection, id](Result<DocPtr> r) {
+    askServer([this, alive, once, answerFromCopy, source, keep = std::move(keep), show = std::move(show)](Result<T> r) {
         if (!*alive) return;
         if (r.ok()) {
             goOnline();
-            copy_.storeScope(ViewKey{collection, id}, {r.value()});
+            keep(r.value());
             scheduleFlush();
             if (once->answered) return;
             once->answered = true;
-            once->fn(overlay(r.value(), viewLookup()), SnapshotMetadata{false, false});
+            once->fn(show(r.value()), SnapshotMetadata{false, false});
             return;
         }
         if (r.status().code() == Code::Unavailable) goOffline();
-        if (source == Source::Default && r.status().code() == Code::Unavailable) return fromCopy(r.status());
+        if (source == Source::Default && r.status().code() == Code::Unavailable) return answerFromCopy(r.status());
         if (once->answered) return;
         once->answered = true;
         once->fn(r.status(), {});
     });
     if (source == Source::Default)
-        qclock::clock().schedule(opt_.readTimeoutMs, guard_.get(), [alive, once, fromCopy] {
-            if (*alive && !once->answered) fromCopy(offlineNow());
+        qclock::clock().schedule(opt_.readTimeoutMs, guard_.get(), [alive, once, answerFromCopy] {
+            if (*alive && !once->answered) answerFromCopy(offlineNow());
         });
+}
+
+void OfflineBackend::readDocumentFrom(const QString& collection, const QString& id, Source source,
+                                      std::function<void(Result<DocPtr>, SnapshotMetadata)> done) {
+    if (!hasLocalCopy()) {
+        server_->readDocumentFrom(collection, id, source, std::move(done));
+        return;
+    }
+    readThrough<DocPtr>(
+        source, std::move(done),
+        [this, collection, id](const Status& why) -> Result<DocPtr> {
+            auto d = copy_.document(collection, id);
+            if (!d) return why.code() == Code::Unavailable ? noCopy() : why;
+            return overlay(*d, viewLookup());
+        },
+        [this, collection, id](std::function<void(Result<DocPtr>)> answer) {
+            server_->readDocument(collection, id, std::move(answer));
+        },
+        [this, collection, id](const DocPtr& d) { copy_.storeScope(ViewKey{collection, id}, {d}); },
+        [this](const DocPtr& d) { return overlay(d, viewLookup()); });
 }
 
 void OfflineBackend::readCollectionFrom(const QString& collection, Source source,
@@ -453,53 +475,19 @@ void OfflineBackend::readCollectionFrom(const QString& collection, Source source
         server_->readCollectionFrom(collection, source, std::move(done));
         return;
     }
-    using R = Result<std::vector<DocPtr>>;
-    auto once = std::make_shared<Once<std::function<void(R, SnapshotMetadata)>>>();
-    once->fn = std::move(done);
-    auto alive = alive_;
-    auto fromCopy = [this, collection, once](const Status& why) {
-        if (once->answered) return;
-        once->answered = true;
-        auto docs = copy_.collection(collection);
-        if (!docs) return once->fn(why.code() == Code::Unavailable ? noCopy() : why, {});
-        once->fn(overlayCollection(collection, *docs), SnapshotMetadata{true, false});
-    };
-    if (offline_) {
-        post(guard_.get(), [alive, once, fromCopy, source] {
-            if (!*alive) return;
-            if (source == Source::Server) {
-                if (!once->answered) {
-                    once->answered = true;
-                    once->fn(offlineNow(), {});
-                }
-            } else {
-                fromCopy(offlineNow());
-            }
-        });
-        scheduleRetry();
-        return;
-    }
-    server_->readCollection(collection, [this, alive, once, fromCopy, source, collection](R r) {
-        if (!*alive) return;
-        if (r.ok()) {
-            goOnline();
-            copy_.storeScope(ViewKey{collection, {}}, r.value());
-            scheduleFlush();
-            if (once->answered) return;
-            once->answered = true;
-            once->fn(overlayCollection(collection, r.value()), SnapshotMetadata{false, false});
-            return;
-        }
-        if (r.status().code() == Code::Unavailable) goOffline();
-        if (source == Source::Default && r.status().code() == Code::Unavailable) return fromCopy(r.status());
-        if (once->answered) return;
-        once->answered = true;
-        once->fn(r.status(), {});
-    });
-    if (source == Source::Default)
-        qclock::clock().schedule(opt_.readTimeoutMs, guard_.get(), [alive, once, fromCopy] {
-            if (*alive && !once->answered) fromCopy(offlineNow());
-        });
+    using Docs = std::vector<DocPtr>;
+    readThrough<Docs>(
+        source, std::move(done),
+        [this, collection](const Status& why) -> Result<Docs> {
+            auto docs = copy_.collection(collection);
+            if (!docs) return why.code() == Code::Unavailable ? noCopy() : why;
+            return overlayCollection(collection, *docs);
+        },
+        [this, collection](std::function<void(Result<Docs>)> answer) {
+            server_->readCollection(collection, std::move(answer));
+        },
+        [this, collection](const Docs& docs) { copy_.storeScope(ViewKey{collection, {}}, docs); },
+        [this, collection](const Docs& docs) { return overlayCollection(collection, docs); });
 }
 
 }  // namespace docstore::detail
