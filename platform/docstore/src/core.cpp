@@ -660,6 +660,25 @@ void Client::changes(const std::vector<Change>& group) {
 
 using detail::Access;
 
+namespace {
+// Starts a listener, or reports an invalid reference's error like any other listener error,
+// on a later turn.
+ListenerRegistration startListener(const std::shared_ptr<detail::Client>& client,
+                                   std::shared_ptr<detail::ListenerState> l, QObject* context, const Status& invalid) {
+    l->context = context;
+    l->hasContext = context != nullptr;
+    if (!invalid.ok()) {
+        std::weak_ptr<detail::ListenerState> weak = l;
+        detail::post(nullptr, [weak, invalid] {
+            auto ls = weak.lock();
+            if (ls && ls->active && ls->onError && (!ls->hasContext || ls->context)) ls->onError(invalid);
+        });
+        return Access::registration(l);
+    }
+    return Access::registration(client->listen(l));
+}
+}  // namespace
+
 DocumentSnapshot::DocumentSnapshot() : s_(detail::makeMissing({}, {})) {}
 QString DocumentSnapshot::id() const { return s_->id; }
 QString DocumentSnapshot::path() const {
@@ -795,19 +814,7 @@ ListenerRegistration Query::addSnapshotListener(QObject* context, QueryListener 
     l->query = Access::def(*this);
     l->onQuery = std::move(onNext);
     l->onError = std::move(onError);
-    l->context = context;
-    l->hasContext = context != nullptr;
-    if (!isValid()) {
-        // Reported like any other listener error, on a later turn.
-        Status err = error();
-        std::weak_ptr<detail::ListenerState> weak = l;
-        detail::post(nullptr, [weak, err] {
-            auto ls = weak.lock();
-            if (ls && ls->active && ls->onError && (!ls->hasContext || ls->context)) ls->onError(err);
-        });
-        return Access::registration(l);
-    }
-    return Access::registration(client_->listen(l));
+    return startListener(client_, std::move(l), context, error());
 }
 
 QString CollectionReference::id() const { return path_.mid(path_.lastIndexOf(u'/') + 1); }
@@ -889,18 +896,7 @@ ListenerRegistration DocumentReference::addSnapshotListener(QObject* context, Do
     l->key = detail::ViewKey{coll, id};
     l->onDoc = std::move(onNext);
     l->onError = std::move(onError);
-    l->context = context;
-    l->hasContext = context != nullptr;
-    if (!isValid()) {
-        Status err = error();
-        std::weak_ptr<detail::ListenerState> weak = l;
-        detail::post(nullptr, [weak, err] {
-            auto ls = weak.lock();
-            if (ls && ls->active && ls->onError && (!ls->hasContext || ls->context)) ls->onError(err);
-        });
-        return Access::registration(l);
-    }
-    return Access::registration(client_->listen(l));
+    return startListener(client_, std::move(l), context, error());
 }
 
 namespace {
