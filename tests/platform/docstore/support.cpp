@@ -13,24 +13,6 @@ namespace dstest {
 
 using namespace docstore;
 
-bool spinUntil(const std::function<bool()>& pred, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    QTimer tick;
-    tick.start(2);
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-void spinFor(int ms) {
-    QElapsedTimer t;
-    t.start();
-    spinUntil([&] { return t.elapsed() >= ms; }, ms + 1000);
-}
-
 QString uniqueRoot() { return QStringLiteral("t_") + autoId(); }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 #include "docstore/docstore.h"
+#include "wait.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,25 +11,6 @@
 #include <string>
 
 namespace dstest {
-
-// Spins the event loop until pred holds or the deadline passes.
-bool spinUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
-// Spins the event loop for a while (only where nothing must happen).
-void spinFor(int ms);
-
-template <class T>
-QCoro::Task<> storeInto(QCoro::Task<T> t, std::shared_ptr<std::optional<T>> out) {
-    auto v = co_await t;
-    out->emplace(std::move(v));
-}
-
-template <class T>
-T await(QCoro::Task<T>&& t, int timeoutMs = 15000) {
-    auto out = std::make_shared<std::optional<T>>();
-    auto w = storeInto(std::move(t), out);
-    if (!spinUntil([&] { return out->has_value(); }, timeoutMs)) throw std::runtime_error("no answer in time");
-    return std::move(**out);
-}
 
 inline docstore::Status awaitWrite(const docstore::WriteResult& r, int timeoutMs = 15000) {
     return await(r.wait(), timeoutMs);

@@ -1,49 +1,19 @@
 #pragma once
-// Small helpers of the offline tests: spinning the event loop, awaiting tasks, a listener log.
+// Small helpers of the offline tests: a listener log and snapshot comparisons; the waits are
+// those of the layer's own tests.
 #include "docstore/docstore.h"
 #include "docstore/offline.h"
+#include "../docstore/wait.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
-#include <functional>
-#include <memory>
+#include <map>
 #include <optional>
-#include <stdexcept>
+#include <vector>
 
 namespace offtest {
 
-inline bool spinUntil(const std::function<bool()>& pred, int timeoutMs = 10000) {
-    QElapsedTimer t;
-    t.start();
-    QTimer tick;
-    tick.start(2);
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-inline void spinFor(int ms) {
-    QElapsedTimer t;
-    t.start();
-    spinUntil([&] { return t.elapsed() >= ms; }, ms + 1000);
-}
-
-template <class T>
-QCoro::Task<> storeInto(QCoro::Task<T> t, std::shared_ptr<std::optional<T>> out) {
-    auto v = co_await t;
-    out->emplace(std::move(v));
-}
-
-template <class T>
-T await(QCoro::Task<T>&& t, int timeoutMs = 15000) {
-    auto out = std::make_shared<std::optional<T>>();
-    auto w = storeInto(std::move(t), out);
-    if (!spinUntil([&] { return out->has_value(); }, timeoutMs)) throw std::runtime_error("no answer in time");
-    return std::move(**out);
-}
+using dstest::await;
+using dstest::spinFor;
+using dstest::spinUntil;
 
 // The last snapshot of a collection listener and every value each document showed.
 struct Watch {
