@@ -8,4 +8,4 @@ if [ ! -f "$build/build.ninja" ]; then
 elif [ $# -gt 0 ]; then
   cmake "$build" "$@"
 fi
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${QUARNEL_JOBS:-$(nproc)}"

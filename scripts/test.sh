@@ -15,4 +15,4 @@ eval "$("$root/scripts/pg-test-cluster.sh" start "$pgdir" "$port")"
 export QUARNEL_TEST_PG_CTL="$root/scripts/pg-test-cluster.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"
+ctest --output-on-failure -j "${QUARNEL_JOBS:-$(nproc)}" --timeout 600 "$@"
