@@ -40,7 +40,7 @@ QCoro::Task<> arrancar(lumeron::Engine* engine, QPointer<QWidget> view) {
     if (!view) co_return;
 
     Nube::empresaActual = prefs::getString(QStringLiteral("empresaId"), QString());
-    Nube::usarBaseDatos(engine->service<docstore::Firestore>(QLatin1String(kDocumentDatabaseService)));
+    Nube::usarBaseDatos(engine->service<docstore::Database>(QLatin1String(kDocumentDatabaseService)));
     // A first run: the company chosen now gets its own client (the shared server's local
     // copy belongs to one company). Nothing has read the database before this.
     Nube::alElegirEmpresa = [engine](const QString& empresa) {

@@ -13,9 +13,9 @@ namespace {
 constexpr int kBorradosPorLote = 500;
 }  // namespace
 
-void Nube::usarBaseDatos(std::shared_ptr<docstore::Firestore> db) { _db = std::move(db); }
+void Nube::usarBaseDatos(std::shared_ptr<docstore::Database> db) { _db = std::move(db); }
 
-const std::shared_ptr<docstore::Firestore>& Nube::baseDatos() { return _db; }
+const std::shared_ptr<docstore::Database>& Nube::baseDatos() { return _db; }
 
 int Nube::escriturasPendientes() { return _db ? _db->pendingWriteCount() : 0; }
 

@@ -30,8 +30,8 @@ public:
     // uses it to reopen the database with that company's local copy.
     static inline std::function<void(const QString& empresa)> alElegirEmpresa;
     // The database client; the app's entry gives the engine's, tests a memory one.
-    static void usarBaseDatos(std::shared_ptr<docstore::Firestore> db);
-    static const std::shared_ptr<docstore::Firestore>& baseDatos();
+    static void usarBaseDatos(std::shared_ptr<docstore::Database> db);
+    static const std::shared_ptr<docstore::Database>& baseDatos();
     // Writes of this computer waiting to reach the shared server (0 when none, or without a database).
     static int escriturasPendientes();
     // fn runs with the new count whenever it changes, until pantalla is gone.
@@ -170,7 +170,7 @@ private:
     static void _abrirSubs();
     static void _cerrarSubs();
 
-    static inline std::shared_ptr<docstore::Firestore> _db;
+    static inline std::shared_ptr<docstore::Database> _db;
     static inline std::vector<docstore::ListenerRegistration> _subs;
     static inline std::function<void()> _alCambiar;
     static inline const QObject* _duenoId = nullptr;

@@ -129,7 +129,7 @@ int runChild(const QStringList& args) {
     return 0;
 }
 
-void populate(Firestore& db, const QString& path, int n, int from = 0) {
+void populate(Database& db, const QString& path, int n, int from = 0) {
     CollectionReference c = db.collection(path);
     WriteResult last;
     for (int i = from; i < n; i += 500) {

@@ -40,7 +40,7 @@ Settings pg(const QString& copy = {}) {
 }
 
 // Time to the first snapshot, and the time the event loop then spends before it is idle.
-std::pair<double, double> firstSnapshot(Firestore& db, const QString& coll, qsizetype expect, bool* fromCache = nullptr) {
+std::pair<double, double> firstSnapshot(Database& db, const QString& coll, qsizetype expect, bool* fromCache = nullptr) {
     QElapsedTimer t;
     t.start();
     std::optional<QuerySnapshot> snap;

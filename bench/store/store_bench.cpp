@@ -33,7 +33,7 @@ T esperar(QCoro::Task<T> t) {
     return std::move(*out);
 }
 
-void llenar(docstore::Firestore& db, const QString& coleccion, int n, const std::function<Map(int)>& doc,
+void llenar(docstore::Database& db, const QString& coleccion, int n, const std::function<Map(int)>& doc,
             const std::function<QString(int)>& id = {}) {
     const auto c = db.collection(QStringLiteral("empresas/planta/") + coleccion);
     for (int i = 0; i < n;) {

@@ -52,10 +52,10 @@ TEST(HostWindow, OpensHiddenRegistersServicesAndShowsAfterTheFirstFrame) {
     ASSERT_TRUE(engine);
     for (const char* channel : {files::kChannel, cloudcore::kChannel})
         EXPECT_TRUE(engine->messenger().hasHandler(QLatin1String(channel))) << channel;
-    auto db = engine->service<docstore::Firestore>(QLatin1String(kDocumentDatabaseService));
+    auto db = engine->service<docstore::Database>(QLatin1String(kDocumentDatabaseService));
     ASSERT_TRUE(db);
     EXPECT_EQ(db->backendName(), QStringLiteral("memory"));
-    std::weak_ptr<docstore::Firestore> dbGone = db;
+    std::weak_ptr<docstore::Database> dbGone = db;
     db.reset();
 
     ASSERT_TRUE(spinUntil([&] { return window.isVisible(); }));

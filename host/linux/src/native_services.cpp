@@ -32,9 +32,9 @@ docstore::Settings databaseSettings(const QString& company) {
 // company later and opens the shared server again through the opener, to get its copy.
 void registerDocumentDatabase(lumeron::Registrar& registrar) {
     const docstore::Settings s = databaseSettings(prefs::getString(QStringLiteral("empresaId")));
-    registrar.publishService<docstore::Firestore>(QLatin1String(kDocumentDatabaseService), docstore::open(s));
+    registrar.publishService<docstore::Database>(QLatin1String(kDocumentDatabaseService), docstore::open(s));
     auto opener = std::make_shared<docstore::CompanyOpener>();
-    opener->open = [](const QString& company) -> std::shared_ptr<docstore::Firestore> {
+    opener->open = [](const QString& company) -> std::shared_ptr<docstore::Database> {
         const docstore::Settings again = databaseSettings(company);
         if (again.localCopyPath.isEmpty()) return nullptr;
         return docstore::open(again);

@@ -951,12 +951,12 @@ WriteResult WriteBatch::commit() {
     return s_->client->commit(std::move(s_->writes));
 }
 
-Firestore::Firestore(std::shared_ptr<detail::Client> d) : d_(std::move(d)) {}
-Firestore::~Firestore() = default;
+Database::Database(std::shared_ptr<detail::Client> d) : d_(std::move(d)) {}
+Database::~Database() = default;
 
-CollectionReference Firestore::collection(const QString& path) const { return Access::collection(d_, path, {}); }
-DocumentReference Firestore::document(const QString& path) const { return Access::document(d_, path, {}); }
-WriteBatch Firestore::batch() const { return WriteBatch(); }
-QString Firestore::backendName() const { return d_->backendName(); }
+CollectionReference Database::collection(const QString& path) const { return Access::collection(d_, path, {}); }
+DocumentReference Database::document(const QString& path) const { return Access::document(d_, path, {}); }
+WriteBatch Database::batch() const { return WriteBatch(); }
+QString Database::backendName() const { return d_->backendName(); }
 
 }  // namespace docstore

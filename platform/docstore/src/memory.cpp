@@ -300,7 +300,7 @@ private:
 
 };
 
-MemoryBackend* backendOf(const Firestore& client) {
+MemoryBackend* backendOf(const Database& client) {
     return dynamic_cast<MemoryBackend*>(&client.client()->backend().serverBackend());
 }
 
@@ -311,9 +311,9 @@ MemoryServer::~MemoryServer() = default;
 
 std::shared_ptr<MemoryServer> MemoryServer::create() { return std::make_shared<MemoryServer>(); }
 
-std::shared_ptr<Firestore> MemoryServer::connect() {
+std::shared_ptr<Database> MemoryServer::connect() {
     auto client = std::make_shared<Client>(std::make_unique<MemoryBackend>(s_));
-    return std::make_shared<Firestore>(client);
+    return std::make_shared<Database>(client);
 }
 
 void MemoryServer::setFaults(const Faults& faults) {
@@ -321,11 +321,11 @@ void MemoryServer::setFaults(const Faults& faults) {
     for (MemoryBackend* c : std::vector<MemoryBackend*>(s_->clients)) c->faultsChanged();
 }
 
-void MemoryServer::setFaults(const Firestore& client, const Faults& faults) {
+void MemoryServer::setFaults(const Database& client, const Faults& faults) {
     if (auto* b = backendOf(client)) b->setOwnFaults(faults);
 }
 
-void MemoryServer::clearFaults(const Firestore& client) {
+void MemoryServer::clearFaults(const Database& client) {
     if (auto* b = backendOf(client)) b->setOwnFaults(std::nullopt);
 }
 
@@ -333,6 +333,6 @@ std::int64_t MemoryServer::commitCount() const { return s_->commits; }
 
 std::unique_ptr<detail::Backend> MemoryServer::makeBackend() { return std::make_unique<MemoryBackend>(s_); }
 
-std::shared_ptr<Firestore> openMemory() { return MemoryServer::create()->connect(); }
+std::shared_ptr<Database> openMemory() { return MemoryServer::create()->connect(); }
 
 }  // namespace docstore

@@ -33,15 +33,15 @@ QString localCopyPath(const Settings& settings, const QString& company) {
     return base + QStringLiteral("/offline/") + QString::fromLatin1(h.result().toHex().left(32)) + QStringLiteral(".sqlite");
 }
 
-int Firestore::pendingWriteCount() const { return d_->backend().pendingWriteCount(); }
+int Database::pendingWriteCount() const { return d_->backend().pendingWriteCount(); }
 
-void Firestore::onPendingWriteCountChanged(QObject* context, std::function<void(int)> fn) const {
+void Database::onPendingWriteCountChanged(QObject* context, std::function<void(int)> fn) const {
     d_->backend().addPendingWriteListener(context, std::move(fn));
 }
 
-std::shared_ptr<Firestore> connectWithLocalCopy(MemoryServer& server, const QString& path, const LocalCopyTimings& timings) {
+std::shared_ptr<Database> connectWithLocalCopy(MemoryServer& server, const QString& path, const LocalCopyTimings& timings) {
     auto b = std::make_unique<OfflineBackend>(server.makeBackend(), path, optionsOf(timings));
-    return std::make_shared<Firestore>(std::make_shared<Client>(std::move(b)));
+    return std::make_shared<Database>(std::make_shared<Client>(std::move(b)));
 }
 
 namespace hooks {

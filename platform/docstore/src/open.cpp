@@ -40,7 +40,7 @@ private:
 
 }  // namespace
 
-std::shared_ptr<Firestore> open(const Settings& settings) {
+std::shared_ptr<Database> open(const Settings& settings) {
     const QString backend = settings.backend.trimmed().toLower();
     std::unique_ptr<Backend> b;
     if (backend == QStringLiteral("memory")) return openMemory();
@@ -52,7 +52,7 @@ std::shared_ptr<Firestore> open(const Settings& settings) {
     if (!b)
         b = std::make_unique<FailingBackend>(
             Status(Code::InvalidArgument, QStringLiteral("Unknown database backend \"%1\": use sqlite or postgres").arg(settings.backend)));
-    return std::make_shared<Firestore>(std::make_shared<Client>(std::move(b)));
+    return std::make_shared<Database>(std::make_shared<Client>(std::move(b)));
 }
 
 }  // namespace docstore

@@ -61,7 +61,7 @@ inline docstore::Map usuarioDoc(const QString& nombre, const QString& clave, con
 class Empresa : public ::testing::Test {
 protected:
     std::shared_ptr<docstore::MemoryServer> server = docstore::MemoryServer::create();
-    std::shared_ptr<docstore::Firestore> db = server->connect();
+    std::shared_ptr<docstore::Database> db = server->connect();
     std::unique_ptr<MyApp> app;
 
     void SetUp() override {

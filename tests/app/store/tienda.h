@@ -17,7 +17,7 @@ protected:
     qclock::ManualClock reloj{1'796'774'400'000};  // 2026-12-09T00:00:00Z
     std::unique_ptr<qclock::ScopedClock> usarReloj;
     std::shared_ptr<docstore::MemoryServer> servidor;
-    std::shared_ptr<docstore::Firestore> db, otro;
+    std::shared_ptr<docstore::Database> db, otro;
 
     void SetUp() override {
         usarReloj = std::make_unique<qclock::ScopedClock>(&reloj);

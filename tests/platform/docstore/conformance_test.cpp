@@ -24,7 +24,7 @@ protected:
     }
 
     std::unique_ptr<Env> env_;
-    std::shared_ptr<Firestore> db_;
+    std::shared_ptr<Database> db_;
     QString root_;
 };
 

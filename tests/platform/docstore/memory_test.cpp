@@ -12,7 +12,7 @@ namespace {
 
 struct MemoryFaults : ::testing::Test {
     std::shared_ptr<MemoryServer> server = MemoryServer::create();
-    std::shared_ptr<Firestore> db = server->connect();
+    std::shared_ptr<Database> db = server->connect();
     DocumentReference doc = db->document("empresas/e1/produccion/r1");
 };
 

@@ -19,21 +19,21 @@ namespace {
 
 class MemoryEnv final : public Env {
 public:
-    std::shared_ptr<Firestore> client() override { return server_->connect(); }
-    std::shared_ptr<Firestore> unreachableClient() override {
+    std::shared_ptr<Database> client() override { return server_->connect(); }
+    std::shared_ptr<Database> unreachableClient() override {
         auto c = server_->connect();
         Faults f;
         f.unreachable = true;
         server_->setFaults(*c, f);
         return c;
     }
-    bool dropConnection(const Firestore& c) override {
+    bool dropConnection(const Database& c) override {
         // Out of reach for a moment, then back: changes made meanwhile must still arrive.
         Faults f;
         f.unreachable = true;
         server_->setFaults(c, f);
         auto server = server_;
-        const Firestore* client = &c;
+        const Database* client = &c;
         QTimer::singleShot(300, [server, client] { server->clearFaults(*client); });
         return true;
     }
@@ -43,13 +43,13 @@ public:
 class SqliteEnv final : public Env {
 public:
     SqliteEnv() { path_ = dir_.filePath(QStringLiteral("store.sqlite")); }
-    std::shared_ptr<Firestore> client() override {
+    std::shared_ptr<Database> client() override {
         Settings s;
         s.backend = QStringLiteral("sqlite");
         s.sqlitePath = path_;
         return open(s);
     }
-    std::shared_ptr<Firestore> unreachableClient() override {
+    std::shared_ptr<Database> unreachableClient() override {
         Settings s;
         s.backend = QStringLiteral("sqlite");
         s.sqlitePath = QStringLiteral("/proc/no-such-place/store.sqlite");
@@ -86,19 +86,19 @@ public:
         s.applicationName = QStringLiteral("quarnel-test-") + autoId();
         return s;
     }
-    std::shared_ptr<Firestore> client() override {
+    std::shared_ptr<Database> client() override {
         Settings s = settings();
         auto c = open(s);
         names_[c.get()] = s.applicationName;
         return c;
     }
-    std::shared_ptr<Firestore> unreachableClient() override {
+    std::shared_ptr<Database> unreachableClient() override {
         Settings s = settings();
         s.pgPort = QStringLiteral("1");
         return open(s);
     }
     QStringList childArgs() const override { return {QStringLiteral("postgres"), {}, host_, port_, db_, user_}; }
-    bool dropConnection(const Firestore& c) override {
+    bool dropConnection(const Database& c) override {
         auto it = names_.find(&c);
         if (it == names_.end()) return false;
         const QByteArray host = host_.toUtf8(), port = port_.toUtf8(), db = db_.toUtf8(), user = user_.toUtf8();
@@ -122,7 +122,7 @@ public:
 
 private:
     QString host_, port_, db_, user_;
-    std::map<const Firestore*, QString> names_;
+    std::map<const Database*, QString> names_;
 };
 
 }  // namespace

@@ -21,13 +21,13 @@ class Env {
 public:
     virtual ~Env() = default;
     virtual std::string skipReason() const { return {}; }
-    virtual std::shared_ptr<docstore::Firestore> client() = 0;
+    virtual std::shared_ptr<docstore::Database> client() = 0;
     // A client that cannot reach its database.
-    virtual std::shared_ptr<docstore::Firestore> unreachableClient() = 0;
+    virtual std::shared_ptr<docstore::Database> unreachableClient() = 0;
     // Arguments for a child process that opens the same database; empty: no processes.
     virtual QStringList childArgs() const { return {}; }
     // Cuts this client's connection to the server; false when the backend has none.
-    virtual bool dropConnection(const docstore::Firestore&) { return false; }
+    virtual bool dropConnection(const docstore::Database&) { return false; }
 };
 
 std::unique_ptr<Env> makeEnv(const std::string& backend);

@@ -100,7 +100,7 @@ public:
         else server_->setFaults(*s.db, s.faults);
     }
     Faults& faults(int i) { return slots_[i]->faults; }
-    Firestore& db(int i) { return *slots_[i]->db; }
+    Database& db(int i) { return *slots_[i]->db; }
     Watch& watch(int i) { return *slots_[i]->watch; }
     CollectionReference coll(int i) { return slots_[i]->db->collection(root_); }
     int clients() const { return int(slots_.size()); }
@@ -123,12 +123,12 @@ public:
     }
 
     std::shared_ptr<MemoryServer> server_ = MemoryServer::create();
-    std::shared_ptr<Firestore> reader_;
+    std::shared_ptr<Database> reader_;
 
 private:
     struct Slot {
         QString path;
-        std::shared_ptr<Firestore> db;
+        std::shared_ptr<Database> db;
         std::unique_ptr<Watch> watch;
         Faults faults;
     };

@@ -1,5 +1,5 @@
 #pragma once
-#include "docstore/firestore.h"
+#include "docstore/database.h"
 #include "docstore/memory.h"
 #include "docstore/reference.h"
 #include "docstore/snapshot.h"

@@ -3,7 +3,7 @@
 // several computers on one server. Faults can be injected; delays use the process's
 // injectable clock (qclock). Answers without delay come on the next turn of the event loop.
 // Closing a client sends its issued writes to the server without answering them.
-#include "docstore/firestore.h"
+#include "docstore/database.h"
 
 #include <QString>
 #include <cstdint>
@@ -35,13 +35,13 @@ public:
     ~MemoryServer();
 
     // A new client ("computer") of this server.
-    std::shared_ptr<Firestore> connect();
+    std::shared_ptr<Database> connect();
 
     // Faults for every client without faults of its own.
     void setFaults(const Faults& faults);
     // Faults for one client; clearFaults returns it to the server-wide ones.
-    void setFaults(const Firestore& client, const Faults& faults);
-    void clearFaults(const Firestore& client);
+    void setFaults(const Database& client, const Faults& faults);
+    void clearFaults(const Database& client);
 
     // Number of commits applied so far (for tests that check nothing was sent).
     std::int64_t commitCount() const;
@@ -57,6 +57,6 @@ private:
 };
 
 // A client on a server of its own.
-std::shared_ptr<Firestore> openMemory();
+std::shared_ptr<Database> openMemory();
 
 }  // namespace docstore

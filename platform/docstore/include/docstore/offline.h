@@ -1,7 +1,7 @@
 #pragma once
 // This computer's copy of the shared database and its outbox, on a memory server for tests
 // of the offline behaviour, and hooks for fault tests.
-#include "docstore/firestore.h"
+#include "docstore/database.h"
 #include "docstore/memory.h"
 
 #include <cstdint>
@@ -17,7 +17,7 @@ struct LocalCopyTimings {
 
 // A client of server that keeps its copy and outbox in the file at path, as the shared
 // backend does.
-std::shared_ptr<Firestore> connectWithLocalCopy(MemoryServer& server, const QString& path,
+std::shared_ptr<Database> connectWithLocalCopy(MemoryServer& server, const QString& path,
                                                 const LocalCopyTimings& timings = {});
 
 namespace hooks {

@@ -25,11 +25,11 @@ struct Settings {
 // The local copy's file for a server and a company, in the user's data folder.
 QString localCopyPath(const Settings& settings, const QString& company);
 
-class Firestore {
+class Database {
 public:
-    ~Firestore();
-    Firestore(const Firestore&) = delete;
-    Firestore& operator=(const Firestore&) = delete;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 
     // path: "a" or "a/b/c" (odd number of segments).
     CollectionReference collection(const QString& path) const;
@@ -47,7 +47,7 @@ public:
 
     // Internal: the client behind references.
     const std::shared_ptr<detail::Client>& client() const { return d_; }
-    explicit Firestore(std::shared_ptr<detail::Client> d);
+    explicit Database(std::shared_ptr<detail::Client> d);
 
 private:
     std::shared_ptr<detail::Client> d_;
@@ -57,12 +57,12 @@ private:
 // so that the shared server gets that company's local copy. nullptr: the client already
 // open serves as it is.
 struct CompanyOpener {
-    std::function<std::shared_ptr<Firestore>(const QString& company)> open;
+    std::function<std::shared_ptr<Database>(const QString& company)> open;
 };
 
 // Opens a client. Never fails because a server is down: it connects on first use and the
 // first operation reports the failure. An unknown backend gives a client whose every
 // operation fails with that message.
-std::shared_ptr<Firestore> open(const Settings& settings);
+std::shared_ptr<Database> open(const Settings& settings);
 
 }  // namespace docstore
