@@ -141,6 +141,8 @@ struct Bare {
     // data version looked at every 20 µs until the commit shows.
     std::pair<std::int64_t, std::int64_t> waitFor(int k, std::int64_t notValue) {
         for (;;) {
+            // Noted before the row is read: a commit that shows after this changes it.
+            seenVersion = dataVersion();
             auto r = row(k);
             if (r.first != notValue) return r;
             pollfd p{notifyFd, POLLIN, 0};
@@ -149,11 +151,7 @@ struct Bare {
             while (::read(notifyFd, buf, sizeof buf) > 0) {
             }
             for (int spin = 0; spin < 50000; ++spin) {
-                const std::int64_t v = dataVersion();
-                if (v != seenVersion) {
-                    seenVersion = v;
-                    break;
-                }
+                if (dataVersion() != seenVersion) break;
                 sleepUs(20);
             }
         }
