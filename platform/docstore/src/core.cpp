@@ -72,20 +72,6 @@ bool idLess(const QString& a, const QString& b) {
     return a.size() < b.size();
 }
 
-DocPtr makeDoc(const QString& collection, const QString& id, std::shared_ptr<const Map> data, std::int64_t seq) {
-    auto d = std::make_shared<DocState>();
-    d->collection = collection;
-    d->id = id;
-    d->exists = data != nullptr;
-    d->data = data ? std::move(data) : std::make_shared<const Map>();
-    d->seq = seq;
-    return d;
-}
-
-DocPtr makeMissing(const QString& collection, const QString& id, std::int64_t seq) {
-    return makeDoc(collection, id, nullptr, seq);
-}
-
 void splitDocPath(const QString& path, QString& collection, QString& id) {
     const qsizetype slash = path.lastIndexOf(u'/');
     collection = path.left(slash);
@@ -251,30 +237,35 @@ int compareValues(const Value& a, const Value& b) {
 }  // namespace
 
 QList<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocPtr>& docs, SnapshotMetadata meta) {
-    std::vector<const DocPtr*> picked;
+    // Each document's ordering value is read once, not at every comparison.
+    struct Pick {
+        const DocPtr* doc;
+        Value order;
+    };
+    std::vector<Pick> picked;
     picked.reserve(docs.size());
     for (const DocPtr& d : docs) {
         if (!d->exists) continue;
         if (q.filterKey) {
-            auto it = d->data->constFind(*q.filterKey);
-            if (it == d->data->cend() || compareValues(it.value(), q.filterValue) != 0) continue;
+            Value v;
+            if (!d->body.find(*q.filterKey, v) || compareValues(v, q.filterValue) != 0) continue;
         }
-        if (q.orderKey && !d->data->contains(*q.orderKey)) continue;
-        picked.push_back(&d);
+        Pick p{&d, {}};
+        if (q.orderKey && !d->body.find(*q.orderKey, p.order)) continue;
+        picked.push_back(std::move(p));
     }
     if (q.orderKey) {
-        const QString key = *q.orderKey;
         const bool desc = q.descending;
-        std::stable_sort(picked.begin(), picked.end(), [&](const DocPtr* a, const DocPtr* b) {
-            int c = compareValues((*a)->data->value(key), (*b)->data->value(key));
-            if (c == 0) c = idLess((*a)->id, (*b)->id) ? -1 : idLess((*b)->id, (*a)->id) ? 1 : 0;
+        std::stable_sort(picked.begin(), picked.end(), [&](const Pick& a, const Pick& b) {
+            int c = compareValues(a.order, b.order);
+            if (c == 0) c = idLess((*a.doc)->id, (*b.doc)->id) ? -1 : idLess((*b.doc)->id, (*a.doc)->id) ? 1 : 0;
             return desc ? c > 0 : c < 0;
         });
     }
     if (q.limit >= 0 && picked.size() > std::size_t(q.limit)) picked.resize(q.limit);
     QList<DocumentSnapshot> out;
     out.reserve(picked.size());
-    for (const DocPtr* d : picked) out.push_back(Access::doc(*d, SnapshotMetadata{meta.fromCache, (*d)->pending}));
+    for (const Pick& p : picked) out.push_back(Access::doc(*p.doc, SnapshotMetadata{meta.fromCache, (*p.doc)->pending}));
     return out;
 }
 
@@ -634,7 +625,7 @@ void Client::changes(const std::vector<Change>& group) {
                 if (dit != v.docs.end()) {
                     // A write of this client confirmed as it was shown: no new snapshot for that.
                     const bool confirmed = dit->second->pending && !c->pending && dit->second->exists &&
-                                           sameData(*dit->second->data, *c->data);
+                                           dit->second->body.same(c->body);
                     dit->second = c;
                     if (confirmed) {
                         patch(v, c);
@@ -685,7 +676,13 @@ QString DocumentSnapshot::path() const {
     return s_->collection.isEmpty() ? s_->id : s_->collection + u'/' + s_->id;
 }
 bool DocumentSnapshot::exists() const { return s_->exists; }
-const Map& DocumentSnapshot::data() const { return *s_->data; }
+const Map& DocumentSnapshot::data() const { return s_->body.map(); }
+bool DocumentSnapshot::contains(const QString& key) const { return s_->body.contains(key); }
+Value DocumentSnapshot::get(const QString& key) const {
+    Value v;
+    s_->body.find(key, v);
+    return v;
+}
 
 WriteResult::WriteResult() {
     p_ = std::make_shared<detail::PendingWrite>();

@@ -1,5 +1,6 @@
 #pragma once
 // Internals shared by the client core and the backends.
+#include "codec.h"
 #include "docstore/docstore.h"
 
 #include <QByteArray>
@@ -10,23 +11,62 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace docstore::detail {
 
+// A document's content. Read from the database it is the stored encoding itself, one block,
+// whose values are read when asked for; the map is made only for whoever wants it whole.
+// Made on one thread and then read by the UI thread: the map is made at most once.
+class Body {
+public:
+    Body() = default;  // empty
+    explicit Body(std::shared_ptr<const Map> map);
+    // An encoding that is not valid gives an empty body.
+    static Body fromEncoded(QByteArray encoded);
+    Body(const Body& o);
+    Body(Body&& o) noexcept;  // only before it is shared
+    Body& operator=(const Body&) = delete;
+
+    const Map& map() const;
+    std::shared_ptr<const Map> mapPtr() const;
+    // False when the key is absent.
+    bool find(QStringView key, Value& out) const;
+    bool contains(QStringView key) const;
+    // The stored form (the block as read, or the map encoded).
+    QByteArray encoded() const;
+    // The same content (the same bytes, else the same values).
+    bool same(const Body& o) const;
+
+private:
+    bool inPlace() const { return entries_.count >= 0 && !raw_.isEmpty(); }
+    QByteArray raw_;
+    mutable std::shared_ptr<const Map> map_;
+    mutable std::once_flag once_;
+    Entries entries_;
+};
+
 // One stored document as a client saw it. Immutable once made.
 struct DocState {
+    DocState() = default;
+    DocState(QString collection, QString id, bool exists, std::int64_t seq, Body body)
+        : collection(std::move(collection)), id(std::move(id)), exists(exists), seq(seq), body(std::move(body)) {}
+    DocState(const DocState&) = default;
+
     QString collection;  // collection path
     QString id;
     bool exists = false;
-    std::shared_ptr<const Map> data;  // never null
-    std::int64_t seq = 0;             // change sequence number of its last write
-    bool pending = false;             // shows writes of this client that the server has not confirmed
+    bool pending = false;  // shows writes of this client that the server has not confirmed
+    std::int64_t seq = 0;  // change sequence number of its last write
+    Body body;
 };
 using DocPtr = std::shared_ptr<const DocState>;
 
 DocPtr makeDoc(const QString& collection, const QString& id, std::shared_ptr<const Map> data,
                std::int64_t seq);
+// A document as stored: the encoding is kept and read in place.
+DocPtr makeStoredDoc(const QString& collection, const QString& id, QByteArray encoded, std::int64_t seq);
 DocPtr makeMissing(const QString& collection, const QString& id, std::int64_t seq = 0);
 
 // Identifier order: code points (the order of their UTF-8 bytes).

@@ -27,27 +27,16 @@ std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data) {
 }
 
 namespace {
-DocPtr toDoc(const RawDoc& r) {
+DocPtr toDoc(RawDoc& r) {
     if (!r.exists) return makeMissing(r.collection, r.id, r.seq);
-    return makeDoc(r.collection, r.id, decodeOrEmpty(r.data), r.seq);
+    return makeStoredDoc(r.collection, r.id, std::move(r.data), r.seq);
 }
-std::vector<DocPtr> toDocs(const std::vector<RawDoc>& raw) {
-    std::vector<DocPtr> out(raw.size());
-    // Large collections are decoded on several cores.
-    const std::size_t parts = raw.size() < 8192 ? 1 : std::min<std::size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
-    if (parts == 1) {
-        for (std::size_t i = 0; i < raw.size(); ++i) out[i] = toDoc(raw[i]);
-        return out;
-    }
-    std::vector<std::thread> threads;
-    const std::size_t chunk = (raw.size() + parts - 1) / parts;
-    for (std::size_t t = 0; t < parts; ++t) {
-        const std::size_t from = t * chunk, to = std::min(raw.size(), from + chunk);
-        threads.emplace_back([&, from, to] {
-            for (std::size_t i = from; i < to; ++i) out[i] = toDoc(raw[i]);
-        });
-    }
-    for (auto& th : threads) th.join();
+// The rows become documents as they are: each keeps its stored block, checked here once and
+// read in place later, so nothing is decoded on the way.
+std::vector<DocPtr> toDocs(std::vector<RawDoc>& raw) {
+    std::vector<DocPtr> out;
+    out.reserve(raw.size());
+    for (RawDoc& r : raw) out.push_back(toDoc(r));
     return out;
 }
 }  // namespace
@@ -405,7 +394,7 @@ void Worker::pollChanges() {
     std::set<QString> watched;
     for (const auto& [id, w] : watches_) watched.insert(w.key.collection);
     std::vector<Change> group;
-    for (const RawDoc& r : raw)
+    for (RawDoc& r : raw)
         if (watched.count(r.collection)) group.push_back(toDoc(r));
     if (group.empty()) return;
     Sink* sink = sink_;

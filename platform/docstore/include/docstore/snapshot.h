@@ -26,11 +26,12 @@ public:
     QString id() const;
     QString path() const;  // "collection/doc/..."
     bool exists() const;
-    // Empty when the document does not exist.
+    // Empty when the document does not exist. The whole map is made on the first call; get()
+    // reads one value from the stored document without it.
     const Map& data() const;
-    bool contains(const QString& key) const { return data().contains(key); }
+    bool contains(const QString& key) const;
     // The value of a key; null when absent (tell the two apart with contains()).
-    Value get(const QString& key) const { return data().value(key); }
+    Value get(const QString& key) const;
     SnapshotMetadata metadata() const { return meta_; }
     // True when both show the very same stored version of one document; compares no content.
     // A listener's later snapshots share every document that did not change.

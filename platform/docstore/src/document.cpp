@@ -1,0 +1,84 @@
+// Documents as a client holds them: the stored block, read in place.
+#include "internal.h"
+
+namespace docstore::detail {
+
+namespace {
+const std::shared_ptr<const Map>& emptyMap() {
+    static const auto m = std::make_shared<const Map>();
+    return m;
+}
+}  // namespace
+
+Body::Body(std::shared_ptr<const Map> map) : map_(map ? std::move(map) : emptyMap()) {}
+
+Body Body::fromEncoded(QByteArray encoded) {
+    Body b;
+    if (!scanMap(encoded.constData(), std::size_t(encoded.size()), b.entries_)) {
+        b.map_ = emptyMap();
+        return b;
+    }
+    if (b.entries_.count < 0) {
+        // Keys that cannot be looked up in place: decoded once, now.
+        b.map_ = decodeMap(encoded.constData(), std::size_t(encoded.size()));
+        if (!b.map_) b.map_ = emptyMap();
+        return b;
+    }
+    b.raw_ = std::move(encoded);
+    return b;
+}
+
+Body::Body(const Body& o) : raw_(o.raw_), entries_(o.entries_) {
+    if (!o.inPlace()) map_ = o.map_ ? o.map_ : emptyMap();
+}
+
+Body::Body(Body&& o) noexcept : raw_(std::move(o.raw_)), map_(std::move(o.map_)), entries_(o.entries_) {}
+
+const Map& Body::map() const { return *mapPtr(); }
+
+std::shared_ptr<const Map> Body::mapPtr() const {
+    if (!inPlace()) return map_ ? map_ : emptyMap();
+    std::call_once(once_, [this] {
+        auto m = decodeMap(raw_.constData(), std::size_t(raw_.size()));
+        map_ = m ? std::move(m) : emptyMap();
+    });
+    return map_;
+}
+
+bool Body::find(QStringView key, Value& out) const {
+    if (inPlace()) return findValue(raw_.constData(), std::size_t(raw_.size()), entries_, key, out);
+    const Map& m = map_ ? *map_ : *emptyMap();
+    // QMap looks keys up by QString: compare in place instead of making one.
+    auto it = std::lower_bound(m.keyBegin(), m.keyEnd(), key, [](const QString& a, QStringView b) { return QStringView(a) < b; });
+    if (it == m.keyEnd() || QStringView(*it) != key) return false;
+    out = m.value(*it);
+    return true;
+}
+
+bool Body::contains(QStringView key) const {
+    Value v;
+    return find(key, v);
+}
+
+QByteArray Body::encoded() const { return inPlace() ? raw_ : encodeMap(map()); }
+
+bool Body::same(const Body& o) const {
+    if (inPlace() && o.inPlace() && raw_ == o.raw_) return true;
+    if (!inPlace() && !o.inPlace() && map_ == o.map_) return true;
+    return sameData(map(), o.map());
+}
+
+DocPtr makeDoc(const QString& collection, const QString& id, std::shared_ptr<const Map> data, std::int64_t seq) {
+    const bool exists = data != nullptr;
+    return std::make_shared<DocState>(collection, id, exists, seq, Body(std::move(data)));
+}
+
+DocPtr makeStoredDoc(const QString& collection, const QString& id, QByteArray encoded, std::int64_t seq) {
+    return std::make_shared<DocState>(collection, id, true, seq, Body::fromEncoded(std::move(encoded)));
+}
+
+DocPtr makeMissing(const QString& collection, const QString& id, std::int64_t seq) {
+    return makeDoc(collection, id, nullptr, seq);
+}
+
+}  // namespace docstore::detail
