@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QRandomGenerator>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -236,7 +237,7 @@ int compareValues(const Value& a, const Value& b) {
 
 }  // namespace
 
-QList<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocPtr>& docs, SnapshotMetadata meta) {
+std::vector<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocPtr>& docs, SnapshotMetadata meta) {
     // Each document's ordering value is read once, not at every comparison.
     struct Pick {
         const DocPtr* doc;
@@ -263,7 +264,7 @@ QList<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocPtr>& d
         });
     }
     if (q.limit >= 0 && picked.size() > std::size_t(q.limit)) picked.resize(q.limit);
-    QList<DocumentSnapshot> out;
+    std::vector<DocumentSnapshot> out;
     out.reserve(picked.size());
     for (const Pick& p : picked) out.push_back(Access::doc(*p.doc, SnapshotMetadata{meta.fromCache, (*p.doc)->pending}));
     return out;
@@ -317,11 +318,16 @@ DocumentReference Access::document(std::shared_ptr<Client> c, const QString& pat
 namespace {
 
 // A query's metadata: pending when any of its documents is.
-SnapshotMetadata queryMeta(bool fromCache, const QList<DocumentSnapshot>& docs) {
+SnapshotMetadata queryMeta(bool fromCache, const std::vector<DocumentSnapshot>& docs) {
     SnapshotMetadata m{fromCache, false};
     for (const auto& d : docs)
         if (d.metadata().hasPendingWrites) m.hasPendingWrites = true;
     return m;
+}
+
+QuerySnapshot readSnapshot(std::vector<DocumentSnapshot> docs, bool fromCache) {
+    const SnapshotMetadata meta = queryMeta(fromCache, docs);
+    return Access::query(Access::list(DocChunks::build(std::move(docs))), meta);
 }
 
 template <class T>
@@ -398,8 +404,8 @@ QCoro::Task<Result<DocumentSnapshot>> Client::getDocument(QString collection, QS
         // The live copy of a listener stands in for the server.
         for (const ViewKey& k : {ViewKey{collection, id}, ViewKey{collection, {}}}) {
             if (const ViewData* v = loadedView(k)) {
-                auto it = v->docs.find(id);
-                DocPtr d = it != v->docs.end() ? it->second : makeMissing(collection, id);
+                const DocumentSnapshot* f = v->docs->find(id);
+                DocPtr d = f ? Access::state(*f) : makeMissing(collection, id);
                 co_return Access::doc(d, SnapshotMetadata{true, d->pending});
             }
         }
@@ -418,16 +424,14 @@ QCoro::Task<Result<QuerySnapshot>> Client::getQuery(QString collection, QueryDef
     A a = co_await awaiter;
     const R& r = a.first;
     if (r.ok()) {
-        QList<DocumentSnapshot> docs = runQuery(q, r.value(), a.second);
-        co_return Access::query(docs, queryMeta(a.second.fromCache, docs));
+        co_return readSnapshot(runQuery(q, r.value(), a.second), a.second.fromCache);
     }
     if (source == Source::Default && r.status().code() == Code::Unavailable) {
         if (const ViewData* v = loadedView(ViewKey{collection, {}})) {
             std::vector<DocPtr> docs;
-            docs.reserve(v->docs.size());
-            for (const auto& [k, d] : v->docs) docs.push_back(d);
-            QList<DocumentSnapshot> out = runQuery(q, docs, SnapshotMetadata{true, false});
-            co_return Access::query(out, queryMeta(true, out));
+            docs.reserve(std::size_t(v->docs->size));
+            v->docs->forEach([&](const DocumentSnapshot& d) { docs.push_back(Access::state(d)); });
+            co_return readSnapshot(runQuery(q, docs, SnapshotMetadata{true, false}), true);
         }
     }
     co_return r.status();
@@ -491,73 +495,91 @@ void Client::removeListener(ListenerState* l) {
 void Client::rebuildOrdered(ViewData& v) {
     if (v.orderedValid) return;
     v.ordered.clear();
-    v.ordered.reserve(v.docs.size());
-    for (const auto& [k, d] : v.docs) v.ordered.push_back(d);
+    v.ordered.reserve(std::size_t(v.docs->size));
+    v.docs->forEach([&](const DocumentSnapshot& d) { v.ordered.push_back(Access::state(d)); });
     v.orderedValid = true;
 }
 
-void Client::rebuildPlain(ViewData& v) {
-    if (v.plainValid) return;
-    v.plain.clear();
-    v.plain.reserve(v.docs.size());
-    for (const auto& [k, d] : v.docs) v.plain.push_back(Access::doc(d, SnapshotMetadata{v.fromCache, d->pending}));
-    v.plainValid = true;
+DocumentSnapshot Client::snapshotOf(const ViewData& v, const DocPtr& d) const {
+    return Access::doc(d, SnapshotMetadata{v.fromCache, d->pending});
 }
 
-void Client::patchPlain(ViewData& v, const DocPtr& d) {
-    if (!v.plainValid) return;
-    // Const iterators: finding the place must not copy a list that a listener still holds.
-    const auto pos = std::lower_bound(v.plain.cbegin(), v.plain.cend(), d->id, [](const DocumentSnapshot& s, const QString& id) {
-        return idLess(Access::state(s)->id, id);
-    });
-    const qsizetype i = pos - v.plain.cbegin();
-    const bool there = pos != v.plain.cend() && Access::state(*pos)->id == d->id;
-    if (!d->exists) {
-        if (there) v.plain.remove(i);
-        return;
-    }
-    DocumentSnapshot s = Access::doc(d, SnapshotMetadata{v.fromCache, d->pending});
-    if (there) v.plain[i] = std::move(s);
-    else v.plain.insert(i, std::move(s));
+void Client::putDoc(ViewData& v, const DocPtr& d) {
+    // Snapshots already handed out keep the blocks they hold.
+    if (v.docs.use_count() > 1) v.docs = std::make_shared<DocChunks>(*v.docs);
+    std::optional<DocumentSnapshot> old = d->exists ? v.docs->put(snapshotOf(v, d)) : v.docs->erase(d->id);
+    if (old && Access::state(*old)->pending) --v.pending;
+    if (d->exists && d->pending) ++v.pending;
+    // The first change since the last delivery keeps what that delivery showed.
+    v.touched.try_emplace(d->id, std::move(old));
+    v.orderedValid = false;
 }
 
-void Client::deliver(ViewData& v, const std::shared_ptr<ListenerState>& l) {
+void Client::deliver(ViewData& v, const std::shared_ptr<ListenerState>& l, bool inRound) {
     if (!l->active) return;
     if (l->hasContext && !l->context) return;
     if (l->isDocument) {
-        auto it = v.docs.find(l->key.id);
-        const DocState* now = it != v.docs.end() ? it->second.get() : nullptr;
+        const DocumentSnapshot* f = v.docs->find(l->key.id);
+        const DocState* now = f ? Access::state(*f).get() : nullptr;
         if (l->delivered && l->last.size() == 1 && l->last[0] == now) return;
         l->last.assign(1, now);
         l->delivered = true;
-        DocPtr d = it != v.docs.end() ? it->second : makeMissing(v.key.collection, l->key.id);
+        DocPtr d = f ? Access::state(*f) : makeMissing(v.key.collection, l->key.id);
         if (l->onDoc) l->onDoc(Access::doc(d, SnapshotMetadata{v.fromCache, d->pending}));
         return;
     }
     const bool plain = !l->query.filterKey && !l->query.orderKey && l->query.limit < 0;
-    if (plain) rebuildPlain(v);
-    else rebuildOrdered(v);
-    QList<DocumentSnapshot> docs = plain ? v.plain : runQuery(l->query, v.ordered, SnapshotMetadata{v.fromCache, false});
-    if (!plain) {
-        std::vector<const DocState*> now;
-        now.reserve(docs.size());
-        for (const auto& d : docs) now.push_back(Access::state(d).get());
-        if (l->delivered && now == l->last) return;
-        l->last = std::move(now);
+    if (plain) {
+        // The whole collection: the view's own blocks, and what changed since this listener's
+        // previous snapshot when it had the view as it stood before this delivery.
+        const bool incremental = l->delivered && !v.wholeChanged && l->syncGen + 1 == v.gen;
+        QList<DocumentChange> changes;
+        if (incremental) {
+            changes.reserve(qsizetype(v.touched.size()));
+            for (const auto& [id, before] : v.touched) {
+                const DocumentSnapshot* now = v.docs->find(id);
+                if (now && before) {
+                    if (!Access::state(*now)->pending != !Access::state(*before)->pending || !now->sameVersion(*before))
+                        changes.push_back({DocumentChange::Type::Modified, *now});
+                } else if (now) {
+                    changes.push_back({DocumentChange::Type::Added, *now});
+                } else if (before) {
+                    changes.push_back({DocumentChange::Type::Removed, *before});
+                }
+            }
+        }
+        l->delivered = true;
+        // Outside a delivery round the view may hold changes the round has yet to announce:
+        // this listener has them already, so its next snapshot cannot be told as changes.
+        l->syncGen = inRound || v.touched.empty() ? v.gen : 0;
+        const SnapshotMetadata meta{v.fromCache, v.pending > 0};
+        if (l->onQuery) l->onQuery(Access::query(Access::list(v.docs), meta, incremental, std::move(changes)));
+        return;
     }
+    rebuildOrdered(v);
+    std::vector<DocumentSnapshot> docs = runQuery(l->query, v.ordered, SnapshotMetadata{v.fromCache, false});
+    std::vector<const DocState*> now;
+    now.reserve(docs.size());
+    for (const auto& d : docs) now.push_back(Access::state(d).get());
+    if (l->delivered && now == l->last) return;
+    l->last = std::move(now);
     l->delivered = true;
-    const SnapshotMetadata meta = queryMeta(v.fromCache, docs);
-    if (l->onQuery) l->onQuery(Access::query(std::move(docs), meta));
+    if (l->onQuery) l->onQuery(readSnapshot(std::move(docs), v.fromCache));
 }
 
 void Client::notifyView(std::uint64_t viewId) {
     auto it = views_.find(viewId);
     if (it == views_.end()) return;
     const auto targets = it->second.listeners;
+    ++it->second.gen;
     for (const auto& l : targets) {
         auto vit = views_.find(viewId);
         if (vit == views_.end()) return;
-        deliver(vit->second, l);
+        deliver(vit->second, l, true);
+    }
+    if (auto vit = views_.find(viewId); vit != views_.end()) {
+        vit->second.touched.clear();
+        vit->second.wholeChanged = false;
     }
 }
 
@@ -576,14 +598,42 @@ void Client::viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>&
         return;
     }
     v.lastError = {};
-    v.docs.clear();
-    // Loads come in identifier order: each insertion lands at the end.
-    for (const DocPtr& d : docs.value())
-        if (d->exists) v.docs.emplace_hint(v.docs.end(), d->id, d);
+    if (v.loaded) {
+        // Loaded again (after a lost connection, say): only what differs counts as changed, and
+        // a document still at the version shown keeps its snapshot.
+        std::vector<const DocState*> keep;
+        for (const DocPtr& d : docs.value()) {
+            if (!d->exists) continue;
+            const DocumentSnapshot* f = v.docs->find(d->id);
+            const DocPtr& had = f ? Access::state(*f) : d;
+            if (f && (had == d || (had->seq == d->seq && had->pending == d->pending))) continue;
+            putDoc(v, d);
+        }
+        std::vector<QString> gone;
+        QSet<QString> present;
+        present.reserve(qsizetype(docs.value().size()));
+        for (const DocPtr& d : docs.value())
+            if (d->exists) present.insert(d->id);
+        v.docs->forEach([&](const DocumentSnapshot& d) {
+            if (!present.contains(Access::state(d)->id)) gone.push_back(Access::state(d)->id);
+        });
+        for (const QString& id : gone) putDoc(v, makeMissing(v.key.collection, id));
+    } else {
+        // Loads come in identifier order.
+        std::vector<DocumentSnapshot> all;
+        all.reserve(docs.value().size());
+        v.pending = 0;
+        for (const DocPtr& d : docs.value()) {
+            if (!d->exists) continue;
+            all.push_back(snapshotOf(v, d));
+            if (d->pending) ++v.pending;
+        }
+        v.docs = DocChunks::build(std::move(all));
+        v.wholeChanged = true;
+        v.orderedValid = false;
+    }
     v.loaded = true;
     v.seq = seq;
-    v.orderedValid = false;
-    v.plainValid = false;
     notifyView(viewId);
 }
 
@@ -593,8 +643,12 @@ void Client::viewSource(std::uint64_t viewId, bool fromCache, bool announce) {
     if (it == views_.end() || it->second.fromCache == fromCache) return;
     ViewData& v = it->second;
     v.fromCache = fromCache;
-    v.orderedValid = false;
-    v.plainValid = false;
+    // Every document's snapshot says where it comes from.
+    std::vector<DocumentSnapshot> all;
+    all.reserve(std::size_t(v.docs->size));
+    v.docs->forEach([&](const DocumentSnapshot& d) { all.push_back(snapshotOf(v, Access::state(d))); });
+    v.docs = DocChunks::build(std::move(all));
+    v.wholeChanged = true;
     if (!v.loaded || !announce) return;
     // A view that turns to this computer's copy, or back to the server, says so once.
     for (auto& l : v.listeners) l->delivered = false;
@@ -604,41 +658,21 @@ void Client::viewSource(std::uint64_t viewId, bool fromCache, bool announce) {
 void Client::changes(const std::vector<Change>& group) {
     auto self = shared_from_this();
     std::vector<std::uint64_t> touched;
-    // Past this many changes of one view in one group, its plain list is built again in one go.
-    constexpr int kMaxPatches = 64;
-    std::map<std::uint64_t, int> patches;
-    auto patch = [&](ViewData& v, const DocPtr& d) {
-        v.orderedValid = false;
-        if (!v.plainValid) return;
-        if (++patches[v.id] > kMaxPatches) v.plainValid = false;
-        else patchPlain(v, d);
-    };
     for (const Change& c : group) {
         for (const ViewKey& k : {ViewKey{c->collection, {}}, ViewKey{c->collection, c->id}}) {
             auto kit = viewByKey_.find(k);
             if (kit == viewByKey_.end()) continue;
             ViewData& v = views_[kit->second];
             if (!v.loaded || c->seq <= v.seq) continue;
-            auto dit = v.docs.find(c->id);
-            if (dit != v.docs.end() && dit->second->seq > c->seq) continue;
-            if (c->exists) {
-                if (dit != v.docs.end()) {
-                    // A write of this client confirmed as it was shown: no new snapshot for that.
-                    const bool confirmed = dit->second->pending && !c->pending && dit->second->exists &&
-                                           dit->second->body.same(c->body);
-                    dit->second = c;
-                    if (confirmed) {
-                        patch(v, c);
-                        continue;
-                    }
-                } else {
-                    v.docs.emplace(c->id, c);
-                }
-            } else {
-                if (dit == v.docs.end()) continue;
-                v.docs.erase(dit);
-            }
-            patch(v, c);
+            const DocumentSnapshot* f = v.docs->find(c->id);
+            const DocPtr had = f ? Access::state(*f) : nullptr;
+            // The same version again, or an older one: nothing to do.
+            if (had && had->seq >= c->seq) continue;
+            if (!c->exists && !had) continue;
+            // A write of this client confirmed as it was shown: no new snapshot for that.
+            const bool confirmed = had && c->exists && had->pending && !c->pending && had->body.same(c->body);
+            putDoc(v, c);
+            if (confirmed) continue;
             if (std::find(touched.begin(), touched.end(), v.id) == touched.end()) touched.push_back(v.id);
         }
     }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace docstore::detail {
@@ -68,6 +69,41 @@ DocPtr makeDoc(const QString& collection, const QString& id, std::shared_ptr<con
 // A document as stored: the encoding is kept and read in place.
 DocPtr makeStoredDoc(const QString& collection, const QString& id, QByteArray encoded, std::int64_t seq);
 DocPtr makeMissing(const QString& collection, const QString& id, std::int64_t seq = 0);
+
+// The documents of a view or a snapshot in blocks of a few hundred. Blocks and the list of
+// them are shared between snapshots and copied only when changed while shared, so a change
+// of one document copies one block and the short list of blocks, whatever the size.
+struct DocChunks {
+    using Chunk = std::vector<DocumentSnapshot>;
+    static constexpr std::size_t kTarget = 256, kMax = 512;
+    std::vector<std::shared_ptr<Chunk>> chunks;  // none empty
+    std::vector<qsizetype> starts;               // position of each block's first document
+    qsizetype size = 0;
+
+    static std::shared_ptr<DocChunks> build(std::vector<DocumentSnapshot> docs);
+    const DocumentSnapshot& at(qsizetype i) const;
+    template <class F>
+    void forEach(F&& f) const {
+        for (const auto& c : chunks)
+            for (const DocumentSnapshot& d : *c) f(d);
+    }
+    // Lists ordered by identifier: the document with that identifier, or null.
+    const DocumentSnapshot* find(const QString& id) const;
+    // Puts a document in its place by identifier (replacing one with its identifier), or takes
+    // the one with that identifier out; returns what stood there (null: nothing). Copies what
+    // another holder shares.
+    std::optional<DocumentSnapshot> put(const DocumentSnapshot& d);
+    std::optional<DocumentSnapshot> erase(const QString& id);
+
+private:
+    struct Pos {
+        std::size_t chunk = 0, at = 0;
+        bool found = false;
+    };
+    Pos locate(const QString& id) const;
+    Chunk& own(std::size_t chunk);
+    void reindex();
+};
 
 // Identifier order: code points (the order of their UTF-8 bytes).
 bool idLess(const QString& a, const QString& b);
@@ -179,7 +215,7 @@ struct QueryDef {
     int limit = -1;
 };
 // Applies filter, order and limit to documents in identifier order.
-QList<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocPtr>& docs, SnapshotMetadata meta);
+std::vector<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocPtr>& docs, SnapshotMetadata meta);
 
 class Client;
 struct View;
@@ -197,6 +233,9 @@ struct ListenerState {
     QPointer<QObject> context;
     bool hasContext = false;
     bool delivered = false;
+    // The view's delivery count when this listener last received the view as it stood then
+    // (0: never): the next snapshot can then say what changed since.
+    std::uint64_t syncGen = 0;
     // What was delivered last, to skip changes that leave the result alone.
     std::vector<const DocState*> last;
 };
@@ -216,10 +255,18 @@ struct Access {
         return d;
     }
     static const DocPtr& state(const DocumentSnapshot& d) { return d.s_; }
-    static QuerySnapshot query(QList<DocumentSnapshot> docs, SnapshotMetadata m) {
+    static DocumentList list(std::shared_ptr<const DocChunks> c) {
+        DocumentList l;
+        l.d_ = std::move(c);
+        return l;
+    }
+    static QuerySnapshot query(DocumentList docs, SnapshotMetadata m, bool incremental = false,
+                               QList<DocumentChange> changes = {}) {
         QuerySnapshot q;
         q.docs_ = std::move(docs);
         q.meta_ = m;
+        q.incremental_ = incremental;
+        q.changes_ = std::move(changes);
         return q;
     }
     static WriteResult result(std::shared_ptr<PendingWrite> p) {
@@ -277,22 +324,25 @@ private:
         std::int64_t seq = 0;
         Status lastError;
         bool fromCache = false;
-        std::map<QString, DocPtr, IdLess> docs;
+        // The existing documents in identifier order, as the snapshots of the whole collection
+        // hold them: a snapshot shares the blocks, and a change copies only the block it touches.
+        std::shared_ptr<DocChunks> docs = std::make_shared<DocChunks>();
+        int pending = 0;  // documents holding writes not confirmed yet
         std::vector<std::shared_ptr<ListenerState>> listeners;
-        // Identifier-ordered documents, rebuilt lazily after a change for the queries.
+        // Documents changed since the last delivery, each with what that delivery showed.
+        std::map<QString, std::optional<DocumentSnapshot>, IdLess> touched;
+        bool wholeChanged = false;  // every document's snapshot was made again
+        std::uint64_t gen = 1;      // deliveries so far, plus one
+        // Identifier-ordered documents for the queries, rebuilt lazily after a change.
         std::vector<DocPtr> ordered;
         bool orderedValid = false;
-        // The snapshots of the whole collection, in identifier order: a few changes are
-        // patched in, so an unchanged document costs nothing per snapshot.
-        QList<DocumentSnapshot> plain;
-        bool plainValid = false;
     };
     void rebuildOrdered(ViewData& v);
-    void rebuildPlain(ViewData& v);
-    // Puts one changed document (gone: not exists) into a valid plain list.
-    void patchPlain(ViewData& v, const DocPtr& d);
+    // Puts a document's new state (gone: not exists) into the view and notes the change.
+    void putDoc(ViewData& v, const DocPtr& d);
+    DocumentSnapshot snapshotOf(const ViewData& v, const DocPtr& d) const;
     void notifyView(std::uint64_t viewId);
-    void deliver(ViewData& v, const std::shared_ptr<ListenerState>& l);
+    void deliver(ViewData& v, const std::shared_ptr<ListenerState>& l, bool inRound = false);
     void deliverFirst(std::uint64_t viewId, const std::shared_ptr<ListenerState>& l);
     const ViewData* loadedView(const ViewKey& key) const;
 
