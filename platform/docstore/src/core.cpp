@@ -416,15 +416,32 @@ QCoro::Task<Result<DocumentSnapshot>> Client::getDocument(QString collection, QS
 QCoro::Task<Result<QuerySnapshot>> Client::getQuery(QString collection, QueryDef q, Source source) {
     auto self = shared_from_this();
     using R = Result<std::vector<DocPtr>>;
-    using A = std::pair<R, SnapshotMetadata>;
+    struct A {
+        R r;
+        SnapshotMetadata meta;
+        std::int64_t seq = -1;
+    };
     auto st = std::make_shared<ReadState<A>>();
-    backend_->readCollectionFrom(collection, source, [st](R r, SnapshotMetadata m) { st->finish(A(std::move(r), m)); });
+    if (backend_->resumesViews())
+        backend_->readCollectionAt(collection, [st](R r, std::int64_t seq) { st->finish(A{std::move(r), {}, seq}); });
+    else
+        backend_->readCollectionFrom(collection, source, [st](R r, SnapshotMetadata m) { st->finish(A{std::move(r), m, -1}); });
     // Named awaiters: gcc 12 may destroy a temporary awaiter twice.
     ReadAwaiter<A> awaiter{st};
     A a = co_await awaiter;
-    const R& r = a.first;
+    const R& r = a.r;
     if (r.ok()) {
-        co_return readSnapshot(runQuery(q, r.value(), a.second), a.second.fromCache);
+        QuerySnapshot snap = readSnapshot(runQuery(q, r.value(), a.meta), a.meta.fromCache);
+        const bool whole = !q.filterKey && !q.orderKey && q.limit < 0;
+        if (whole && a.seq >= 0) {
+            auto o = std::make_shared<ReadOrigin>();
+            o->client = this;
+            o->collection = collection;
+            o->seq = a.seq;
+            o->docs = Access::chunks(snap.documents());
+            Access::setOrigin(snap, std::move(o));
+        }
+        co_return snap;
     }
     if (source == Source::Default && r.status().code() == Code::Unavailable) {
         if (const ViewData* v = loadedView(ViewKey{collection, {}})) {
@@ -450,12 +467,25 @@ std::shared_ptr<ListenerState> Client::listen(std::shared_ptr<ListenerState> l) 
         v.key = l->key;
         viewByKey_[l->key] = viewId;
         v.listeners.push_back(l);
-        backend_->watch(viewId, l->key);
-        return l;
+        const auto from = std::move(l->from);
+        if (!from || from->client != this || from->collection != l->key.collection || l->key.isDocument()) {
+            backend_->watch(viewId, l->key);
+            return l;
+        }
+        // The reading is the view's content as of its change number: its documents are shared,
+        // and the backend sends only what changed after it.
+        v.docs = std::make_shared<DocChunks>(from->docs ? *from->docs : DocChunks());
+        v.docs->forEach([&](const DocumentSnapshot& d) { v.pending += Access::state(d)->pending ? 1 : 0; });
+        v.loaded = true;
+        v.seq = from->seq;
+        backend_->watchFrom(viewId, l->key, from->seq);
+        // The first snapshot on a later turn, like any listener's.
     }
+    it = viewByKey_.find(l->key);
     viewId = it->second;
     ViewData& v = views_[viewId];
-    v.listeners.push_back(l);
+    if (std::find(v.listeners.begin(), v.listeners.end(), l) == v.listeners.end()) v.listeners.push_back(l);
+    l->from.reset();
     if (v.loaded || !v.lastError.ok()) {
         std::weak_ptr<ListenerState> weak = l;
         post(this, [this, viewId, weak] {
@@ -840,11 +870,18 @@ ListenerRegistration Query::addSnapshotListener(QueryListener onNext, ErrorListe
 }
 
 ListenerRegistration Query::addSnapshotListener(QObject* context, QueryListener onNext, ErrorListener onError) const {
+    return addSnapshotListener(context, QuerySnapshot(), std::move(onNext), std::move(onError));
+}
+
+ListenerRegistration Query::addSnapshotListener(QObject* context, const QuerySnapshot& from, QueryListener onNext,
+                                                ErrorListener onError) const {
     auto l = std::make_shared<detail::ListenerState>();
     l->key = detail::ViewKey{path_, {}};
     l->query = Access::def(*this);
     l->onQuery = std::move(onNext);
     l->onError = std::move(onError);
+    const bool whole = !l->query.filterKey && !l->query.orderKey && l->query.limit < 0;
+    if (whole) l->from = Access::origin(from);
     return startListener(client_, std::move(l), context, error());
 }
 

@@ -190,6 +190,21 @@ public:
     };
     virtual void commitOnce(std::vector<OnceWrite> entries, std::function<void(std::vector<Status>)> done);
 
+    // Views that start from what a read gave: a whole collection read together with the change
+    // number it is current at (-1: this backend cannot resume a view from it; then seq is -1 and
+    // a view starting from it loads as watch() does).
+    virtual void readCollectionAt(const QString& collection,
+                                  std::function<void(Result<std::vector<DocPtr>>, std::int64_t seq)> done) {
+        readCollection(collection, [done = std::move(done)](Result<std::vector<DocPtr>> r) { done(std::move(r), -1); });
+    }
+    virtual bool resumesViews() const { return false; }
+    // Watches a key whose content the client already has as of seq (from readCollectionAt):
+    // only the changes after seq follow.
+    virtual void watchFrom(std::uint64_t viewId, const ViewKey& key, std::int64_t seq) {
+        (void)seq;
+        watch(viewId, key);
+    }
+
     // The backend that talks to the server (itself, unless this one wraps another).
     virtual Backend& serverBackend() { return *this; }
     // Writes of this client not confirmed by the server yet, and who hears of changes.
@@ -220,6 +235,14 @@ std::vector<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocP
 class Client;
 struct View;
 
+// Where a one-time read of a whole collection came from, so that a listener can start from it.
+struct ReadOrigin {
+    const Client* client = nullptr;
+    QString collection;
+    std::int64_t seq = -1;
+    std::shared_ptr<const DocChunks> docs;
+};
+
 struct ListenerState {
     std::weak_ptr<Client> client;
     std::uint64_t id = 0;
@@ -238,6 +261,8 @@ struct ListenerState {
     std::uint64_t syncGen = 0;
     // What was delivered last, to skip changes that leave the result alone.
     std::vector<const DocState*> last;
+    // A reading to start from (its documents, as of its change number).
+    std::shared_ptr<const ReadOrigin> from;
 };
 
 struct BatchState {
@@ -260,6 +285,9 @@ struct Access {
         l.d_ = std::move(c);
         return l;
     }
+    static const std::shared_ptr<const ReadOrigin>& origin(const QuerySnapshot& q) { return q.origin_; }
+    static void setOrigin(QuerySnapshot& q, std::shared_ptr<const ReadOrigin> o) { q.origin_ = std::move(o); }
+    static const std::shared_ptr<const DocChunks>& chunks(const DocumentList& l) { return l.d_; }
     static QuerySnapshot query(DocumentList docs, SnapshotMetadata m, bool incremental = false,
                                QList<DocumentChange> changes = {}) {
         QuerySnapshot q;

@@ -98,11 +98,23 @@ void Worker::readCollection(const QString& collection, std::function<void(Result
     enqueue(std::move(op));
 }
 
-void Worker::watch(std::uint64_t viewId, const ViewKey& key) {
+void Worker::watch(std::uint64_t viewId, const ViewKey& key) { watchFrom(viewId, key, -1); }
+
+void Worker::watchFrom(std::uint64_t viewId, const ViewKey& key, std::int64_t seq) {
     Op op;
     op.kind = Op::Kind::Watch;
     op.viewId = viewId;
     op.key = key;
+    op.fromSeq = seq;
+    enqueue(std::move(op));
+}
+
+void Worker::readCollectionAt(const QString& collection,
+                              std::function<void(Result<std::vector<DocPtr>>, std::int64_t seq)> done) {
+    Op op;
+    op.kind = Op::Kind::ReadCollection;
+    op.collection = collection;
+    op.collAtDone = std::move(done);
     enqueue(std::move(op));
 }
 
@@ -218,7 +230,8 @@ void Worker::run() {
             switch (op.kind) {
             case Op::Kind::Watch:
                 watches_[op.viewId] = WatchInfo{op.key, false};
-                if (engine_->connected()) runWatch(op.viewId);
+                if (engine_->connected() && op.fromSeq >= 0) catchUp(op.viewId, op.fromSeq);
+                else if (engine_->connected()) runWatch(op.viewId);
                 else {
                     const Status s = lastError_.ok() ? Status(Code::Unavailable, QStringLiteral("The database server cannot be reached")) : lastError_;
                     Sink* sink = sink_;
@@ -337,6 +350,7 @@ void Worker::runRead(Op& op) {
     if (!engine_->connected()) {
         Status s = failure();
         if (op.kind == Op::Kind::ReadDoc) toUi([done = std::move(op.docDone), s] { done(s); });
+        else if (op.collAtDone) toUi([done = std::move(op.collAtDone), s] { done(s, -1); });
         else toUi([done = std::move(op.collDone), s] { done(s); });
         return;
     }
@@ -354,7 +368,8 @@ void Worker::runRead(Op& op) {
         toUi([done = std::move(op.docDone), r = std::move(r)]() mutable { done(std::move(r)); });
     } else {
         Result<std::vector<DocPtr>> r = s.ok() ? Result<std::vector<DocPtr>>(toDocs(raw)) : Result<std::vector<DocPtr>>(s);
-        toUi([done = std::move(op.collDone), r = std::move(r)]() mutable { done(std::move(r)); });
+        if (op.collAtDone) toUi([done = std::move(op.collAtDone), r = std::move(r), seq]() mutable { done(std::move(r), seq); });
+        else toUi([done = std::move(op.collDone), r = std::move(r)]() mutable { done(std::move(r)); });
     }
 }
 
@@ -377,6 +392,32 @@ void Worker::runWatch(std::uint64_t viewId) {
     // With no other watch, older changes concern nobody: the load holds them all.
     if (watches_.size() == 1) lastSeq_ = std::max(lastSeq_, seq);
     toUi([sink, viewId, docs = toDocs(raw), seq] { sink->viewLoaded(viewId, docs, seq); });
+}
+
+void Worker::catchUp(std::uint64_t viewId, std::int64_t from) {
+    auto it = watches_.find(viewId);
+    if (it == watches_.end()) return;
+    const ViewKey key = it->second.key;
+    // Changes up to lastSeq_ went out while nobody here watched this key: send its share of
+    // them. Later ones go out with everything else.
+    if (from < lastSeq_) {
+        std::vector<RawDoc> raw;
+        std::int64_t newest = from;
+        if (Status s = engine_->changesSince(from, raw, newest); !s.ok()) {
+            afterFailure(s);
+            if (engine_->connected()) runWatch(viewId);
+            return;
+        }
+        std::vector<Change> group;
+        for (RawDoc& r : raw)
+            if (r.seq <= lastSeq_ && r.collection == key.collection && (!key.isDocument() || r.id == key.id))
+                group.push_back(toDoc(r));
+        if (!group.empty()) {
+            Sink* sink = sink_;
+            toUi([sink, group = std::move(group)] { sink->changes(group); });
+        }
+    }
+    it->second.loaded = true;
 }
 
 void Worker::pollChanges() {

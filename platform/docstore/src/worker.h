@@ -87,6 +87,10 @@ public:
     void readCollection(const QString& collection, std::function<void(Result<std::vector<DocPtr>>)> done) override;
     void watch(std::uint64_t viewId, const ViewKey& key) override;
     void unwatch(std::uint64_t viewId) override;
+    void readCollectionAt(const QString& collection,
+                          std::function<void(Result<std::vector<DocPtr>>, std::int64_t seq)> done) override;
+    bool resumesViews() const override { return true; }
+    void watchFrom(std::uint64_t viewId, const ViewKey& key, std::int64_t seq) override;
     void commitOnce(std::vector<OnceWrite> entries, std::function<void(std::vector<Status>)> done) override;
 
 private:
@@ -99,8 +103,10 @@ private:
         QString collection, id;
         std::function<void(Result<DocPtr>)> docDone;
         std::function<void(Result<std::vector<DocPtr>>)> collDone;
+        std::function<void(Result<std::vector<DocPtr>>, std::int64_t)> collAtDone;
         std::uint64_t viewId = 0;
         ViewKey key;
+        std::int64_t fromSeq = -1;  // a watch whose content the client has as of this change
         std::int64_t enqueuedMs = 0;
     };
     struct WatchInfo {
@@ -125,6 +131,7 @@ private:
     void drainWake();
     void runRead(Op& op);
     void runWatch(std::uint64_t viewId);
+    void catchUp(std::uint64_t viewId, std::int64_t from);
     void pollChanges();
     void toUi(std::function<void()> fn);
     Status unavailable(const Status& cause) const;

@@ -484,6 +484,40 @@ TEST_P(Conformance, ListenerSnapshotsSayWhatChanged) {
     EXPECT_TRUE(all.errors.empty());
 }
 
+// A listener that starts from a one-time read takes that reading's documents and catches up
+// with what changed after it; a reading of something else is simply not used.
+TEST_P(Conformance, ListenerStartsFromAReading) {
+    auto other = env_->client();
+    CollectionReference mine = coll(), theirs = other->collection(mine.path());
+    for (const char* id : {"a", "b", "c"}) ASSERT_TRUE(awaitWrite(theirs.document(id).set({{"v", 1}})).ok());
+    auto read = await(mine.get(Source::Server));
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read->size(), 3);
+    ASSERT_TRUE(awaitWrite(theirs.document("b").set({{"v", 2}})).ok());
+    ASSERT_TRUE(awaitWrite(theirs.document("c").remove()).ok());
+    ASSERT_TRUE(awaitWrite(theirs.document("d").set({{"v", 3}})).ok());
+
+    QueryLog log;
+    auto reg = mine.addSnapshotListener(nullptr, *read, log.onNext(), log.onError());
+    ASSERT_TRUE(spinUntil([&] { return !log.snaps.empty() && log.ids() == QStringList({"a", "b", "d"}); }));
+    const QuerySnapshot& s = log.snaps.back();
+    EXPECT_EQ(s.documents()[1].get("v"), Value(2));
+    EXPECT_TRUE(s.documents()[0].sameVersion(read->documents()[0]));
+    EXPECT_FALSE(s.metadata().hasPendingWrites);
+
+    const auto before = log.snaps.size();
+    ASSERT_TRUE(awaitWrite(theirs.document("a").set({{"v", 4}})).ok());
+    ASSERT_TRUE(spinUntil([&] { return log.snaps.size() > before && log.snaps.back().documents()[0].get("v") == Value(4); }));
+    EXPECT_TRUE(log.snaps.back().incremental());
+
+    // A reading of another collection: the listener reads its own.
+    QueryLog elsewhere;
+    auto reg2 = coll("other").addSnapshotListener(nullptr, *read, elsewhere.onNext(), elsewhere.onError());
+    ASSERT_TRUE(spinUntil([&] { return !elsewhere.snaps.empty(); }));
+    EXPECT_TRUE(elsewhere.snaps.back().empty());
+    EXPECT_TRUE(log.errors.empty());
+}
+
 TEST_P(Conformance, ListenerEndsInsideItsCallbackAndWithItsContext) {
     CollectionReference c = coll();
     int calls = 0;

@@ -76,6 +76,12 @@ public:
     // The same, and nothing is delivered once context is destroyed.
     ListenerRegistration addSnapshotListener(QObject* context, QueryListener onNext,
                                              ErrorListener onError = {}) const;
+    // The same, starting from a one-time read of this whole collection (get() of this client):
+    // the listener takes that reading's documents and the change it was current at, and only
+    // what changed since is read; its first snapshot shares the reading's documents. A reading
+    // that a backend cannot resume from (another query, this computer's copy) is read again.
+    ListenerRegistration addSnapshotListener(QObject* context, const QuerySnapshot& from, QueryListener onNext,
+                                             ErrorListener onError = {}) const;
 
     bool isValid() const { return error_.ok() && client_ != nullptr; }
     Status error() const;

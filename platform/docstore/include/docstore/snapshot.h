@@ -14,6 +14,7 @@ namespace docstore {
 namespace detail {
 struct DocState;
 struct DocChunks;
+struct ReadOrigin;
 struct Access;
 }
 
@@ -122,6 +123,7 @@ private:
     SnapshotMetadata meta_;
     bool incremental_ = false;
     QList<DocumentChange> changes_;
+    std::shared_ptr<const detail::ReadOrigin> origin_;  // a reading a listener can start from
 };
 
 }  // namespace docstore
