@@ -9,7 +9,7 @@
 //  - 1,000 back-to-back writes acknowledged.
 // Rounds alternate the layer and its floor; min and median are printed.
 // Environment: QUARNEL_BENCH_CHANGES (propagation changes, default 2,000), QUARNEL_BENCH_ROUNDS
-// (read rounds, default 3). PostgreSQL settings come from QUARNEL_TEST_PG_HOST/PORT/DATABASE/USER
+// (read rounds, default 3), QUARNEL_BENCH_ONLY (some of propagation, reads, change, writes). PostgreSQL settings come from QUARNEL_TEST_PG_HOST/PORT/DATABASE/USER
 // (scripts/test.sh or scripts/pg-test-cluster.sh); SQLite uses a file in a temporary folder.
 #include "anchors.h"
 #include "clock/clock.h"
@@ -275,6 +275,20 @@ void reads(Database& db, const Settings& settings, const QString& root) {
     spinUntil([&] { return first1 > 0; }, 120000);
     std::printf("  first listener snapshot of the same collection: %s\n",
                 qPrintable(anchors::withFloor(t.nsecsElapsed() / 1e6, fl.median)));
+
+    // One pass: a read, then a listener that starts from it.
+    auto onePass = open(settings);
+    t.restart();
+    auto read = await(onePass->collection(path).get(Source::Server));
+    const double readMs = t.nsecsElapsed() / 1e6;
+    std::size_t shared = 0;
+    t.restart();
+    auto reg2 = onePass->collection(path).addSnapshotListener(nullptr, *read, [&](const QuerySnapshot& s) {
+        for (qsizetype i = 0; i < s.size(); ++i) shared += s.documents()[i].sameVersion(read->documents()[i]) ? 1 : 0;
+    });
+    spinUntil([&] { return shared > 0; }, 120000);
+    std::printf("  a read (%.0f ms), then a listener started from it: first snapshot %.2f ms, %zu of %d documents shared\n", readMs,
+                t.nsecsElapsed() / 1e6, shared, n);
 }
 
 // One document of a large collection changed by this client: the time to its listener's
@@ -313,10 +327,13 @@ void benchBackend(const Settings& settings, const QTemporaryDir& dir) {
     const QString root = QStringLiteral("bench_") + autoId();
     std::printf("== %s\n", qPrintable(settings.backend));
     auto db = open(settings);
-    propagation(*db, settings, root, dir);
-    reads(*db, settings, root);
-    ownChange(*db, root);
-    {
+    // QUARNEL_BENCH_ONLY: a comma-separated choice of propagation, reads, change, writes.
+    const QStringList only = qEnvironmentVariable("QUARNEL_BENCH_ONLY").split(u',', Qt::SkipEmptyParts);
+    auto runs = [&](const char* part) { return only.isEmpty() || only.contains(QLatin1String(part)); };
+    if (runs("propagation")) propagation(*db, settings, root, dir);
+    if (runs("reads")) reads(*db, settings, root);
+    if (runs("change")) ownChange(*db, root);
+    if (runs("writes")) {
         CollectionReference c = db->collection(root + "/e/rafaga");
         QElapsedTimer t;
         t.start();
