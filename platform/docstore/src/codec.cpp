@@ -332,8 +332,11 @@ bool scanMap(const char* data, std::size_t size, Entries& out) {
     return true;
 }
 
-bool findValue(const char* data, std::size_t size, const Entries& e, QStringView key, Value& out) {
-    if (e.count <= 0) return false;
+namespace {
+// Where the value of a top-level key stands in a scanned encoding (null: absent), and the
+// entry's position.
+const unsigned char* locateValue(const char* data, std::size_t size, const Entries& e, QStringView key, std::size_t& entry) {
+    if (e.count <= 0) return nullptr;
     const auto* base = reinterpret_cast<const unsigned char*>(data);
     const unsigned char* end = base + size;
     // The entry's key at p: its bytes, and p moved past it.
@@ -346,8 +349,6 @@ bool findValue(const char* data, std::size_t size, const Entries& e, QStringView
         p = w.p + len;
         return k;
     };
-    const unsigned char* valueAt = nullptr;
-    std::size_t entry = 0;
     if (e.indexed) {
         int lo = 0, hi = e.count;
         while (lo < hi) {
@@ -357,29 +358,35 @@ bool findValue(const char* data, std::size_t size, const Entries& e, QStringView
             const unsigned char* k = keyAt(p, n);
             const int c = compareKey(key, k, n);
             if (c == 0) {
-                valueAt = p;
                 entry = std::size_t(mid);
-                break;
+                return p;
             }
             if (c < 0) hi = mid;
             else lo = mid + 1;
         }
-    } else {
-        Walker w{base + 1, end};
-        std::uint64_t count;
-        w.varint(count);
-        for (std::uint64_t i = 0; i < count; ++i) {
-            std::size_t n;
-            const unsigned char* k = keyAt(w.p, n);
-            if (compareKey(key, k, n) == 0) {
-                valueAt = w.p;
-                entry = std::size_t(i);
-                break;
-            }
-            w.value();
-        }
+        return nullptr;
     }
+    Walker w{base + 1, end};
+    std::uint64_t count;
+    w.varint(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::size_t n;
+        const unsigned char* k = keyAt(w.p, n);
+        if (compareKey(key, k, n) == 0) {
+            entry = std::size_t(i);
+            return w.p;
+        }
+        w.value();
+    }
+    return nullptr;
+}
+}  // namespace
+
+bool findValue(const char* data, std::size_t size, const Entries& e, QStringView key, Value& out) {
+    std::size_t entry = 0;
+    const unsigned char* valueAt = locateValue(data, size, e, key, entry);
     if (!valueAt) return false;
+    const unsigned char* end = reinterpret_cast<const unsigned char*>(data) + size;
     if (*valueAt == TString) {
         Walker w{valueAt + 1, end};
         std::uint64_t n = 0;
@@ -392,6 +399,16 @@ bool findValue(const char* data, std::size_t size, const Entries& e, QStringView
     Reader r{valueAt, end};
     r.depth = 1;
     return r.value(out);
+}
+
+QByteArray findText(const char* data, std::size_t size, const Entries& e, QStringView key) {
+    std::size_t entry = 0;
+    const unsigned char* valueAt = locateValue(data, size, e, key, entry);
+    if (!valueAt || *valueAt != TString) return {};
+    Walker w{valueAt + 1, reinterpret_cast<const unsigned char*>(data) + size};
+    std::uint64_t n = 0;
+    w.varint(n);
+    return QByteArray(reinterpret_cast<const char*>(w.p), qsizetype(n));
 }
 
 QByteArray encodeMap(const Map& m) {

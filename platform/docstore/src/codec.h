@@ -31,5 +31,7 @@ bool scanMap(const char* data, std::size_t size, Entries& out);
 // The value of a top-level key of a scanned encoding whose entries can be looked up in place.
 // False when the key is absent.
 bool findValue(const char* data, std::size_t size, const Entries& e, QStringView key, Value& out);
+// The bytes of a top-level text value as stored (UTF-8); empty when absent or not a text.
+QByteArray findText(const char* data, std::size_t size, const Entries& e, QStringView key);
 
 }  // namespace docstore::detail

@@ -742,6 +742,7 @@ QString DocumentSnapshot::path() const {
 bool DocumentSnapshot::exists() const { return s_->exists; }
 const Map& DocumentSnapshot::data() const { return s_->body.map(); }
 bool DocumentSnapshot::contains(const QString& key) const { return s_->body.contains(key); }
+QByteArray DocumentSnapshot::utf8(const QString& key) const { return s_->body.utf8(key); }
 Value DocumentSnapshot::get(const QString& key) const {
     Value v;
     s_->body.find(key, v);

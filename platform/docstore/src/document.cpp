@@ -45,17 +45,22 @@ std::shared_ptr<const Map> Body::mapPtr() const {
     return map_;
 }
 
-bool Body::find(QStringView key, Value& out) const {
+bool Body::find(const QString& key, Value& out) const {
     if (inPlace()) return findValue(raw_.constData(), std::size_t(raw_.size()), entries_, key, out);
     const Map& m = map_ ? *map_ : *emptyMap();
-    // QMap looks keys up by QString: compare in place instead of making one.
-    auto it = std::lower_bound(m.keyBegin(), m.keyEnd(), key, [](const QString& a, QStringView b) { return QStringView(a) < b; });
-    if (it == m.keyEnd() || QStringView(*it) != key) return false;
-    out = m.value(*it);
+    auto it = m.constFind(key);
+    if (it == m.cend()) return false;
+    out = *it;
     return true;
 }
 
-bool Body::contains(QStringView key) const {
+QByteArray Body::utf8(const QString& key) const {
+    if (inPlace()) return findText(raw_.constData(), std::size_t(raw_.size()), entries_, key);
+    Value v;
+    return find(key, v) ? v.toString().toUtf8() : QByteArray();
+}
+
+bool Body::contains(const QString& key) const {
     Value v;
     return find(key, v);
 }

@@ -33,8 +33,10 @@ public:
     const Map& map() const;
     std::shared_ptr<const Map> mapPtr() const;
     // False when the key is absent.
-    bool find(QStringView key, Value& out) const;
-    bool contains(QStringView key) const;
+    bool find(const QString& key, Value& out) const;
+    bool contains(const QString& key) const;
+    // A text value as stored, in UTF-8, without making the text (empty unless a text).
+    QByteArray utf8(const QString& key) const;
     // The stored form (the block as read, or the map encoded).
     QByteArray encoded() const;
     // The same content (the same bytes, else the same values).

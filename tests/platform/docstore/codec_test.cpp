@@ -65,6 +65,7 @@ TEST(Codec, ValuesReadInPlaceMatchTheDecodedDocument) {
             Value v;
             ASSERT_TRUE(b.find(it.key(), v)) << qPrintable(it.key());
             EXPECT_EQ(v, it.value()) << qPrintable(it.key());
+            EXPECT_EQ(b.utf8(it.key()), it.value().isString() ? it.value().toString().toUtf8() : QByteArray());
         }
         Value none;
         EXPECT_FALSE(b.find(QStringLiteral("k"), none));

@@ -36,6 +36,9 @@ public:
     bool contains(const QString& key) const;
     // The value of a key; null when absent (tell the two apart with contains()).
     Value get(const QString& key) const;
+    // A text value as stored, in UTF-8, without making the text: for long texts read once
+    // (empty when absent or not a text).
+    QByteArray utf8(const QString& key) const;
     SnapshotMetadata metadata() const { return meta_; }
     // True when both show the very same stored version of one document; compares no content.
     // A listener's later snapshots share every document that did not change.
