@@ -317,8 +317,10 @@ bool scanMap(const char* data, std::size_t size, Entries& out) {
             for (std::uint64_t j = 0; j < len && plain; ++j) plain = key[j] < 0x80;
             // ASCII keys in strictly increasing byte order are in code unit order too.
             if (plain && prev) {
-                const int c = std::memcmp(prev, key, std::min(prevLen, len));
-                plain = c < 0 || (c == 0 && prevLen < len);
+                const std::uint64_t m = std::min(prevLen, len);
+                std::uint64_t j = 0;
+                while (j < m && prev[j] == key[j]) ++j;
+                plain = j < m ? prev[j] < key[j] : prevLen < len;
             }
             if (plain && i < std::uint64_t(Entries::kIndexed)) out.at[i] = std::uint16_t(at - base);
             prev = key;

@@ -238,6 +238,13 @@ int compareValues(const Value& a, const Value& b) {
 }  // namespace
 
 std::vector<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocPtr>& docs, SnapshotMetadata meta) {
+    if (!q.filterKey && !q.orderKey && q.limit < 0) {
+        std::vector<DocumentSnapshot> out;
+        out.reserve(docs.size());
+        for (const DocPtr& d : docs)
+            if (d->exists) out.push_back(Access::doc(d, SnapshotMetadata{meta.fromCache, d->pending}));
+        return out;
+    }
     // Each document's ordering value is read once, not at every comparison.
     struct Pick {
         const DocPtr* doc;

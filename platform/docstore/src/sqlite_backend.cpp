@@ -220,7 +220,7 @@ public:
         if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
-    Status loadCollection(const QString& collection, std::vector<RawDoc>& out, std::int64_t& seq) override {
+    Status loadCollection(const QString& collection, std::vector<DocPtr>& out, std::int64_t& seq) override {
         if (Status s = exec("BEGIN"); !s.ok()) return s;
         Status s = readSeq(seq);
         if (s.ok()) {
@@ -232,7 +232,7 @@ public:
         return s;
     }
 
-    Status loadDocument(const QString& collection, const QString& id, std::vector<RawDoc>& out, std::int64_t& seq) override {
+    Status loadDocument(const QString& collection, const QString& id, std::vector<DocPtr>& out, std::int64_t& seq) override {
         if (Status s = exec("BEGIN"); !s.ok()) return s;
         Status s = readSeq(seq);
         if (s.ok()) {
@@ -321,17 +321,10 @@ private:
         return {};
     }
 
-    Status collect(Stmt& st, const QString& collection, std::vector<RawDoc>& out) {
+    Status collect(Stmt& st, const QString& collection, std::vector<DocPtr>& out) {
         int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            RawDoc d;
-            d.collection = collection;
-            d.id = st.text(0);
-            d.exists = true;
-            d.data = st.blob(1);
-            d.seq = sqlite3_column_int64(st.get(), 2);
-            out.push_back(std::move(d));
-        }
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+            out.push_back(makeStoredDoc(collection, st.text(0), st.blob(1), sqlite3_column_int64(st.get(), 2)));
         st.reset();
         if (rc != SQLITE_DONE) return error(QStringLiteral("The documents could not be read"));
         return {};

@@ -31,14 +31,6 @@ DocPtr toDoc(RawDoc& r) {
     if (!r.exists) return makeMissing(r.collection, r.id, r.seq);
     return makeStoredDoc(r.collection, r.id, std::move(r.data), r.seq);
 }
-// The rows become documents as they are: each keeps its stored block, checked here once and
-// read in place later, so nothing is decoded on the way.
-std::vector<DocPtr> toDocs(std::vector<RawDoc>& raw) {
-    std::vector<DocPtr> out;
-    out.reserve(raw.size());
-    for (RawDoc& r : raw) out.push_back(toDoc(r));
-    return out;
-}
 }  // namespace
 
 Worker::Worker(QString name, std::unique_ptr<Engine> engine) : name_(std::move(name)), engine_(std::move(engine)) {
@@ -354,20 +346,20 @@ void Worker::runRead(Op& op) {
         else toUi([done = std::move(op.collDone), s] { done(s); });
         return;
     }
-    std::vector<RawDoc> raw;
+    std::vector<DocPtr> docs;
     std::int64_t seq = 0;
-    Status s = op.kind == Op::Kind::ReadDoc ? engine_->loadDocument(op.collection, op.id, raw, seq)
-                                            : engine_->loadCollection(op.collection, raw, seq);
+    Status s = op.kind == Op::Kind::ReadDoc ? engine_->loadDocument(op.collection, op.id, docs, seq)
+                                            : engine_->loadCollection(op.collection, docs, seq);
     if (!s.ok()) {
         afterFailure(s);
         if (!engine_->connected()) s = unavailable(s);
     }
     if (op.kind == Op::Kind::ReadDoc) {
-        Result<DocPtr> r = s.ok() ? Result<DocPtr>(raw.empty() ? makeMissing(op.collection, op.id) : toDoc(raw.front()))
+        Result<DocPtr> r = s.ok() ? Result<DocPtr>(docs.empty() ? makeMissing(op.collection, op.id) : docs.front())
                                   : Result<DocPtr>(s);
         toUi([done = std::move(op.docDone), r = std::move(r)]() mutable { done(std::move(r)); });
     } else {
-        Result<std::vector<DocPtr>> r = s.ok() ? Result<std::vector<DocPtr>>(toDocs(raw)) : Result<std::vector<DocPtr>>(s);
+        Result<std::vector<DocPtr>> r = s.ok() ? Result<std::vector<DocPtr>>(std::move(docs)) : Result<std::vector<DocPtr>>(s);
         if (op.collAtDone) toUi([done = std::move(op.collAtDone), r = std::move(r), seq]() mutable { done(std::move(r), seq); });
         else toUi([done = std::move(op.collDone), r = std::move(r)]() mutable { done(std::move(r)); });
     }
@@ -376,11 +368,11 @@ void Worker::runRead(Op& op) {
 void Worker::runWatch(std::uint64_t viewId) {
     auto it = watches_.find(viewId);
     if (it == watches_.end()) return;
-    std::vector<RawDoc> raw;
+    std::vector<DocPtr> docs;
     std::int64_t seq = 0;
     const ViewKey key = it->second.key;
-    Status s = key.isDocument() ? engine_->loadDocument(key.collection, key.id, raw, seq)
-                                : engine_->loadCollection(key.collection, raw, seq);
+    Status s = key.isDocument() ? engine_->loadDocument(key.collection, key.id, docs, seq)
+                                : engine_->loadCollection(key.collection, docs, seq);
     Sink* sink = sink_;
     if (!s.ok()) {
         afterFailure(s);
@@ -391,7 +383,7 @@ void Worker::runWatch(std::uint64_t viewId) {
     it->second.loaded = true;
     // With no other watch, older changes concern nobody: the load holds them all.
     if (watches_.size() == 1) lastSeq_ = std::max(lastSeq_, seq);
-    toUi([sink, viewId, docs = toDocs(raw), seq] { sink->viewLoaded(viewId, docs, seq); });
+    toUi([sink, viewId, docs = std::move(docs), seq] { sink->viewLoaded(viewId, docs, seq); });
 }
 
 void Worker::catchUp(std::uint64_t viewId, std::int64_t from) {

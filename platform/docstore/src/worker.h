@@ -54,9 +54,10 @@ public:
     virtual Status commitWrite() = 0;
     virtual void rollbackWrite() = 0;
 
-    // Consistent reads: the documents and the sequence number they are current at.
-    virtual Status loadCollection(const QString& collection, std::vector<RawDoc>& out, std::int64_t& seq) = 0;
-    virtual Status loadDocument(const QString& collection, const QString& id, std::vector<RawDoc>& out, std::int64_t& seq) = 0;
+    // Consistent reads: the documents (made as they are read, each keeping its stored block)
+    // and the sequence number they are current at.
+    virtual Status loadCollection(const QString& collection, std::vector<DocPtr>& out, std::int64_t& seq) = 0;
+    virtual Status loadDocument(const QString& collection, const QString& id, std::vector<DocPtr>& out, std::int64_t& seq) = 0;
     // Documents written after seq, in seq order, tombstones included; newest: the highest seq seen.
     virtual Status changesSince(std::int64_t seq, std::vector<RawDoc>& out, std::int64_t& newest) = 0;
     virtual Result<std::int64_t> currentSeq() = 0;
