@@ -54,6 +54,8 @@ Status validateId(const QString& id) {
     return {};
 }
 
+bool identifierLess(const QString& a, const QString& b) { return detail::idLess(a, b); }
+
 namespace detail {
 
 bool idLess(const QString& a, const QString& b) {

@@ -58,6 +58,8 @@ class CollectionReference;
 Status validateId(const QString& id);
 // 20 characters of [A-Za-z0-9] from a strong random source.
 QString autoId();
+// The order collections and queries come back in: identifiers compared as their UTF-8 bytes.
+bool identifierLess(const QString& a, const QString& b);
 
 class Query {
 public:
