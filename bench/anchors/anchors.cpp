@@ -331,6 +331,32 @@ Read sqliteSelect(const QString& path, const QStringList& collections) {
     });
 }
 
+Stored sqliteStored(const QString& path, const QString& suffix) {
+    Stored out;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toLocal8Bit().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT coll, length(data) FROM docstore_docs WHERE data IS NOT NULL", -1, &st, nullptr);
+    const QByteArray tail = suffix.toUtf8();
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QByteArray coll(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+        const auto n = std::size_t(sqlite3_column_int64(st, 1));
+        out.bytes += n;
+        if (coll.endsWith(tail)) out.part += n;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+std::size_t residentBytes() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return std::size_t(line.mid(6).trimmed().split(' ').value(0).toLongLong()) * 1024;
+    return 0;
+}
+
 PgParams pgFromEnvironment() {
     return {qEnvironmentVariable("QUARNEL_TEST_PG_HOST"), qEnvironmentVariable("QUARNEL_TEST_PG_PORT"),
             qEnvironmentVariable("QUARNEL_TEST_PG_DATABASE"), qEnvironmentVariable("QUARNEL_TEST_PG_USER")};

@@ -19,6 +19,16 @@ struct Read {
 // change number copied out into memory, in identifier order.
 Read sqliteSelect(const QString& path, const QStringList& collections);
 
+// The bytes of document data stored in a document database file, all of it and the part under
+// collections whose path ends with suffix (e.g. "/fotos").
+struct Stored {
+    std::size_t bytes = 0, part = 0;
+};
+Stored sqliteStored(const QString& path, const QString& suffix);
+
+// This process's resident memory, in bytes.
+std::size_t residentBytes();
+
 struct PgParams {
     QString host, port, database, user;
     bool valid() const { return !host.isEmpty(); }

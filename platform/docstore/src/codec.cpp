@@ -352,6 +352,24 @@ const unsigned char* locateValue(const char* data, std::size_t size, const Entri
         return k;
     };
     if (e.indexed) {
+        // Documents of one collection mostly share their layout, and callers ask for the same
+        // keys (mostly literals, one text each) in turn: the entry where a key stood last time
+        // is looked at first.
+        struct Hint {
+            const void* key = nullptr;
+            int entry = 0;
+        };
+        thread_local Hint hints[64];
+        Hint& hint = hints[(reinterpret_cast<std::uintptr_t>(key.utf16()) >> 4) & 63];
+        if (hint.key == key.utf16() && hint.entry < e.count) {
+            const unsigned char* p = base + e.at[hint.entry];
+            std::size_t n;
+            const unsigned char* k = keyAt(p, n);
+            if (n == std::size_t(key.size()) && compareKey(key, k, n) == 0) {
+                entry = std::size_t(hint.entry);
+                return p;
+            }
+        }
         int lo = 0, hi = e.count;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
@@ -361,6 +379,7 @@ const unsigned char* locateValue(const char* data, std::size_t size, const Entri
             const int c = compareKey(key, k, n);
             if (c == 0) {
                 entry = std::size_t(mid);
+                hint = {key.utf16(), mid};
                 return p;
             }
             if (c < 0) hi = mid;
