@@ -277,7 +277,7 @@ Maquina Nube::_maqDe(const Map& d) {
     m.operadorDesde = l.t(QStringLiteral("operadorDesde"));
     m.operadorAutorizado = l.t(QStringLiteral("operadorAutorizado"));
     m.operadorAutorizadoPor = l.t(QStringLiteral("operadorAutorizadoPor"));
-    m.modoTrabajo = l.t(QStringLiteral("modoTrabajo")) == QLatin1String("automatica") ? QStringLiteral("automatica") : QStringLiteral("operador");
+    m.modoTrabajo = l.t(QStringLiteral("modoTrabajo")) == ModoTrabajo::automatica ? ModoTrabajo::automatica : ModoTrabajo::operador;
     return m;
 }
 

@@ -1,6 +1,6 @@
 #include "ui/dialogo.h"
 
-#include "core/textos.h"
+#include "ui/idioma.h"
 #include "ui/navegador.h"
 
 #include <QCloseEvent>
@@ -125,9 +125,9 @@ QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString
     l->setWordWrap(true);
     d->cuerpo()->addWidget(l);
     QPointer<DialogoBase> p(d);
-    d->agregarBoton(no.isEmpty() ? ::tr("No", "No") : no, QStringLiteral("botonNo"), QStringLiteral("texto"),
+    d->agregarBoton(no.isEmpty() ? ui::texto("No", "No") : no, QStringLiteral("botonNo"), QStringLiteral("texto"),
                     [p] { if (p) p->responder(false); });
-    d->agregarBoton(si.isEmpty() ? ::tr("Yes", "Sí") : si, QStringLiteral("botonSi"), {},
+    d->agregarBoton(si.isEmpty() ? ui::texto("Yes", "Sí") : si, QStringLiteral("botonSi"), {},
                     [p] { if (p) p->responder(true); });
     const auto r = co_await d->respuesta();
     co_return r.has_value() && r->toBool();

@@ -1,6 +1,6 @@
 #include "ui/tema.h"
 
-#include "core/imagenes.h"
+#include "ui/imagenes.h"
 
 #include <QApplication>
 #include <QFont>

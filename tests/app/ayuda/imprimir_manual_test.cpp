@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/imprimir_manual.h"
+#include "core/pantallas/imprimir_manual.h"
 #include "core/textos.h"
 #include "poppler.h"
 #include "printing/printing.h"

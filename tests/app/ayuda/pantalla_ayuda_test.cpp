@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/pantalla_ayuda.h"
+#include "core/pantallas/pantalla_ayuda.h"
 #include "core/sesion.h"
 #include "core/textos.h"
 #include "poppler.h"

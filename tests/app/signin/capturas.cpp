@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/my_app.h"
+#include "core/pantallas/my_app.h"
 #include "core/nube.h"
-#include "core/pantalla_login.h"
+#include "core/pantallas/pantalla_login.h"
 #include "core/sesion.h"
 #include "core/textos.h"
 #include "docstore/docstore.h"

@@ -3,7 +3,7 @@
 
 #include "clock/clock.h"
 #include "entorno.h"
-#include "inventory/pantalla_inventario.h"
+#include "inventory/principal/pantalla_inventario.h"
 #include "settings/settings.h"
 
 namespace {

@@ -4,11 +4,12 @@
 #include <QTabBar>
 #include <QToolButton>
 
-#include "core/encabezado_empresa.h"
-#include "core/pantalla_accesos.h"
-#include "core/pantalla_usuarios.h"
+#include "core/pantallas/encabezado_empresa.h"
+#include "core/pantallas/pantalla_accesos.h"
+#include "core/pantallas/pantalla_usuarios.h"
 #include "entorno.h"
-#include "inventory/pantalla_inventario.h"
+#include "inventory/principal/pantalla_inventario.h"
+#include "inventory/reglas/principal.h"
 #include "ui/avisos.h"
 
 namespace {
@@ -39,11 +40,11 @@ TEST_F(Principal, ShowsTheTabsFirstTabAndActionsOfEachRole) {
         auto u = std::make_shared<Usuario>("luis", "x", rol);
         PantallaInventario p(u);
         auto* barra = p.findChild<QTabBar*>("barraPestanas");
-        const auto esperadas = PantallaInventario::pestanasDe(rol);
+        const auto esperadas = pestanasInventario(rol);
         ASSERT_EQ(barra->count(), int(esperadas.size())) << rol;
-        EXPECT_EQ(barra->currentIndex(), PantallaInventario::pestanaInicial(rol)) << rol;
+        EXPECT_EQ(barra->currentIndex(), pestanaInicialInventario(rol)) << rol;
         EXPECT_EQ(barra->tabText(barra->count() - 1), "Machines") << rol;
-        const auto acciones = PantallaInventario::accionesDe(rol);
+        const auto acciones = accionesInventario(rol);
         for (const char* nombre : todas) {
             const bool debe = std::any_of(acciones.begin(), acciones.end(),
                                           [&](AccionInv a) { return QByteArray(nombreAccion(a)) == nombre; });

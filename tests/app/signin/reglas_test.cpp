@@ -4,11 +4,14 @@
 #include <memory>
 #include <ostream>
 
-#include "core/contrasenas.h"
-#include "core/pantalla_login.h"
-#include "core/pantalla_usuarios.h"
+#include "core/reglas/contrasenas.h"
+#include "core/pantallas/pantalla_login.h"
+#include "core/reglas/login.h"
+#include "core/reglas/usuarios.h"
+#include "inventory/reglas/principal.h"
+#include "core/pantallas/pantalla_usuarios.h"
 #include "core/textos.h"
-#include "inventory/pantalla_inventario.h"
+#include "inventory/principal/pantalla_inventario.h"
 
 namespace {
 
@@ -30,13 +33,13 @@ TEST(LoginMatch, NameIgnoresCaseAndBlanksPasswordIsExact) {
     std::vector<std::shared_ptr<U>> lista{std::make_shared<U>(U{"Maria", "uno"}),
                                           std::make_shared<U>(U{"MARIA", "dos"}),
                                           std::make_shared<U>(U{" pedro ", "x y"})};
-    EXPECT_EQ(PantallaLogin::buscarUsuario(lista, "  maria ", "uno"), lista[0]);
+    EXPECT_EQ(buscarUsuario(lista, "  maria ", "uno"), lista[0]);
     // Same name in other case: the first whose password matches wins.
-    EXPECT_EQ(PantallaLogin::buscarUsuario(lista, "maria", "dos"), lista[1]);
-    EXPECT_EQ(PantallaLogin::buscarUsuario(lista, "PEDRO", "x y"), lista[2]);
-    EXPECT_EQ(PantallaLogin::buscarUsuario(lista, "maria", "UNO"), nullptr);
-    EXPECT_EQ(PantallaLogin::buscarUsuario(lista, "maria", "uno "), nullptr);
-    EXPECT_EQ(PantallaLogin::buscarUsuario(lista, "mari", "uno"), nullptr);
+    EXPECT_EQ(buscarUsuario(lista, "maria", "dos"), lista[1]);
+    EXPECT_EQ(buscarUsuario(lista, "PEDRO", "x y"), lista[2]);
+    EXPECT_EQ(buscarUsuario(lista, "maria", "UNO"), nullptr);
+    EXPECT_EQ(buscarUsuario(lista, "maria", "uno "), nullptr);
+    EXPECT_EQ(buscarUsuario(lista, "mari", "uno"), nullptr);
 }
 
 TEST(DetalleError, ConnectionDetailsAndAccountsNeverReachTheScreen) {
@@ -58,7 +61,7 @@ TEST(DetalleError, ConnectionDetailsAndAccountsNeverReachTheScreen) {
         {"postgresql://quarnel:secret@db/quarnel unreachable", red},
         {"host=db user=quarnel password=secret", acceso},
     };
-    for (const auto& c : casos) EXPECT_EQ(PantallaLogin::detalleParaUsuario(c.entrada), c.salida) << c.entrada.toStdString();
+    for (const auto& c : casos) EXPECT_EQ(detalleParaUsuario(c.entrada), c.salida) << c.entrada.toStdString();
 }
 
 struct CasoVinculo {
@@ -75,7 +78,7 @@ class Vinculo : public ::testing::TestWithParam<CasoVinculo> {};
 
 TEST_P(Vinculo, Rules) {
     const auto& c = GetParam();
-    const VinculoLogin v = PantallaLogin::vincularMaquina(c.nombre, c.rol, c.ultima, c.maquinas);
+    const VinculoLogin v = vincularMaquina(c.nombre, c.rol, c.ultima, c.maquinas);
     EXPECT_EQ(v.indice, c.indice) << c.caso;
     EXPECT_EQ(v.fijarOperador, c.fijar) << c.caso;
     EXPECT_EQ(v.pedirPicker, c.picker) << c.caso;
@@ -127,9 +130,9 @@ const std::vector<PestanaInv> seis{P::Materiales, P::Resumen, P::PorMaquina, P::
 
 TEST_P(RolesInventario, TabsFirstTabActions) {
     const auto& c = GetParam();
-    EXPECT_EQ(PantallaInventario::pestanasDe(c.rol), c.pestanas) << c.rol.toStdString();
-    EXPECT_EQ(PantallaInventario::pestanaInicial(c.rol), c.inicial) << c.rol.toStdString();
-    EXPECT_EQ(PantallaInventario::accionesDe(c.rol), c.acciones) << c.rol.toStdString();
+    EXPECT_EQ(pestanasInventario(c.rol), c.pestanas) << c.rol.toStdString();
+    EXPECT_EQ(pestanaInicialInventario(c.rol), c.inicial) << c.rol.toStdString();
+    EXPECT_EQ(accionesInventario(c.rol), c.acciones) << c.rol.toStdString();
     EXPECT_EQ(PantallaInventario::muestraNuevoMaterial(c.rol), c.nuevo) << c.rol.toStdString();
 }
 
@@ -161,7 +164,7 @@ class PermisosUsuarios : public ::testing::TestWithParam<CasoPermiso> {};
 
 TEST_P(PermisosUsuarios, WhoMayDoWhatToWhom) {
     const auto& c = GetParam();
-    const auto p = PantallaUsuarios::permisosSobre(c.actor, c.actorRol, c.objetivo, c.objetivoRol);
+    const auto p = permisosSobre(c.actor, c.actorRol, c.objetivo, c.objetivoRol);
     EXPECT_EQ(p.abreMenu, c.menu) << c.caso;
     EXPECT_EQ(p.cambiarPermiso, c.permiso) << c.caso;
     EXPECT_EQ(p.cambiarClave, c.clave) << c.caso;
@@ -192,39 +195,39 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPermiso{"a Viewer acts on nobody", "vera", "Viewer", "luis", "Editor", false, false, false, false}));
 
 TEST(PermisosUsuarios, RoleChoicesAndPreset) {
-    EXPECT_EQ(PantallaUsuarios::itemsRoles(true).first(), "Super Admin");
-    EXPECT_EQ(PantallaUsuarios::itemsRoles(true).size(), 8);
-    EXPECT_FALSE(PantallaUsuarios::itemsRoles(false).contains("Super Admin"));
-    EXPECT_EQ(PantallaUsuarios::itemsRoles(false).size(), 7);
-    EXPECT_EQ(PantallaUsuarios::rolPreseleccionado("QC", false), "QC");
-    EXPECT_EQ(PantallaUsuarios::rolPreseleccionado("Super Admin", false), "Admin");
-    EXPECT_EQ(PantallaUsuarios::rolPreseleccionado("Jefe", true), "Super Admin");
-    EXPECT_EQ(PantallaUsuarios::rolPreseleccionado("Jefe", false), "Admin");
+    EXPECT_EQ(itemsRoles(true).first(), "Super Admin");
+    EXPECT_EQ(itemsRoles(true).size(), 8);
+    EXPECT_FALSE(itemsRoles(false).contains("Super Admin"));
+    EXPECT_EQ(itemsRoles(false).size(), 7);
+    EXPECT_EQ(rolPreseleccionado("QC", false), "QC");
+    EXPECT_EQ(rolPreseleccionado("Super Admin", false), "Admin");
+    EXPECT_EQ(rolPreseleccionado("Jefe", true), "Super Admin");
+    EXPECT_EQ(rolPreseleccionado("Jefe", false), "Admin");
 }
 
 TEST(PermisosUsuarios, NewUserChecksInOrder) {
     using E = ErrorNuevoUsuario;
     const QStringList existentes{"Maria", "planta/1", "Luis"};
-    EXPECT_EQ(PantallaUsuarios::validarNuevo("  ", "x", "Viewer", true, existentes), E::Requeridos);
-    EXPECT_EQ(PantallaUsuarios::validarNuevo("nuevo", "", "Viewer", true, existentes), E::Requeridos);
-    EXPECT_EQ(PantallaUsuarios::validarNuevo("", "", "Super Admin", false, existentes), E::Requeridos);
-    EXPECT_EQ(PantallaUsuarios::validarNuevo("nuevo", "   ", "Viewer", false, existentes), E::Ninguno);
-    EXPECT_EQ(PantallaUsuarios::validarNuevo("maria", "x", "Super Admin", false, existentes),
+    EXPECT_EQ(validarNuevo("  ", "x", "Viewer", true, existentes), E::Requeridos);
+    EXPECT_EQ(validarNuevo("nuevo", "", "Viewer", true, existentes), E::Requeridos);
+    EXPECT_EQ(validarNuevo("", "", "Super Admin", false, existentes), E::Requeridos);
+    EXPECT_EQ(validarNuevo("nuevo", "   ", "Viewer", false, existentes), E::Ninguno);
+    EXPECT_EQ(validarNuevo("maria", "x", "Super Admin", false, existentes),
               E::SoloPrincipalCreaSuper);
-    EXPECT_EQ(PantallaUsuarios::validarNuevo(" MARIA ", "x", "Viewer", false, existentes), E::YaExiste);
+    EXPECT_EQ(validarNuevo(" MARIA ", "x", "Viewer", false, existentes), E::YaExiste);
     // One document for both: planta-1 would overwrite planta/1.
-    EXPECT_EQ(PantallaUsuarios::validarNuevo("planta-1", "x", "Viewer", false, existentes), E::YaExiste);
-    EXPECT_EQ(PantallaUsuarios::validarNuevo("Planta-1", "x", "Viewer", false, existentes), E::YaExiste);
-    EXPECT_EQ(PantallaUsuarios::validarNuevo("planta 1", "x", "Viewer", false, existentes), E::Ninguno);
-    EXPECT_EQ(PantallaUsuarios::validarNuevo("jefe", "x", "Super Admin", true, existentes), E::Ninguno);
+    EXPECT_EQ(validarNuevo("planta-1", "x", "Viewer", false, existentes), E::YaExiste);
+    EXPECT_EQ(validarNuevo("Planta-1", "x", "Viewer", false, existentes), E::YaExiste);
+    EXPECT_EQ(validarNuevo("planta 1", "x", "Viewer", false, existentes), E::Ninguno);
+    EXPECT_EQ(validarNuevo("jefe", "x", "Super Admin", true, existentes), E::Ninguno);
 }
 
 TEST(PermisosUsuarios, RoleChangeChecks) {
     using R = ResultadoCambioRol;
-    EXPECT_EQ(PantallaUsuarios::validarCambioRol(" Admin ", "Viewer", true), R::RolAdminFijo);
-    EXPECT_EQ(PantallaUsuarios::validarCambioRol("luis", "Super Admin", false), R::SoloPrincipalDaSuper);
-    EXPECT_EQ(PantallaUsuarios::validarCambioRol("luis", "Super Admin", true), R::Aplicar);
-    EXPECT_EQ(PantallaUsuarios::validarCambioRol("luis", "Editor", false), R::Aplicar);
+    EXPECT_EQ(validarCambioRol(" Admin ", "Viewer", true), R::RolAdminFijo);
+    EXPECT_EQ(validarCambioRol("luis", "Super Admin", false), R::SoloPrincipalDaSuper);
+    EXPECT_EQ(validarCambioRol("luis", "Super Admin", true), R::Aplicar);
+    EXPECT_EQ(validarCambioRol("luis", "Editor", false), R::Aplicar);
 }
 
 }  // namespace

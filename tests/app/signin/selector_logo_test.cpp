@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "core/encabezado_empresa.h"
+#include "core/pantallas/encabezado_empresa.h"
 #include "entorno.h"
 #include "ui/espera.h"
 

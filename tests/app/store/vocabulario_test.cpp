@@ -1,3 +1,4 @@
+#include "production/reglas/estado_maquina.h"
 #include "production/vocabulario.h"
 
 #include <gtest/gtest.h>

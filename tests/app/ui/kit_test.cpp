@@ -1,4 +1,4 @@
-#include "core/imagenes.h"
+#include "ui/imagenes.h"
 #include "ui/chip_usuario.h"
 #include "ui/dialogo.h"
 #include "ui/fila.h"

@@ -1,8 +1,9 @@
 #include "clock/clock.h"
-#include "core/my_app.h"
+#include "core/pantallas/my_app.h"
 #include "core/nube.h"
-#include "core/pantalla_login.h"
-#include "core/pantalla_primer_uso.h"
+#include "core/pantallas/pantalla_login.h"
+#include "core/pantallas/pantalla_primer_uso.h"
+#include "core/reglas/primer_uso.h"
 #include "prefs/prefs.h"
 #include "ui/actividad.h"
 #include "ui/avisos.h"
@@ -105,7 +106,7 @@ TEST_F(RaizTest, FirstRunRefusesEmptyAndSlashAndStoresAValidIdentifier) {
         EXPECT_TRUE(Nube::empresaActual.isEmpty());
         EXPECT_EQ(navKey()->pantallaActual(), primera);
     }
-    EXPECT_NE(PantallaPrimerUso::validar("a/b"), PantallaPrimerUso::validar(""));
+    EXPECT_NE(validarEmpresaId("a/b"), validarEmpresaId(""));
 
     // The texts follow the EN/ES choice, the error line included.
     QTest::mouseClick(primera->findChild<QPushButton*>("botonIdiomaEs"), Qt::LeftButton);

@@ -1,0 +1,40 @@
+#pragma once
+// The administrators' screen for the company's user list.
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <QCoro/QCoroTask>
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+class QPushButton;
+class Usuario;
+
+class PantallaUsuarios : public QWidget {
+    Q_OBJECT
+public:
+    explicit PantallaUsuarios(std::shared_ptr<Usuario> actor, QWidget* parent = nullptr);
+
+    QCoro::Task<> _agregarUsuario();
+    QCoro::Task<> _tocarUsuario(std::shared_ptr<Usuario> objetivo);
+    QCoro::Task<std::optional<QString>> _pedirRol(const QString& actual);
+    QStringList _itemsRoles() const;
+    bool _esSuperPrincipal83() const;
+    void reconstruir();
+
+    // The acting user as the current user list has them: someone demoted or removed on
+    // another computer acts with what the list says now. Null when no longer listed.
+    std::shared_ptr<Usuario> actorVigente() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // Null (and a notice shown) when the acting user may no longer manage users.
+    std::shared_ptr<Usuario> _actorConDerechos() const;
+
+    std::shared_ptr<Usuario> _actor;
+    QVBoxLayout* _lista = nullptr;
+    QPushButton* _agregar = nullptr;
+};
