@@ -243,3 +243,19 @@ public:
     QString idioma = QStringLiteral("en");
     QString ultimaMaquina;
 };
+
+// One entry of the access log, every value in its text form ("" when missing).
+class Acceso {
+public:
+    QString usuario;
+    QString rol;
+    QString fechaHora;  // as stored: local ISO-8601 text from this system
+    QString origen;     // "app", or "team-page" from the other clients
+};
+
+// The company's identity as its settings document holds it.
+class ConfigEmpresa {
+public:
+    QString cliente;  // display name; "" when none
+    QString logoId;   // the logo's document in fotos; "" when none
+};

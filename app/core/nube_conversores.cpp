@@ -1,6 +1,6 @@
 // Records to document maps and back. Other clients write the same documents, so reading
 // accepts any value kind under any key and falls back to the key's default.
-#include "core/nube.h"
+#include "core/nube_interno.h"
 
 #include "core/numeros_texto.h"
 

@@ -1,5 +1,7 @@
 #include "ui/iconos.h"
 
+#include "ui/tema.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -199,7 +201,7 @@ QIcon icono(Tipo t, const QColor& color, int lado) {
 namespace {
 class Avatar final : public QWidget {
 public:
-    Avatar(Tipo t, QWidget* parent) : QWidget(parent), icono_(icono(t, QColor(0x0A, 0x1F, 0x3C))) {
+    Avatar(Tipo t, QWidget* parent) : QWidget(parent), icono_(icono(t, tema::color(tema::barra))) {
         setFixedSize(40, 40);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -209,7 +211,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xA9, 0xC7, 0xFF));
+        p.setBrush(tema::color(tema::primary));
         p.drawEllipse(rect());
         icono_.paint(&p, QRect(9, 9, 22, 22));
     }

@@ -1,7 +1,5 @@
 #include "core/pantallas/encabezado_empresa.h"
 
-#include <QFile>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
@@ -13,26 +11,20 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
-#include <QTimer>
 
-#include <coroutine>
 #include <memory>
 
-#include "ui/barra_app.h"
-#include "ui/iconos.h"
 #include "core/nube.h"
 #include "core/sesion.h"
 #include "core/textos.h"
+#include "files/files.h"
 #include "ui/avisos.h"
+#include "ui/barra_app.h"
+#include "ui/iconos.h"
 
 namespace {
 
 const QString kSinNombre = QStringLiteral("Warehouse Materials");
-const QString kIdLogo = QStringLiteral("logo_empresa");
-// A logo write that the database has not confirmed by then counts as failed.
-constexpr std::chrono::milliseconds kEsperaLogo{15000};
-
-QString textoDe(const docstore::Value& v) { return Nube::_texto(v); }
 
 // The stored logo text as an image; a null image when it is no Base64 or no picture.
 QImage imagenDeBase64(const QString& datos) {
@@ -51,20 +43,14 @@ public:
         f.setWeight(e.peso);
         setFont(f);
         // Its own sheet: the screens' sheets would otherwise win over the palette.
-        setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4); font-size: %5pt; font-weight: %6; background: transparent;")
-                          .arg(e.color.red())
-                          .arg(e.color.green())
-                          .arg(e.color.blue())
-                          .arg(e.color.alpha())
+        setStyleSheet(QStringLiteral("color: %1; font-size: %2pt; font-weight: %3; background: transparent;")
+                          .arg(tema::css(e.color))
                           .arg(e.puntos)
                           .arg(int(e.peso)));
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         setMinimumWidth(0);
         poner({});
-        if (Nube::empresaActual.isEmpty()) return;
-        reg_ = docConfigEmpresa().addSnapshotListener(
-            this, [this](const docstore::DocumentSnapshot& s) { poner(textoDe(s.get(QStringLiteral("cliente")))); },
-            [this](const docstore::Status&) { poner({}); });
+        escucha_ = Nube::empresaStream(this, [this](const ConfigEmpresa& c) { poner(c.cliente); });
     }
     QString textoCompleto() const { return completo_; }
     QSize sizeHint() const override {
@@ -88,7 +74,7 @@ private:
     void cortar() { setText(fontMetrics().elidedText(completo_, Qt::ElideRight, std::max(0, width()))); }
 
     QString completo_;
-    docstore::ListenerRegistration reg_;
+    Nube::Escucha escucha_;
 };
 
 class VistaLogoEmpresa final : public QWidget {
@@ -98,11 +84,9 @@ public:
         : QWidget(parent), alto_(alto), espacio_(espacioDerecho) {
         setObjectName(QStringLiteral("logoEmpresa"));
         if (!respaldo.isEmpty()) respaldo_ = QImage::fromData(respaldo);
+        setAccessibleName(::tr("Company logo", "Logo de la empresa"));
         mostrar({});
-        if (Nube::empresaActual.isEmpty()) return;
-        regConfig_ = docConfigEmpresa().addSnapshotListener(
-            this, [this](const docstore::DocumentSnapshot& s) { seguirLogo(textoDe(s.get(QStringLiteral("logoId")))); },
-            [this](const docstore::Status&) { seguirLogo({}); });
+        escuchaConfig_ = Nube::empresaStream(this, [this](const ConfigEmpresa& c) { seguirLogo(c.logoId); });
     }
     bool muestraLogoPropio() const { return !propio_.isNull(); }
     QSize sizeHint() const override { return tamano_; }
@@ -119,7 +103,7 @@ protected:
             QPainterPath borde;
             borde.addRoundedRect(caja, 6, 6);
             p.setClipPath(borde);
-            p.fillRect(caja, Qt::white);
+            p.fillRect(caja, tema::color(tema::blanco));
             p.drawImage(QRectF(caja.x() + 2, caja.y() + 2, img.width(), img.height()), propio_);
         } else if (!respaldo_.isNull()) {
             const QSize img = respaldo_.size().scaled(QSize(100000, alto_), Qt::KeepAspectRatio);
@@ -129,14 +113,11 @@ protected:
 
 private:
     void seguirLogo(const QString& id) {
-        if (id == idLogo_ && (regLogo_.isActive() || id.isEmpty())) return;
+        if (id == idLogo_ && (escuchaLogo_.activa() || id.isEmpty())) return;
         idLogo_ = id;
-        regLogo_.remove();
+        escuchaLogo_.cerrar();
         mostrar({});
-        if (id.isEmpty()) return;
-        regLogo_ = docFotoEmpresa(id).addSnapshotListener(
-            this, [this](const docstore::DocumentSnapshot& s) { mostrar(imagenDeBase64(textoDe(s.get(QStringLiteral("datos"))))); },
-            [this](const docstore::Status&) { mostrar({}); });
+        escuchaLogo_ = Nube::logoStream(this, id, [this](const QString& datos) { mostrar(imagenDeBase64(datos)); });
     }
     void mostrar(QImage img) {
         propio_ = std::move(img);
@@ -162,57 +143,22 @@ private:
     QImage propio_;
     QSize tamano_;
     QString idLogo_;
-    docstore::ListenerRegistration regConfig_;
-    docstore::ListenerRegistration regLogo_;
+    Nube::Escucha escuchaConfig_;
+    Nube::Escucha escuchaLogo_;
 };
 
-// Resumes once the dialog has finished, or with Rejected when it is destroyed first (with its
-// window). A queued wait on the dialog itself would be dropped when the dialog is deleted
-// right after closing, and the flow would never go on.
-class FinDeDialogo {
-public:
-    explicit FinDeDialogo(QDialog* d) : d_(d) {}
-    bool await_ready() const noexcept { return d_.isNull(); }
-    void await_suspend(std::coroutine_handle<> h) {
-        auto una = std::make_shared<bool>(false);
-        auto fin = [this, h, una](int codigo) {
-            if (std::exchange(*una, true)) return;
-            codigo_ = codigo;
-            // Outside the dialog's own signal, so the dialog has finished its work first.
-            QTimer::singleShot(0, [h] { h.resume(); });
-        };
-        QObject::connect(d_, &QDialog::finished, fin);
-        QObject::connect(d_, &QObject::destroyed, [fin] { fin(QDialog::Rejected); });
-    }
-    int await_resume() const noexcept { return codigo_; }
-
-private:
-    QPointer<QDialog> d_;
-    int codigo_ = QDialog::Rejected;
-};
-
-QCoro::Task<std::optional<QByteArray>> elegirConDialogo(QWidget* contexto, int, int) {
-    // A desktop picker returns the chosen file unchanged; quality and width are not applied.
-    QPointer<QFileDialog> d = new QFileDialog(contexto ? contexto->window() : nullptr,
-                                              ::tr("Pick the company logo", "Elige el logo de la empresa"));
-    d->setObjectName(QStringLiteral("selectorLogo"));
-    d->setFileMode(QFileDialog::ExistingFile);
-    d->setNameFilter(::tr("Images", "Imágenes") + QStringLiteral(" (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
-    // The dialog belongs to the window; it leaves with the screen that opened it.
-    if (contexto) QObject::connect(contexto, &QObject::destroyed, d, &QDialog::reject);
-    d->open();
-    const int r = co_await FinDeDialogo(d.data());
-    const QStringList elegidos = d ? d->selectedFiles() : QStringList();
-    if (d) d->deleteLater();
-    if (r != QDialog::Accepted || elegidos.isEmpty()) co_return std::nullopt;
-    QFile f(elegidos.first());
-    if (!f.open(QIODevice::ReadOnly)) co_return QByteArray();
-    co_return f.readAll();
+QCoro::Task<std::optional<QByteArray>> elegirConServicio(QWidget* contexto, int calidad, int anchoMaximo) {
+    // The desktop picker returns the chosen file unchanged or re-encoded to the quality and width.
+    const files::PickResult r = co_await files::pickImage(calidad, anchoMaximo, contexto);
+    if (r.file) co_return r.file->bytes;
+    // A file that could not be read, or no picker at all: nothing to show of it but that.
+    if (!r.error.isEmpty()) co_return QByteArray();
+    co_return std::nullopt;
 }
 
 }  // namespace
 
-SelectorImagen elegirImagenLogo = elegirConDialogo;
+SelectorImagen elegirImagenLogo = elegirConServicio;
 
 QWidget* nombreEmpresa85(const EstiloNombreEmpresa& estilo, QWidget* parent) {
     return new VistaNombreEmpresa(estilo, parent);
@@ -240,61 +186,35 @@ QCoro::Task<QString> _subirLogo85(QWidget* contexto) {
     if (elegida->isEmpty())
         co_return ::tr("That image could not be read; pick another one", "Esa imagen no se pudo leer; elige otra");
     const QString datos = QString::fromLatin1(elegida->toBase64());
-    if (datos.size() > kMaxBase64Logo)
+    if (datos.size() > Nube::kMaxBase64Logo)
         co_return ::tr("That image is too large; pick a smaller one", "Esa imagen es muy grande; elige una más chica");
-    docstore::Map doc;
-    doc.insert(QStringLiteral("tipo"), QStringLiteral("logo"));
-    doc.insert(QStringLiteral("codigo"), QStringLiteral("empresa"));
-    doc.insert(QStringLiteral("indice"), 0);
-    doc.insert(QStringLiteral("datos"), datos);
-    const docstore::Status s1 = co_await docFotoEmpresa(kIdLogo).set(doc).wait(kEsperaLogo);
-    if (!s1.ok()) co_return fallo;
-    docstore::Map merge;
-    merge.insert(QStringLiteral("logoId"), kIdLogo);
-    const docstore::Status s2 = co_await docConfigEmpresa().set(merge, true).wait(kEsperaLogo);
-    if (!s2.ok()) co_return fallo;
+    if (!co_await Nube::guardarLogo(datos)) co_return fallo;
     co_return ::tr("Logo saved", "Logo guardado");
 }
-
-// One settings document per company; the header reads cliente and logoId from it.
-docstore::DocumentReference docConfigEmpresa() { return Nube::col(QStringLiteral("config")).document(QStringLiteral("general")); }
-
-docstore::DocumentReference docFotoEmpresa(const QString& id) { return Nube::col(QStringLiteral("fotos")).document(id); }
 
 QCoro::Task<QString> _quitarLogo85() {
     const QString fallo = ::tr("Could not remove the logo. Check the connection.",
                                "No se pudo quitar el logo. Revisa la conexión.");
-    const docstore::Status s1 = co_await docFotoEmpresa(kIdLogo).remove().wait(kEsperaLogo);
-    if (!s1.ok()) co_return fallo;
-    docstore::Map merge;
-    merge.insert(QStringLiteral("logoId"), docstore::Value::deleteField());
-    const docstore::Status s2 = co_await docConfigEmpresa().set(merge, true).wait(kEsperaLogo);
-    if (!s2.ok()) co_return fallo;
+    if (!co_await Nube::quitarLogo()) co_return fallo;
     co_return ::tr("Logo removed", "Logo quitado");
 }
 
 namespace {
 const char* kEstiloEmpresa = R"(
-#PantallaEmpresa { background: #0A141F; }
-#PantallaEmpresa #tarjetaEmpresa { background: #16283D; border-radius: 12px; }
-#PantallaEmpresa QLabel { background: transparent; color: #FFFFFF; }
-#PantallaEmpresa QLabel#notaEmpresa { color: rgba(255,255,255,0.65); }
-#PantallaEmpresa QPushButton { background: #264777; color: #FFFFFF; border: none; border-radius: 8px; padding: 9px 14px; }
-#PantallaEmpresa QPushButton:hover { background: #2F5790; }
-#PantallaEmpresa QPushButton#botonSubirLogo { background: #F0564C; font-weight: bold; }
-#PantallaEmpresa QPushButton#botonSubirLogo:hover { background: #F26B62; }
-#PantallaEmpresa QPushButton:disabled { background: #2A3442; color: rgba(255,255,255,0.4); }
+#PantallaEmpresa #tarjetaEmpresa { background: @tarjeta; border-radius: 12px; }
+#PantallaEmpresa QLabel { background: transparent; color: @blanco; }
+#PantallaEmpresa QLabel#notaEmpresa { color: @blanco/0.65; }
+#PantallaEmpresa QPushButton { background: @primaryContainer; color: @blanco; border: none; border-radius: 8px; padding: 9px 14px; }
+#PantallaEmpresa QPushButton:hover { background: @botonHover; }
+#PantallaEmpresa QPushButton#botonSubirLogo { background: @coral; font-weight: bold; }
+#PantallaEmpresa QPushButton#botonSubirLogo:hover { background: @coralHover; }
+#PantallaEmpresa QPushButton:disabled { background: @botonApagado; color: @blanco/0.4; }
 )";
 }  // namespace
 
-PantallaEmpresa::PantallaEmpresa(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("PantallaEmpresa"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromLatin1(kEstiloEmpresa));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    v->addWidget(new BarraPantalla(this, ::tr("Company", "Empresa"), usuarioActual));
+PantallaEmpresa::PantallaEmpresa(QWidget* parent) : ui::Pantalla(QStringLiteral("PantallaEmpresa"), parent) {
+    ponerEstilo(QString::fromLatin1(kEstiloEmpresa));
+    ponerBarra(::tr("Company", "Empresa"))->agregarChip(usuarioActual);
 
     auto* tarjeta = new QWidget(this);
     tarjeta->setObjectName(QStringLiteral("tarjetaEmpresa"));
@@ -306,7 +226,7 @@ PantallaEmpresa::PantallaEmpresa(QWidget* parent) : QWidget(parent) {
     EstiloNombreEmpresa estilo;
     estilo.puntos = 15;
     estilo.peso = QFont::DemiBold;
-    estilo.color = Qt::white;
+    estilo.color = tema::color(tema::blanco);
     t->addWidget(nombreEmpresa85(estilo, tarjeta));
     auto* fila = new QHBoxLayout;
     fila->addWidget(imagenLogoEmpresa(tarjeta));
@@ -334,8 +254,8 @@ PantallaEmpresa::PantallaEmpresa(QWidget* parent) : QWidget(parent) {
     auto* marco = new QHBoxLayout;
     marco->setContentsMargins(16, 16, 16, 16);
     marco->addWidget(tarjeta, 1, Qt::AlignTop);
-    v->addLayout(marco);
-    v->addStretch();
+    cuerpo()->addLayout(marco);
+    cuerpo()->addStretch();
 }
 
 QCoro::Task<> PantallaEmpresa::_subir() {

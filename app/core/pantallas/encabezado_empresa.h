@@ -10,14 +10,14 @@
 #include <functional>
 #include <optional>
 
-#include "docstore/reference.h"
-
 #include "ui/imagenes.h"
+#include "ui/pantalla.h"
+#include "ui/tema.h"
 
 struct EstiloNombreEmpresa {
     qreal puntos = 15;
     QFont::Weight peso = QFont::Normal;
-    QColor color = QColor(0x75, 0x75, 0x75);
+    QColor color = tema::color(tema::grisNombre);
 };
 
 // One line with the company's display name, elided; "Warehouse Materials" without one.
@@ -27,16 +27,11 @@ QWidget* logoEncabezado85(const QByteArray& respaldo, int alto, QWidget* parent 
 // A 54-high preview of the company logo; takes no room while there is none.
 QWidget* imagenLogoEmpresa(QWidget* parent = nullptr);
 
-// The company settings document and a document of the photo collection.
-docstore::DocumentReference docConfigEmpresa();
-docstore::DocumentReference docFotoEmpresa(const QString& id);
-
-inline constexpr int kMaxBase64Logo = 950'000;
-
-// The image picker behind the logo upload: image bytes, or none when nothing was picked.
+// The image picker behind the logo upload (the file-selection service's): the image's bytes
+// (empty when the file could not be read), or none when nothing was picked. Replaceable so that
+// tests pick without the service.
 using SelectorImagen = std::function<QCoro::Task<std::optional<QByteArray>>(QWidget* contexto, int calidad,
                                                                              int anchoMaximo)>;
-// Replaceable so that tests pick without a dialog.
 extern SelectorImagen elegirImagenLogo;
 
 // Both give the message to show ("" for none); the caller shows it while its screen is up.
@@ -44,7 +39,7 @@ QCoro::Task<QString> _subirLogo85(QWidget* contexto);
 QCoro::Task<QString> _quitarLogo85();
 
 // The company-administration screen (administrators): the logo preview, upload and removal.
-class PantallaEmpresa : public QWidget {
+class PantallaEmpresa : public ui::Pantalla {
     Q_OBJECT
 public:
     explicit PantallaEmpresa(QWidget* parent = nullptr);

@@ -5,6 +5,7 @@
 #include "core/pantallas/pantalla_primer_uso.h"
 #include "core/sesion.h"
 #include "core/textos.h"
+#include "ui/accesible.h"
 #include "ui/actividad.h"
 #include "ui/avisos.h"
 #include "ui/dialogo.h"
@@ -32,6 +33,7 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent) {
     l->addWidget(nav_);
     avisos_ = new Avisos(this);
     gancho_ = new GanchoActividad(&Sesion::tocar, this);
+    new ui::NombresAccesibles(this);
     registrarNavKey(nav_);
     // The kit's own words follow the app's language.
     ui::usarTraductor([](const QString& en, const QString& es) { return ::tr(en, es); });

@@ -14,20 +14,22 @@
 #include "core/sesion.h"
 #include "core/textos.h"
 #include "ui/chip_usuario.h"
+#include "ui/barra_app.h"
+#include "ui/iconos.h"
 #include "ui/tarjeta.h"
 #include "ui/tema.h"
 
 namespace {
 
 const char* kEstilo = R"(
-#PantallaAyuda QPushButton[chipManual="true"] { background: transparent; color: #E2E2E9;
-    border: 1px solid #8E9099; border-radius: 8px; padding: 6px 14px; font-weight: 500; }
-#PantallaAyuda QPushButton[chipManual="true"]:checked { background: #3E4758; color: #D9E3F9;
-    border-color: #3E4758; }
+#PantallaAyuda QPushButton[chipManual="true"] { background: transparent; color: @onSurface;
+    border: 1px solid @outline; border-radius: 8px; padding: 6px 14px; font-weight: 500; }
+#PantallaAyuda QPushButton[chipManual="true"]:checked { background: @secondaryContainer; color: @onSecondaryContainer;
+    border-color: @secondaryContainer; }
 #PantallaAyuda QLabel#tituloManual { font-size: 24px; font-weight: 700; }
-#PantallaAyuda QLabel#notaIdioma { font-size: 12px; color: #C4C6CF; }
+#PantallaAyuda QLabel#notaIdioma { font-size: 12px; color: @onSurfaceVariant; }
 #PantallaAyuda QLabel[rolAyuda="seccion"] { font-size: 17px; font-weight: 700; }
-#PantallaAyuda QLabel[rolAyuda="numero"] { background: #F0564C; color: white; border-radius: 11px;
+#PantallaAyuda QLabel[rolAyuda="numero"] { background: @coral; color: white; border-radius: 11px;
     font-size: 12px; font-weight: 700; }
 #PantallaAyuda QLabel[rolAyuda="paso"] { font-size: 14px; }
 )";
@@ -39,16 +41,16 @@ QIcon iconoImprimir() {
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(tema::color(tema::blanco));
     p.drawRect(QRectF(14, 6, 20, 10));                       // paper in
     QPainterPath cuerpo;
     cuerpo.addRoundedRect(QRectF(4, 16, 40, 18), 4, 4);
     p.drawPath(cuerpo);
-    p.setBrush(QColor::fromRgba(tema::barra));
+    p.setBrush(tema::color(tema::barra));
     p.drawRect(QRectF(12, 26, 24, 4));                       // paper slot
-    p.setBrush(Qt::white);
+    p.setBrush(tema::color(tema::blanco));
     p.drawRect(QRectF(14, 28, 20, 14));                      // paper out
-    p.setBrush(QColor::fromRgba(tema::barra));
+    p.setBrush(tema::color(tema::barra));
     p.drawRect(QRectF(17, 32, 14, 2));
     p.drawRect(QRectF(17, 36, 10, 2));
     return QIcon(pm);
@@ -64,14 +66,9 @@ QLabel* etiqueta(const QString& texto, const char* rol, QWidget* parent) {
 }  // namespace
 
 PantallaAyuda::PantallaAyuda(std::shared_ptr<Usuario> usuario, QWidget* parent)
-    : QWidget(parent), usuario_(std::move(usuario)) {
-    setObjectName(QStringLiteral("PantallaAyuda"));
-    estiloPantalla(this);
-    setStyleSheet(QString::fromLatin1(kEstilo));
+    : ui::Pantalla(QStringLiteral("PantallaAyuda"), parent), usuario_(std::move(usuario)) {
+    ponerEstilo(QString::fromLatin1(kEstilo));
     clave = claveManualDeRol(usuario_ ? usuario_->rol : QString());
-    raiz_ = new QVBoxLayout(this);
-    raiz_->setContentsMargins(0, 0, 0, 0);
-    raiz_->setSpacing(0);
     _reconstruir();
 }
 
@@ -99,16 +96,11 @@ void PantallaAyuda::_reconstruir() {
     col->setSpacing(0);
 
     auto* barra = new BarraApp(::tr("Help - User manuals", "Ayuda - Manuales de usuario"), true, contenido_);
-    barra->agregarAccion(chipUsuarioActual(usuario_ ? usuario_->nombre : usuarioActual));
-    auto* botonImprimir = new QToolButton(barra);
-    botonImprimir->setObjectName(QStringLiteral("botonImprimirManual"));
+    barra->agregarChip(usuario_ ? usuario_->nombre : usuarioActual);
+    auto* botonImprimir = barra->agregarAccion(QStringLiteral("botonImprimirManual"), iconos::Tipo::Atras,
+                                               ::tr("Print / Save as PDF", "Imprimir / Guardar como PDF"));
     botonImprimir->setIcon(iconoImprimir());
-    botonImprimir->setIconSize(QSize(24, 24));
-    botonImprimir->setToolTip(::tr("Print / Save as PDF", "Imprimir / Guardar como PDF"));
-    botonImprimir->setAccessibleName(botonImprimir->toolTip());
-    botonImprimir->setCursor(Qt::PointingHandCursor);
     connect(botonImprimir, &QToolButton::clicked, this, [this] { imprimir(); });
-    barra->agregarAccion(botonImprimir);
     col->addWidget(barra);
 
     // One chip per manual, in list order, scrolling sideways when the window is narrow.
@@ -149,7 +141,7 @@ void PantallaAyuda::_reconstruir() {
     pagina->setWidget(_pagina());
     col->addWidget(pagina, 1);
 
-    raiz_->addWidget(contenido_);
+    cuerpo()->addWidget(contenido_);
     contenido_->show();
     tira->horizontalScrollBar()->setValue(desplazamiento);
 }
@@ -192,31 +184,25 @@ QWidget* PantallaAyuda::_pagina() {
         }
         col->addSpacing(14);
     }
-    col->addWidget(_cajaAyuda(::tr("You can", "Sí puedes"), m.puedes, QColor(0x4C, 0xAF, 0x50)));
+    col->addWidget(_cajaAyuda(::tr("You can", "Sí puedes"), m.puedes, tema::verde));
     col->addSpacing(10);
-    col->addWidget(_cajaAyuda(::tr("You cannot", "No puedes"), m.noPuedes, QColor(0xEF, 0x53, 0x50)));
+    col->addWidget(_cajaAyuda(::tr("You cannot", "No puedes"), m.noPuedes, tema::rojo));
     col->addStretch(1);
     return w;
 }
 
-QWidget* PantallaAyuda::_cajaAyuda(const QString& titulo, const std::vector<PasoM>& items, QColor acento) {
+QWidget* PantallaAyuda::_cajaAyuda(const QString& titulo, const std::vector<PasoM>& items, QRgb acento) {
     auto* caja = new QFrame;
     caja->setProperty("cajaAyuda", true);
-    QColor borde = acento;
-    borde.setAlphaF(0.6);
-    caja->setStyleSheet(QStringLiteral("QFrame[cajaAyuda=\"true\"] { background: %1; border: 1px solid rgba(%2, %3, %4, %5);"
-                                       " border-radius: 12px; }")
-                            .arg(QColor::fromRgba(tema::tarjeta).name())
-                            .arg(borde.red())
-                            .arg(borde.green())
-                            .arg(borde.blue())
-                            .arg(borde.alpha()));
+    caja->setStyleSheet(tema::hoja(QStringLiteral("QFrame[cajaAyuda=\"true\"] { background: @tarjeta; border: 1px solid %1;"
+                                                  " border-radius: 12px; }")
+                                       .arg(tema::css(acento, 0.6))));
     auto* col = new QVBoxLayout(caja);
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(4);
     auto* t = new QLabel(titulo, caja);
     t->setObjectName(QStringLiteral("tituloCaja"));
-    t->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 15px;").arg(acento.name()));
+    t->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 15px;").arg(tema::css(acento)));
     col->addWidget(t);
     for (const PasoM& p : items) {
         auto* l = etiqueta(QStringLiteral("- ") + p.texto(idiomaActual), "paso", caja);

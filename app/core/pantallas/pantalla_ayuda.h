@@ -12,12 +12,13 @@
 
 #include "core/manuales.h"
 #include "core/modelo.h"
+#include "ui/pantalla.h"
 
 class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
-class PantallaAyuda : public QWidget {
+class PantallaAyuda : public ui::Pantalla {
     Q_OBJECT
 public:
     // Opens on the manual of the user's role; with no user (the sign-in screen), on
@@ -34,10 +35,9 @@ public:
 
 private:
     void _reconstruir();
-    QWidget* _cajaAyuda(const QString& titulo, const std::vector<PasoM>& items, QColor acento);
+    QWidget* _cajaAyuda(const QString& titulo, const std::vector<PasoM>& items, QRgb acento);
     QWidget* _pagina();
 
     std::shared_ptr<Usuario> usuario_;
-    QVBoxLayout* raiz_ = nullptr;
     QPointer<QWidget> contenido_;
 };

@@ -23,8 +23,9 @@
 #include "core/textos.h"
 #include "inventory/inventario.h"
 #include "production/produccion.h"
-#include "ui/avisos.h"
+#include "ui/accesible.h"
 #include "ui/navegador.h"
+#include "ui/tema.h"
 
 namespace {
 
@@ -52,29 +53,29 @@ private:
 };
 
 const char* kEstilo = R"(
-#PantallaLogin QLabel { color: #1A1A1A; background: transparent; }
+#PantallaLogin QLabel { color: @casiNegro; background: transparent; }
 #PantallaLogin QScrollArea, #PantallaLogin #columnaLogin, #PantallaLogin #contenidoLogin { background: transparent; border: none; }
-#PantallaLogin #tituloLogin { color: #0A1F3C; font-size: 22pt; font-weight: bold; }
-#PantallaLogin #barraCoral { background: #F0564C; border-radius: 1px; }
-#PantallaLogin #tarjetaLogin { background: #FFFFFF; border-radius: 14px; border: 1px solid #E1E6ED; }
-#PantallaLogin #tarjetaLogin QLabel[campo="true"] { color: #44505E; font-size: 10pt; font-weight: 600; }
-#PantallaLogin QLineEdit { background: #F4F6F9; color: #1A1A1A; border: 1px solid #C9D1DB; border-radius: 8px;
-  padding: 8px 8px; font-size: 12pt; selection-background-color: #F0564C; lineedit-password-character: 8226; }
-#PantallaLogin QLineEdit:focus { border: 1px solid #0A1F3C; }
-#PantallaLogin #textoError { color: #F0564C; font-weight: 600; }
-#PantallaLogin #avisoSinConexion { color: #E67E22; font-weight: 600; }
-#PantallaLogin #detalleErrorCarga { color: #8A8F98; font-size: 8pt; }
-#PantallaLogin #botonEntrar { background: #F0564C; color: #FFFFFF; border: none; border-radius: 8px;
+#PantallaLogin #tituloLogin { color: @barra; font-size: 22pt; font-weight: bold; }
+#PantallaLogin #barraCoral { background: @coral; border-radius: 1px; }
+#PantallaLogin #tarjetaLogin { background: @blanco; border-radius: 14px; border: 1px solid @claroBorde; }
+#PantallaLogin #tarjetaLogin QLabel[campo="true"] { color: @claroEtiqueta; font-size: 10pt; font-weight: 600; }
+#PantallaLogin QLineEdit { background: @claroCampo; color: @casiNegro; border: 1px solid @claroBordeCampo; border-radius: 8px;
+  padding: 8px 8px; font-size: 12pt; selection-background-color: @coral; lineedit-password-character: 8226; }
+#PantallaLogin QLineEdit:focus { border: 1px solid @barra; }
+#PantallaLogin #textoError { color: @coral; font-weight: 600; }
+#PantallaLogin #avisoSinConexion { color: @naranja; font-weight: 600; }
+#PantallaLogin #detalleErrorCarga { color: @claroDetalle; font-size: 8pt; }
+#PantallaLogin #botonEntrar { background: @coral; color: @blanco; border: none; border-radius: 8px;
   padding: 11px; font-size: 12pt; font-weight: bold; }
-#PantallaLogin #botonEntrar:hover { background: #F26B62; }
-#PantallaLogin #botonEntrar:pressed { background: #D9473E; }
+#PantallaLogin #botonEntrar:hover { background: @coralHover; }
+#PantallaLogin #botonEntrar:pressed { background: @coralPulsado; }
 #PantallaLogin QPushButton[idioma="true"], #PantallaLogin #botonAyuda { background: transparent; border: none;
-  color: #0A1F3C; padding: 4px 6px; font-size: 11pt; }
-#PantallaLogin QPushButton[idioma="true"]:hover, #PantallaLogin #botonAyuda:hover { color: #F0564C; }
-#PantallaLogin #separadorIdioma { color: #9AA3AE; }
-#PantallaLogin #textoCarga { color: #44505E; font-size: 12pt; }
-#PantallaLogin QProgressBar { border: none; background: #E3E8EF; border-radius: 3px; max-height: 6px; }
-#PantallaLogin QProgressBar::chunk { background: #F0564C; border-radius: 3px; }
+  color: @barra; padding: 4px 6px; font-size: 11pt; }
+#PantallaLogin QPushButton[idioma="true"]:hover, #PantallaLogin #botonAyuda:hover { color: @coral; }
+#PantallaLogin #separadorIdioma { color: @claroSeparador; }
+#PantallaLogin #textoCarga { color: @claroEtiqueta; font-size: 12pt; }
+#PantallaLogin QProgressBar { border: none; background: @claroPista; border-radius: 3px; max-height: 6px; }
+#PantallaLogin QProgressBar::chunk { background: @coral; border-radius: 3px; }
 )";
 
 QLabel* etiquetaCampo(QWidget* parent) {
@@ -88,7 +89,7 @@ QLabel* etiquetaCampo(QWidget* parent) {
 PantallaLogin::PantallaLogin(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PantallaLogin"));
     setAttribute(Qt::WA_StyledBackground, false);
-    setStyleSheet(QString::fromLatin1(kEstilo));
+    setStyleSheet(tema::hoja(QString::fromLatin1(kEstilo)));
     _construir();
 
     _anim = new QVariantAnimation(this);
@@ -121,7 +122,7 @@ void PantallaLogin::_construir() {
     {
         auto* v = new QVBoxLayout(_vistaCarga);
         v->addStretch();
-        auto* giro = iconos::girador(QColor(0xF0, 0x56, 0x4C), _vistaCarga, 44);
+        auto* giro = iconos::girador(tema::color(tema::coral), _vistaCarga, 44);
         giro->setObjectName(QStringLiteral("spinnerCarga"));
         v->addWidget(giro, 0, Qt::AlignHCenter);
         v->addSpacing(14);
@@ -184,7 +185,7 @@ void PantallaLogin::_construir() {
     col->addSpacing(10);
     EstiloNombreEmpresa estilo;
     estilo.puntos = 15;
-    estilo.color = QColor(0x75, 0x75, 0x75);
+    estilo.color = tema::color(tema::grisNombre);
     auto* nombre = nombreEmpresa85(estilo, _columna);
     if (auto* l = qobject_cast<QLabel*>(nombre)) l->setAlignment(Qt::AlignCenter);
     col->addWidget(nombre);
@@ -201,7 +202,8 @@ void PantallaLogin::_construir() {
     t->addWidget(_etqUsuario);
     _usuarioCtrl = new QLineEdit(tarjeta);
     _usuarioCtrl->setObjectName(QStringLiteral("campoUsuario"));
-    _usuarioCtrl->addAction(iconos::persona(QColor(0x44, 0x50, 0x5E)), QLineEdit::LeadingPosition);
+    _etqUsuario->setBuddy(_usuarioCtrl);
+    _iconoUsuario = _usuarioCtrl->addAction(iconos::persona(tema::color(tema::claroEtiqueta)), QLineEdit::LeadingPosition);
     t->addWidget(_usuarioCtrl);
     t->addSpacing(10);
     _etqClave = etiquetaCampo(tarjeta);
@@ -210,7 +212,8 @@ void PantallaLogin::_construir() {
     _claveCtrl = new QLineEdit(tarjeta);
     _claveCtrl->setObjectName(QStringLiteral("campoClave"));
     _claveCtrl->setEchoMode(QLineEdit::Password);
-    _claveCtrl->addAction(iconos::candado(QColor(0x44, 0x50, 0x5E)), QLineEdit::LeadingPosition);
+    _etqClave->setBuddy(_claveCtrl);
+    _iconoClave = _claveCtrl->addAction(iconos::candado(tema::color(tema::claroEtiqueta)), QLineEdit::LeadingPosition);
     t->addWidget(_claveCtrl);
     connect(_usuarioCtrl, &QLineEdit::returnPressed, _claveCtrl, qOverload<>(&QWidget::setFocus));
     connect(_claveCtrl, &QLineEdit::returnPressed, this, [this] { _entrar(); });
@@ -218,9 +221,11 @@ void PantallaLogin::_construir() {
     _textoError = new QLabel(tarjeta);
     _textoError->setObjectName(QStringLiteral("textoError"));
     _textoError->setWordWrap(true);
+    ui::marcarAnuncio(_textoError);
     t->addWidget(_textoError);
     _avisoSinConexion = new QLabel(tarjeta);
     _avisoSinConexion->setObjectName(QStringLiteral("avisoSinConexion"));
+    ui::marcarAnuncio(_avisoSinConexion);
     _avisoSinConexion->setAlignment(Qt::AlignCenter);
     _avisoSinConexion->setWordWrap(true);
     t->addWidget(_avisoSinConexion);
@@ -252,7 +257,7 @@ void PantallaLogin::_construir() {
     idiomas->addSpacing(24);
     _botonAyuda = new QPushButton(_columna);
     _botonAyuda->setObjectName(QStringLiteral("botonAyuda"));
-    _botonAyuda->setIcon(iconos::ayuda(QColor(0x0A, 0x1F, 0x3C)));
+    _botonAyuda->setIcon(iconos::ayuda(tema::color(tema::barra)));
     _botonAyuda->setCursor(Qt::PointingHandCursor);
     connect(_botonAyuda, &QPushButton::clicked, this, [this] { _abrirAyuda(); });
     idiomas->addWidget(_botonAyuda);
@@ -267,6 +272,9 @@ QPushButton* PantallaLogin::_botonIdiomaLogin(const QString& etiqueta, const QSt
     b->setObjectName(QStringLiteral("boton") + etiqueta);
     b->setProperty("idioma", true);
     b->setProperty("codigo", codigo);
+    // The current language is the checked one (bold and underlined to the eye).
+    b->setCheckable(true);
+    b->setAccessibleName(codigo == QLatin1String("es") ? QStringLiteral("Español") : QStringLiteral("English"));
     b->setCursor(Qt::PointingHandCursor);
     connect(b, &QPushButton::clicked, this, [this, codigo] {
         idiomaActual = codigo;
@@ -288,11 +296,13 @@ void PantallaLogin::_reconstruir() {
     _etqClave->setText(::tr("Password", "Contraseña"));
     _usuarioCtrl->setPlaceholderText(::tr("User", "Usuario"));
     _claveCtrl->setPlaceholderText(::tr("Password", "Contraseña"));
-    _textoError->setText(_error);
-    _textoError->setVisible(!_error.isEmpty());
-    _avisoSinConexion->setText(::tr("Could not reach the cloud. You can sign in, but changes will not sync.",
-                                    "Sin conexión a la nube. Puedes entrar, pero los cambios no se sincronizarán."));
-    _avisoSinConexion->setVisible(_sinConexion);
+    _iconoUsuario->setText(_etqUsuario->text());
+    _iconoClave->setText(_etqClave->text());
+    ui::anunciar(_textoError, _error);
+    ui::anunciar(_avisoSinConexion,
+                 _sinConexion ? ::tr("Could not reach the cloud. You can sign in, but changes will not sync.",
+                                     "Sin conexión a la nube. Puedes entrar, pero los cambios no se sincronizarán.")
+                              : QString());
     _textoDetalleError->setText(_detalleError);
     _textoDetalleError->setVisible(_sinConexion && !_detalleError.isEmpty());
     _botonEntrar->setText(::tr("Sign In", "Entrar"));
@@ -303,6 +313,7 @@ void PantallaLogin::_reconstruir() {
         f.setBold(activo);
         f.setUnderline(activo);
         b->setFont(f);
+        b->setChecked(activo);
     }
     _colocar();
 }
@@ -334,8 +345,8 @@ void PantallaLogin::_colocar() {
 void PantallaLogin::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, QColor(0xF7, 0xF9, 0xFC));
-    g.setColorAt(1, QColor(0xDF, 0xE6, 0xEF));
+    g.setColorAt(0, tema::color(tema::claroArriba));
+    g.setColorAt(1, tema::color(tema::claroAbajo));
     p.fillRect(rect(), g);
 }
 

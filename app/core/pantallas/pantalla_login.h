@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <QCoro/QCoroTask>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,6 +60,8 @@ private:
     QLabel* _etqClave = nullptr;
     QLineEdit* _usuarioCtrl = nullptr;
     QLineEdit* _claveCtrl = nullptr;
+    QAction* _iconoUsuario = nullptr;
+    QAction* _iconoClave = nullptr;
     QLabel* _textoError = nullptr;
     QLabel* _avisoSinConexion = nullptr;
     QLabel* _textoDetalleError = nullptr;

@@ -5,6 +5,7 @@
 #include "core/reglas/primer_uso.h"
 #include "core/textos.h"
 #include "prefs/prefs.h"
+#include "ui/accesible.h"
 #include "ui/tarjeta.h"
 
 #include <QHBoxLayout>
@@ -15,11 +16,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-PantallaPrimerUso::PantallaPrimerUso(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("PantallaPrimerUso"));
-    estiloPantalla(this);
-
-    auto* fuera = new QVBoxLayout(this);
+PantallaPrimerUso::PantallaPrimerUso(QWidget* parent) : ui::Pantalla(QStringLiteral("PantallaPrimerUso"), parent) {
+    auto* fuera = cuerpo();
     fuera->setContentsMargins(24, 24, 24, 24);
     fuera->addStretch(1);
     auto* fila = new QHBoxLayout;
@@ -69,6 +67,7 @@ PantallaPrimerUso::PantallaPrimerUso(QWidget* parent) : QWidget(parent) {
     error_ = new QLabel(tarjeta);
     error_->setObjectName(QStringLiteral("errorEmpresa"));
     error_->setProperty("rol", "error");
+    ui::marcarAnuncio(error_);
     error_->setWordWrap(true);
     // The line keeps its room while empty, so the card does not jump when an error shows.
     error_->setMinimumHeight(error_->fontMetrics().height());
@@ -88,8 +87,12 @@ PantallaPrimerUso::PantallaPrimerUso(QWidget* parent) : QWidget(parent) {
     es_->setObjectName(QStringLiteral("botonIdiomaEs"));
     auto* raya = new QLabel(QStringLiteral("|"), tarjeta);
     raya->setProperty("rol", "secundario");
+    en_->setAccessibleName(QStringLiteral("English"));
+    es_->setAccessibleName(QStringLiteral("Español"));
     for (QPushButton* b : {en_, es_}) {
         b->setProperty("variante", "texto");
+        // The current language is the checked one (bold and underlined to the eye).
+        b->setCheckable(true);
         b->setCursor(Qt::PointingHandCursor);
     }
     idiomas->addWidget(en_);
@@ -125,7 +128,7 @@ QString PantallaPrimerUso::error() const { return error_->text(); }
 void PantallaPrimerUso::continuar() {
     const QString e = validarEmpresaId(campo_->text());
     if (!e.isEmpty()) {
-        error_->setText(e);
+        ui::anunciar(error_, e);
         campo_->setProperty("error", true);
         campo_->style()->unpolish(campo_);
         campo_->style()->polish(campo_);
@@ -155,5 +158,6 @@ void PantallaPrimerUso::traducir() {
         f.setBold(marcado);
         f.setUnderline(marcado);
         b->setFont(f);
+        b->setChecked(marcado);
     }
 }

@@ -3,11 +3,13 @@
 // keeps it in the per-user preferences under "empresaId".
 #include <QWidget>
 
+#include "ui/pantalla.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class PantallaPrimerUso : public QWidget {
+class PantallaPrimerUso : public ui::Pantalla {
     Q_OBJECT
 public:
     explicit PantallaPrimerUso(QWidget* parent = nullptr);

@@ -4,14 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ui/barra_app.h"
 #include "core/pantallas/encabezado_empresa.h"
 #include "ui/iconos.h"
 #include "core/modelo.h"
@@ -21,21 +19,21 @@
 #include "core/roles.h"
 #include "core/textos.h"
 #include "ui/avisos.h"
+#include "ui/barra_app.h"
+#include "ui/botones.h"
 #include "ui/dialogo.h"
 #include "ui/navegador.h"
+#include "ui/tema.h"
 
 namespace {
 
 const char* kEstilo = R"(
-#PantallaUsuarios { background: #0A141F; }
 #PantallaUsuarios QScrollArea, #PantallaUsuarios #listaUsuarios { background: transparent; border: none; }
-#PantallaUsuarios QPushButton[tarjeta="true"] { background: #16283D; border: none; border-radius: 12px; min-height: 64px;
+#PantallaUsuarios QPushButton[tarjeta="true"] { background: @tarjeta; border: none; border-radius: 12px; min-height: 64px;
   text-align: left; padding: 0; }
-#PantallaUsuarios QPushButton[tarjeta="true"]:hover { background: #1C3350; }
-#PantallaUsuarios QLabel#nombreTarjeta { color: #FFFFFF; font-size: 12pt; font-weight: 600; background: transparent; }
-#PantallaUsuarios QLabel#rolTarjeta { color: rgba(255,255,255,0.65); background: transparent; }
-#PantallaUsuarios #botonAgregarUsuario { background: #F0564C; border: none; border-radius: 28px; }
-#PantallaUsuarios #botonAgregarUsuario:hover { background: #F26B62; }
+#PantallaUsuarios QPushButton[tarjeta="true"]:hover { background: @tarjetaHover; }
+#PantallaUsuarios QLabel#nombreTarjeta { color: @blanco; font-size: 12pt; font-weight: 600; background: transparent; }
+#PantallaUsuarios QLabel#rolTarjeta { color: @blanco/0.65; background: transparent; }
 )";
 
 
@@ -44,6 +42,8 @@ QWidget* tarjetaUsuario(const Usuario& u, QWidget* parent) {
     b->setObjectName(QStringLiteral("tarjetaUsuario"));
     b->setProperty("tarjeta", true);
     b->setProperty("usuario", u.nombre);
+    // What the card shows, for screen readers: its name and role.
+    b->setAccessibleName(u.nombre + QStringLiteral(", ") + u.rol);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(64);
     auto* h = new QHBoxLayout(b);
@@ -64,7 +64,7 @@ QWidget* tarjetaUsuario(const Usuario& u, QWidget* parent) {
     textos->addWidget(rol);
     h->addLayout(textos, 1);
     auto* chev = new QLabel(b);
-    chev->setPixmap(iconos::icono(iconos::Tipo::Chevron, QColor(255, 255, 255, 150)).pixmap(20, 20));
+    chev->setPixmap(iconos::icono(iconos::Tipo::Chevron, tema::color(tema::blanco, 150 / 255.0)).pixmap(20, 20));
     chev->setAttribute(Qt::WA_TransparentForMouseEvents);
     h->addWidget(chev);
     return b;
@@ -72,21 +72,11 @@ QWidget* tarjetaUsuario(const Usuario& u, QWidget* parent) {
 
 void avisar(const QString& t) { Avisos::mostrar(t); }
 
-// The user as the list has them now (a snapshot may have brought a newer record of the same
-// name); null when they are no longer listed.
-std::shared_ptr<Usuario> vigenteDe(const std::shared_ptr<Usuario>& u) {
-    for (const auto& x : listaUsuarios)
-        if (x == u) return x;
-    for (const auto& x : listaUsuarios)
-        if (x->nombre == u->nombre) return x;
-    return {};
-}
-
 // Changes the user and saves the current record of them, so that a change made elsewhere to
 // their other fields is not undone; a user deleted elsewhere is not brought back.
 template <class Cambio>
 bool cambiarYGuardar(const std::shared_ptr<Usuario>& objetivo, Cambio cambio) {
-    auto actual = vigenteDe(objetivo);
+    auto actual = vigente(listaUsuarios, objetivo);
     if (!actual) {
         avisar(::tr("That user is no longer in the user list", "Ese usuario ya no está en la lista de usuarios"));
         return false;
@@ -100,18 +90,12 @@ bool cambiarYGuardar(const std::shared_ptr<Usuario>& objetivo, Cambio cambio) {
 }  // namespace
 
 PantallaUsuarios::PantallaUsuarios(std::shared_ptr<Usuario> actor, QWidget* parent)
-    : QWidget(parent), _actor(std::move(actor)) {
-    setObjectName(QStringLiteral("PantallaUsuarios"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromLatin1(kEstilo));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    auto* barra = new BarraPantalla(this, ::tr("Users", "Usuarios"), _actor->nombre);
+    : ui::Pantalla(QStringLiteral("PantallaUsuarios"), parent), _actor(std::move(actor)) {
+    ponerEstilo(QString::fromLatin1(kEstilo));
+    auto* barra = ponerBarra(::tr("Users", "Usuarios"));
     if (esAdminRol(_actor->rol)) {
         auto* accesos = barra->agregarAccion(QStringLiteral("botonAccesos"), iconos::Tipo::Historial,
                                              ::tr("Access log", "Registro de accesos"));
-        QPointer<PantallaUsuarios> self(this);
         connect(accesos, &QToolButton::clicked, this, [this] {
             if (!_actorConDerechos()) return;
             if (auto* nav = Navegador::de(this)) nav->abrir(new PantallaAccesos);
@@ -123,7 +107,7 @@ PantallaUsuarios::PantallaUsuarios(std::shared_ptr<Usuario> actor, QWidget* pare
             if (auto* nav = Navegador::de(this)) nav->abrir(new PantallaEmpresa);
         });
     }
-    v->addWidget(barra);
+    barra->agregarChip(_actor->nombre);
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("scrollUsuarios"));
@@ -135,24 +119,14 @@ PantallaUsuarios::PantallaUsuarios(std::shared_ptr<Usuario> actor, QWidget* pare
     _lista->setContentsMargins(16, 16, 16, 96);
     _lista->setSpacing(10);
     scroll->setWidget(cont);
-    v->addWidget(scroll, 1);
+    cuerpo()->addWidget(scroll, 1);
 
-    _agregar = new QPushButton(this);
-    _agregar->setObjectName(QStringLiteral("botonAgregarUsuario"));
-    _agregar->setIcon(iconos::icono(iconos::Tipo::Mas, Qt::white));
-    _agregar->setIconSize(QSize(26, 26));
-    _agregar->setFixedSize(56, 56);
-    _agregar->setToolTip(::tr("Add user", "Agregar usuario"));
-    _agregar->setCursor(Qt::PointingHandCursor);
+    _agregar = ui::botonFlotante(this, QStringLiteral("botonAgregarUsuario"), iconos::Tipo::Mas, {},
+                                 ::tr("Add user", "Agregar usuario"));
     connect(_agregar, &QPushButton::clicked, this, [this] { _agregarUsuario(); });
+    ponerBotonFlotante(_agregar);
 
     reconstruir();
-}
-
-void PantallaUsuarios::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    _agregar->move(width() - _agregar->width() - 20, height() - _agregar->height() - 20);
-    _agregar->raise();
 }
 
 void PantallaUsuarios::reconstruir() {
@@ -170,13 +144,7 @@ void PantallaUsuarios::reconstruir() {
     _lista->addStretch();
 }
 
-std::shared_ptr<Usuario> PantallaUsuarios::actorVigente() const {
-    for (const auto& u : listaUsuarios)
-        if (u == _actor) return u;
-    for (const auto& u : listaUsuarios)
-        if (u->nombre == _actor->nombre) return u;
-    return {};
-}
+std::shared_ptr<Usuario> PantallaUsuarios::actorVigente() const { return vigente(listaUsuarios, _actor); }
 
 std::shared_ptr<Usuario> PantallaUsuarios::_actorConDerechos() const {
     auto a = actorVigente();
@@ -198,10 +166,20 @@ bool PantallaUsuarios::_esSuperPrincipal83() const {
 
 QStringList PantallaUsuarios::_itemsRoles() const { return itemsRoles(_esSuperPrincipal83()); }
 
+namespace {
+// The answer of the New User dialog.
+struct NuevoUsuario {
+    QString nombre;
+    QString clave;
+    QString rol;
+};
+enum class OpcionUsuario { Permiso, Clave, Borrar };
+}  // namespace
+
 QCoro::Task<> PantallaUsuarios::_agregarUsuario() {
     QPointer<PantallaUsuarios> self(this);
     if (!_actorConDerechos()) co_return;
-    QPointer<DialogoBase> d = new DialogoBase(this);
+    QPointer<ui::Dialogo<NuevoUsuario>> d = new ui::Dialogo<NuevoUsuario>(this);
     d->setObjectName(QStringLiteral("dialogoNuevoUsuario"));
     d->setTitulo(::tr("New User", "Nuevo usuario"));
     auto* nombre = new QLineEdit(d);
@@ -216,6 +194,7 @@ QCoro::Task<> PantallaUsuarios::_agregarUsuario() {
     rol->addItems(_itemsRoles());
     rol->setCurrentText(RolUsuario::visor);
     rol->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    rol->setAccessibleName(::tr("Role", "Rol"));
     d->cuerpo()->addWidget(nombre);
     d->cuerpo()->addWidget(clave);
     d->cuerpo()->addWidget(rol);
@@ -236,14 +215,12 @@ QCoro::Task<> PantallaUsuarios::_agregarUsuario() {
         case ErrorNuevoUsuario::YaExiste: d->mostrarError(QStringLiteral("That user already exists")); return;
         case ErrorNuevoUsuario::Ninguno: break;
         }
-        QVariantList r{nombre->text().trimmed(), clave->text(), rol->currentText()};
-        d->responder(r);
-    });
+        d->responder({nombre->text().trimmed(), clave->text(), rol->currentText()});
+    }, true);
     const auto r = co_await d->respuesta();
     if (!self || !r) co_return;
     if (!_actorConDerechos()) co_return;
-    const QVariantList v = r->toList();
-    auto u = std::make_shared<Usuario>(v.value(0).toString(), v.value(1).toString(), v.value(2).toString());
+    auto u = std::make_shared<Usuario>(r->nombre, r->clave, r->rol);
     listaUsuarios.append(u);
     reconstruir();
     Nube::guardarUsuario(*u);
@@ -251,7 +228,7 @@ QCoro::Task<> PantallaUsuarios::_agregarUsuario() {
 
 QCoro::Task<std::optional<QString>> PantallaUsuarios::_pedirRol(const QString& actual) {
     const QStringList items = _itemsRoles();
-    QPointer<DialogoBase> d = new DialogoBase(this);
+    QPointer<ui::Dialogo<QString>> d = new ui::Dialogo<QString>(this);
     d->setObjectName(QStringLiteral("dialogoPermiso"));
     d->setTitulo(::tr("Permission", "Permiso"));
     auto* combo = new QComboBox(d);
@@ -259,14 +236,13 @@ QCoro::Task<std::optional<QString>> PantallaUsuarios::_pedirRol(const QString& a
     combo->addItems(items);
     combo->setCurrentText(rolPreseleccionado(actual, _esSuperPrincipal83()));
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    combo->setAccessibleName(::tr("Role", "Rol"));
     d->cuerpo()->addWidget(combo);
     d->agregarBoton(::tr("Cancel", "Cancelar"), QStringLiteral("botonCancelar"), QStringLiteral("texto"),
                     [d] { if (d) d->descartar(); });
     d->agregarBoton(::tr("Save", "Guardar"), QStringLiteral("botonGuardar"), {},
-                    [d, combo] { if (d) d->responder(combo->currentText()); });
-    const auto r = co_await d->respuesta();
-    if (!r) co_return std::nullopt;
-    co_return r->toString();
+                    [d, combo] { if (d) d->responder(combo->currentText()); }, true);
+    co_return co_await d->respuesta();
 }
 
 QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo) {
@@ -279,23 +255,21 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
                     "Solo el Super Admin principal puede editar esa cuenta"));
         co_return;
     }
-    enum Eleccion { Permiso = 1, Clave, Borrar };
-    QPointer<DialogoBase> menu = new DialogoBase(this);
+    QPointer<ui::Dialogo<OpcionUsuario>> menu = new ui::Dialogo<OpcionUsuario>(this);
     menu->setObjectName(QStringLiteral("menuUsuario"));
     menu->setTitulo(objetivo->nombre);
-    auto opcion = [&](const QString& texto, const QString& nombre, int valor, bool rojo) {
+    auto opcion = [&](const QString& texto, const QString& nombre, OpcionUsuario valor, bool rojo) {
         auto* b = new QPushButton(texto, menu);
         b->setObjectName(nombre);
         b->setProperty("variante", rojo ? QStringLiteral("peligro") : QStringLiteral("texto"));
-        if (rojo) b->setStyleSheet(QStringLiteral("color: #F0564C;"));
-        QPointer<DialogoBase> m = menu;
+        QPointer<ui::Dialogo<OpcionUsuario>> m = menu;
         connect(b, &QPushButton::clicked, menu, [m, valor] { if (m) m->responder(valor); });
         menu->cuerpo()->addWidget(b);
     };
     if (permisos.cambiarPermiso)
-        opcion(::tr("Change permission", "Cambiar permiso"), QStringLiteral("opcionPermiso"), Permiso, false);
-    opcion(::tr("Change password", "Cambiar contraseña"), QStringLiteral("opcionClave"), Clave, false);
-    opcion(::tr("Delete user", "Eliminar usuario"), QStringLiteral("opcionBorrar"), Borrar, true);
+        opcion(::tr("Change permission", "Cambiar permiso"), QStringLiteral("opcionPermiso"), OpcionUsuario::Permiso, false);
+    opcion(::tr("Change password", "Cambiar contraseña"), QStringLiteral("opcionClave"), OpcionUsuario::Clave, false);
+    opcion(::tr("Delete user", "Eliminar usuario"), QStringLiteral("opcionBorrar"), OpcionUsuario::Borrar, true);
     const auto eleccion = co_await menu->respuesta();
     if (!self || !eleccion) co_return;
     // Rights are read again: the list may have changed while the menu was open.
@@ -308,8 +282,8 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
         co_return;
     }
 
-    switch (eleccion->toInt()) {
-    case Permiso: {
+    switch (*eleccion) {
+    case OpcionUsuario::Permiso: {
         if (!ahora.cambiarPermiso) co_return;
         if (validarCambioRol(objetivo->nombre, {}, true) == ResultadoCambioRol::RolAdminFijo) {
             avisar(::tr("The main Super Admin role cannot be changed",
@@ -337,8 +311,8 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
         if (cambiarYGuardar(objetivo, [&](Usuario& u) { u.rol = rol; })) reconstruir();
         co_return;
     }
-    case Clave: {
-        QPointer<DialogoBase> d = new DialogoBase(this);
+    case OpcionUsuario::Clave: {
+        QPointer<ui::Dialogo<QString>> d = new ui::Dialogo<QString>(this);
         d->setObjectName(QStringLiteral("dialogoClave"));
         d->setTitulo(QStringLiteral("New password for ") + objetivo->nombre);
         auto* campo = new QLineEdit(d);
@@ -350,23 +324,23 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
                         [d] { if (d) d->descartar(); });
         d->agregarBoton(::tr("Save", "Guardar"), QStringLiteral("botonGuardar"), {}, [d, campo] {
             if (d && !campo->text().isEmpty()) d->responder(campo->text());
-        });
+        }, true);
         const auto r = co_await d->respuesta();
         if (!self || !r) co_return;
         actor = _actorConDerechos();
         if (!actor || !permisosSobre(actor->nombre, actor->rol, objetivo->nombre, objetivo->rol).cambiarClave)
             co_return;
-        const QString clave = r->toString();
+        const QString clave = *r;
         if (cambiarYGuardar(objetivo, [&](Usuario& u) { u.contrasena = clave; })) reconstruir();
         co_return;
     }
-    case Borrar: {
+    case OpcionUsuario::Borrar: {
         if (objetivo->nombre == actor->nombre) {
             avisar(::tr("You cannot delete your own user", "No puedes eliminar tu propio usuario"));
             co_return;
         }
         listaUsuarios.removeAll(objetivo);
-        if (auto actual = vigenteDe(objetivo)) listaUsuarios.removeAll(actual);
+        if (auto actual = vigente(listaUsuarios, objetivo)) listaUsuarios.removeAll(actual);
         reconstruir();
         Nube::borrarUsuario(objetivo->nombre);
         co_return;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include "ui/pantalla.h"
 #include <QCoro/QCoroTask>
 #include <memory>
 #include <optional>
@@ -11,7 +13,7 @@ class QVBoxLayout;
 class QPushButton;
 class Usuario;
 
-class PantallaUsuarios : public QWidget {
+class PantallaUsuarios : public ui::Pantalla {
     Q_OBJECT
 public:
     explicit PantallaUsuarios(std::shared_ptr<Usuario> actor, QWidget* parent = nullptr);
@@ -26,9 +28,6 @@ public:
     // The acting user as the current user list has them: someone demoted or removed on
     // another computer acts with what the list says now. Null when no longer listed.
     std::shared_ptr<Usuario> actorVigente() const;
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     // Null (and a notice shown) when the acting user may no longer manage users.

@@ -23,6 +23,8 @@
 #include "core/sesion.h"
 #include "core/textos.h"
 #include "ui/avisos.h"
+#include "ui/barra_app.h"
+#include "ui/botones.h"
 #include "ui/chip_usuario.h"
 #include "ui/navegador.h"
 #include "ui/tema.h"
@@ -40,21 +42,15 @@ bool PantallaInventario::verMoldes(const QString& rol) { return rolVeMoldes(rol)
 namespace {
 
 const char* kEstilo = R"(
-#barraInventario, #franjaUsuario { background: #0A1F3C; }
-#franjaUsuario { color: rgba(255,255,255,0.78); font-size: 9pt; padding: 4px 14px; }
-#barraInventario QToolButton { background: transparent; border: none; border-radius: 18px; padding: 6px; }
-#barraInventario QToolButton:hover { background: rgba(255,255,255,0.10); }
-#botonIdiomaInv { background: transparent; border: none; color: #FFFFFF; font-weight: bold; font-size: 11pt;
+#franjaUsuario { background: @barra; color: @blanco/0.78; font-size: 9pt; padding: 4px 14px; }
+#botonIdiomaInv { background: transparent; border: none; color: @blanco; font-weight: bold; font-size: 11pt;
   padding: 6px 10px; border-radius: 6px; }
-#botonIdiomaInv:hover { background: rgba(255,255,255,0.10); }
-#pestanasInventario { background: #0A141F; }
-#pestanasInventario QTabBar::tab { background: transparent; color: rgba(255,255,255,0.75); padding: 8px 14px;
+#botonIdiomaInv:hover { background: @blanco/0.10; }
+#pestanasInventario { background: @fondo; }
+#pestanasInventario QTabBar::tab { background: transparent; color: @blanco/0.75; padding: 8px 14px;
   margin: 6px 3px; border: none; border-radius: 10px; font-weight: 600; }
-#pestanasInventario QTabBar::tab:selected { background: rgba(255,255,255,0.09); color: #F0564C; border: none; border-bottom: none; }
-#pestanasInventario QTabBar::tab:hover:!selected { background: rgba(255,255,255,0.05); }
-#botonNuevoMaterial { background: #F0564C; color: #FFFFFF; border: none; border-radius: 16px;
-  padding: 12px 18px; font-weight: bold; font-size: 11pt; }
-#botonNuevoMaterial:hover { background: #F26B62; }
+#pestanasInventario QTabBar::tab:selected { background: @blanco/0.09; color: @coral; border: none; border-bottom: none; }
+#pestanasInventario QTabBar::tab:hover:!selected { background: @blanco/0.05; }
 )";
 
 QString nombrePestana(PestanaInv p) {
@@ -93,72 +89,55 @@ iconos::Tipo iconoPestana(PestanaInv p) {
     return iconos::Tipo::Caja;
 }
 
-QToolButton* botonAccion(QWidget* parent, const QString& nombre, iconos::Tipo icono, const QString& ayuda) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(nombre);
-    b->setIcon(iconos::icono(icono, Qt::white));
-    b->setIconSize(QSize(22, 22));
-    b->setToolTip(ayuda);
-    b->setAccessibleName(ayuda);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 }  // namespace
 
 PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget* parent)
-    : QWidget(parent), _usuario(std::move(usuario)) {
-    setObjectName(QStringLiteral("PantallaInventario"));
-    setStyleSheet(QString::fromLatin1(kEstilo));
+    : ui::Pantalla(QStringLiteral("PantallaInventario"), parent), _usuario(std::move(usuario)) {
+    ponerEstilo(QString::fromLatin1(kEstilo));
     const QString rol = _usuario->rol;
     usuarioActual = _usuario->nombre;
 
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-
-    auto* barra = new QWidget(this);
-    barra->setObjectName(QStringLiteral("barraInventario"));
-    barra->setAttribute(Qt::WA_StyledBackground);
-    auto* h = new QHBoxLayout(barra);
-    h->setContentsMargins(14, 8, 10, 8);
-    h->setSpacing(10);
-    h->addWidget(logoEncabezado85(logoBytes(), 30, barra), 0, Qt::AlignVCenter);
-    auto* pila = new QVBoxLayout;
+    // The bar: the company's logo, its name over the user's chip, then the role's actions.
+    auto* barra = new BarraApp({}, false, this);
+    barra->agregarInicio(logoEncabezado85(logoBytes(), 30, barra));
+    auto* encabezado = new QWidget(barra);
+    encabezado->setObjectName(QStringLiteral("encabezadoInventario"));
+    auto* pila = new QVBoxLayout(encabezado);
+    pila->setContentsMargins(0, 0, 0, 0);
     pila->setSpacing(3);
     EstiloNombreEmpresa estilo;
     estilo.puntos = 12;
     estilo.peso = QFont::DemiBold;
-    estilo.color = QColor(255, 255, 255, 178);
-    pila->addWidget(nombreEmpresa85(estilo, barra));
+    estilo.color = tema::color(tema::blanco, 178 / 255.0);
+    pila->addWidget(nombreEmpresa85(estilo, encabezado));
     auto* chip = chipUsuarioActual(_usuario->nombre);
-    chip->setParent(barra);
+    chip->setParent(encabezado);
     // The whole name unless it is very long; a long one is cut with an ellipsis.
     chip->setMinimumWidth(std::min(chip->sizeHint().width(), 260));
     pila->addWidget(chip, 0, Qt::AlignLeft);
-    h->addLayout(pila, 1);
+    barra->agregarInicio(encabezado, 1);
 
     QPointer<PantallaInventario> self(this);
     for (AccionInv a : accionesInventario(rol)) {
         QWidget* w = nullptr;
         switch (a) {
         case AccionInv::Usuarios: {
-            auto* b = botonAccion(barra, QStringLiteral("accionUsuarios"), iconos::Tipo::Personas,
-                                  ::tr("Users", "Usuarios"));
+            auto* b = ui::botonAccion(barra, QStringLiteral("accionUsuarios"), iconos::Tipo::Personas,
+                                      ::tr("Users", "Usuarios"));
             connect(b, &QToolButton::clicked, this, [this] { _abrirUsuarios(); });
             w = b;
             break;
         }
         case AccionInv::Importar:
-            w = botonAccion(barra, QStringLiteral("accionImportar"), iconos::Tipo::Subir,
-                            ::tr("Import from Excel / CSV", "Importar de Excel / CSV"));
+            w = ui::botonAccion(barra, QStringLiteral("accionImportar"), iconos::Tipo::Subir,
+                                ::tr("Import from Excel / CSV", "Importar de Excel / CSV"));
             break;
         case AccionInv::Respaldo:
-            w = botonAccion(barra, QStringLiteral("accionRespaldo"), iconos::Tipo::Bajar,
-                            ::tr("Download backup", "Descargar respaldo"));
+            w = ui::botonAccion(barra, QStringLiteral("accionRespaldo"), iconos::Tipo::Bajar,
+                                ::tr("Download backup", "Descargar respaldo"));
             break;
         case AccionInv::Ayuda: {
-            auto* b = botonAccion(barra, QStringLiteral("accionAyuda"), iconos::Tipo::Ayuda, ::tr("Help", "Ayuda"));
+            auto* b = ui::botonAccion(barra, QStringLiteral("accionAyuda"), iconos::Tipo::Ayuda, ::tr("Help", "Ayuda"));
             connect(b, &QToolButton::clicked, this, [this] { _abrirAyuda(); });
             w = b;
             break;
@@ -168,29 +147,33 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
                                                                                : QStringLiteral("EN"),
                                            barra);
             _botonIdioma->setObjectName(QStringLiteral("botonIdiomaInv"));
+            // It shows the language it switches to.
+            _botonIdioma->setAccessibleName(idiomaActual == QLatin1String("en") ? QStringLiteral("Español")
+                                                                                 : QStringLiteral("English"));
+            _botonIdioma->setAccessibleDescription(::tr("Change language", "Cambiar idioma"));
             _botonIdioma->setCursor(Qt::PointingHandCursor);
             connect(_botonIdioma, &QPushButton::clicked, this, [this] { _cambiarIdioma(); });
             w = _botonIdioma;
             break;
         }
         case AccionInv::CerrarSesion: {
-            auto* b = botonAccion(barra, QStringLiteral("accionCerrarSesion"), iconos::Tipo::Salir,
-                                  ::tr("Sign out", "Cerrar sesión"));
+            auto* b = ui::botonAccion(barra, QStringLiteral("accionCerrarSesion"), iconos::Tipo::Salir,
+                                      ::tr("Sign out", "Cerrar sesión"));
             connect(b, &QToolButton::clicked, this, [] { Sesion::cerrar(); });
             w = b;
             break;
         }
         }
-        h->addWidget(w, 0, Qt::AlignVCenter);
+        barra->agregarWidget(w);
         _acciones.emplace_back(a, w);
     }
-    v->addWidget(barra);
+    ponerBarra(barra);
 
     _franja = new QLabel(this);
     _franja->setObjectName(QStringLiteral("franjaUsuario"));
     _franja->setAttribute(Qt::WA_StyledBackground);
     _franja->setTextFormat(Qt::PlainText);
-    v->addWidget(_franja);
+    cuerpo()->addWidget(_franja);
 
     auto* zonaPestanas = new QWidget(this);
     zonaPestanas->setObjectName(QStringLiteral("pestanasInventario"));
@@ -205,26 +188,24 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
     _barra->setIconSize(QSize(18, 18));
     zp->addWidget(_barra);
     zp->addStretch();
-    v->addWidget(zonaPestanas);
+    cuerpo()->addWidget(zonaPestanas);
 
     _paginas = new QStackedWidget(this);
     _paginas->setObjectName(QStringLiteral("paginasInventario"));
-    v->addWidget(_paginas, 1);
+    cuerpo()->addWidget(_paginas, 1);
 
     _pestanas = pestanasInventario(rol);
     for (PestanaInv p : _pestanas) {
-        const int i = _barra->addTab(iconos::icono(iconoPestana(p), QColor(255, 255, 255, 200)), nombrePestana(p));
+        const int i = _barra->addTab(iconos::icono(iconoPestana(p), tema::color(tema::blanco, 200 / 255.0)), nombrePestana(p));
         _barra->setTabData(i, claveDePestana(p));
     }
     _barra->setCurrentIndex(pestanaInicialInventario(rol));
     connect(_barra, &QTabBar::currentChanged, _paginas, &QStackedWidget::setCurrentIndex);
 
     if (muestraNuevoMaterial(rol)) {
-        _nuevoMaterial = new QPushButton(iconos::icono(iconos::Tipo::Mas, Qt::white),
-                                         ::tr("New Material", "Nuevo material"), this);
-        _nuevoMaterial->setObjectName(QStringLiteral("botonNuevoMaterial"));
-        _nuevoMaterial->setCursor(Qt::PointingHandCursor);
-        _nuevoMaterial->raise();
+        _nuevoMaterial = ui::botonFlotante(this, QStringLiteral("botonNuevoMaterial"), iconos::Tipo::Mas,
+                                           ::tr("New Material", "Nuevo material"));
+        ponerBotonFlotante(_nuevoMaterial);
     }
 
     reconstruir();
@@ -270,18 +251,9 @@ void PantallaInventario::_cambiarIdioma() {
     // The language goes onto the user as the list has them now: saving the object this screen
     // was opened with would bring back a password or role changed meanwhile on another
     // computer, or a user deleted there.
-    std::shared_ptr<Usuario> vigente;
-    for (const auto& u : listaUsuarios)
-        if (u == _usuario) vigente = u;
-    if (!vigente)
-        for (const auto& u : listaUsuarios)
-            if (u->nombre == _usuario->nombre) {
-                vigente = u;
-                break;
-            }
-    if (vigente) {
-        vigente->idioma = nuevo;
-        Nube::guardarUsuario(*vigente);
+    if (const auto actual = vigente(listaUsuarios, _usuario)) {
+        actual->idioma = nuevo;
+        Nube::guardarUsuario(*actual);
     }
     if (auto* nav = Navegador::de(this)) nav->reemplazar(new PantallaInventario(_usuario));
 }
@@ -300,13 +272,4 @@ QCoro::Task<> PantallaInventario::_abrirUsuarios() {
     if (!nav) co_return;
     co_await nav->abrir(new PantallaUsuarios(_usuario));
     if (self) self->reconstruir();
-}
-
-void PantallaInventario::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    if (_nuevoMaterial) {
-        const QSize s = _nuevoMaterial->sizeHint();
-        _nuevoMaterial->setGeometry(width() - s.width() - 20, height() - s.height() - 20, s.width(), s.height());
-        _nuevoMaterial->raise();
-    }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "inventory/reglas/principal.h"
+#include "ui/pantalla.h"
 
 class QLabel;
 class QPushButton;
@@ -18,7 +19,7 @@ class QTabBar;
 class QToolButton;
 class Usuario;
 
-class PantallaInventario : public QWidget {
+class PantallaInventario : public ui::Pantalla {
     Q_OBJECT
 public:
     // --- The screen, its tabs and its actions (pantalla_inventario.cpp)
@@ -50,9 +51,6 @@ public:
     // --- Still to come, each in a file of its own here: the materials tab (pestana_materiales.cpp),
     // the replenishment reminder (reposicion.cpp), the sample data (muestra.cpp), the CSV backup
     // (respaldo.cpp) and the import (importacion.cpp).
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     QWidget* _crearPestana(PestanaInv p);

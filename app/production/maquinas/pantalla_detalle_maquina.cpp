@@ -2,17 +2,14 @@
 #include "production/produccion.h"
 
 #include <QVBoxLayout>
-#include <QWidget>
 
 #include "ui/barra_app.h"
+#include "ui/pantalla.h"
 
 QWidget* nuevaPantallaDetalleMaquina(std::shared_ptr<Maquina> maquina, std::shared_ptr<Usuario> usuario) {
-    auto* w = new QWidget;
-    w->setObjectName(QStringLiteral("PantallaDetalleMaquina"));
+    auto* w = new ui::Pantalla(QStringLiteral("PantallaDetalleMaquina"));
     w->setProperty("maquina", maquina ? maquina->nombre : QString());
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(new BarraPantalla(w, maquina ? maquina->nombre : QString(), usuario ? usuario->nombre : QString()));
-    l->addStretch();
+    w->ponerBarra(maquina ? maquina->nombre : QString())->agregarChip(usuario ? usuario->nombre : QString());
+    w->cuerpo()->addStretch();
     return w;
 }

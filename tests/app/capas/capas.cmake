@@ -1,5 +1,6 @@
 # Reads every source of app/ and fails on an include that crosses a layer the wrong way
 # (ARCHITECTURE.md). Run as: cmake -DAPP=<app folder> -P capas.cmake
+cmake_minimum_required(VERSION 3.25)
 if(NOT APP)
   message(FATAL_ERROR "APP is not set")
 endif()
@@ -36,9 +37,23 @@ set(faltas "")
 foreach(f ${fuentes})
   capa_de(${f} capa)
   subsistema_de(${f} propio)
+  # Screens and the kit write colours only as the theme's tokens (the theme itself, the printouts'
+  # paper and the core's display states are the exceptions).
+  if(capa MATCHES "^(pantallas|ui)$" AND NOT f MATCHES "^ui/tema\\.")
+    file(STRINGS ${APP}/${f} colores REGEX "#[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]([^0-9A-Za-z_]|$)|rgba?\\(|QColor\\((0x|[0-9])|0[xX][Ff][Ff][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]")
+    foreach(c ${colores})
+      string(STRIP "${c}" c)
+      list(APPEND faltas "app/${f}: a colour outside the theme: ${c}")
+    endforeach()
+  endif()
   file(STRINGS ${APP}/${f} lineas REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(l ${lineas})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" inc "${l}")
+    # The store owns every database call: only the core and the module's entry (which hands the
+    # engine's client to the store) see the database layer.
+    if(inc MATCHES "^docstore/" AND NOT capa STREQUAL "core" AND NOT f STREQUAL "main.cpp")
+      list(APPEND faltas "app/${f}: #include \"${inc}\": only the store talks to the database")
+    endif()
     if(NOT EXISTS ${APP}/${inc})
       continue()  # a platform or engine header
     endif()

@@ -69,6 +69,12 @@ int main(int argc, char** argv) {
     auto oscar = usuario("oscar", "y", "Operator");
     oscar.insert("idioma", "es");
     (void)db->document("empresas/acme/usuarios/oscar").set(oscar);
+    docstore::Map acceso;
+    acceso.insert("usuario", "web");
+    acceso.insert("rol", "");
+    acceso.insert("fechaHora", "2026-03-06T00:07:00.000");
+    acceso.insert("origen", "team-page");
+    (void)db->document("empresas/acme/accesos/a1").set(acceso);
     esperar(100);
 
     MyApp app;
@@ -126,6 +132,29 @@ int main(int argc, char** argv) {
     if (auto* b = app.navegador()->pantallaActual()->findChild<QToolButton*>("botonEmpresa")) b->click();
     esperar(900);
     app.grab().save(dir + "/empresa.png");
+    app.navegador()->pop();
+    esperar(600);
+    if (auto* b = app.navegador()->pantallaActual()->findChild<QToolButton*>("botonAccesos")) b->click();
+    esperar(900);
+    app.grab().save(dir + "/accesos.png");
+    app.navegador()->pop();
+    esperar(600);
+    for (auto* b : app.navegador()->pantallaActual()->findChildren<QPushButton*>("tarjetaUsuario"))
+        if (b->property("usuario").toString() == "oscar") b->click();
+    esperar(500);
+    {
+        QPixmap pm = app.screen()->grabWindow(0, app.geometry().x(), app.geometry().y(), app.width(), app.height());
+        pm.save(dir + "/usuarios_menu.png");
+    }
+    DialogoBase::cerrarTodos();
+    esperar(300);
+    app.navegador()->pop();
+    esperar(600);
+    if (auto* b = app.navegador()->pantallaActual()->findChild<QToolButton*>("accionAyuda")) b->click();
+    esperar(900);
+    app.grab().save(dir + "/ayuda.png");
+    app.navegador()->pop();
+    esperar(600);
     Sesion::cerrar();
     esperar(600);
     l = qobject_cast<PantallaLogin*>(app.navegador()->pantallaActual());
@@ -135,5 +164,16 @@ int main(int argc, char** argv) {
     l->findChild<QPushButton*>("botonEntrar")->click();
     esperar(900);
     app.grab().save(dir + "/principal_operador_es.png");
+    Sesion::cerrar();
+    esperar(300);
+    {
+        idiomaActual = "en";
+        Nube::empresaActual.clear();
+        MyApp primera;
+        primera.resize(1280, 720);
+        primera.show();
+        esperar(600);
+        primera.grab().save(dir + "/primer_uso.png");
+    }
     return 0;
 }

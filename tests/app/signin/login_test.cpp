@@ -182,10 +182,10 @@ class SesionInactiva : public prueba::Empresa {};
 
 struct Espera {
     bool respondido = false;
-    std::optional<QVariant> respuesta = QVariant(1);
+    std::optional<bool> respuesta = true;
 };
 
-QCoro::Task<> esperarDialogo(QPointer<DialogoBase> d, std::shared_ptr<Espera> e) {
+QCoro::Task<> esperarDialogo(QPointer<ui::Dialogo<bool>> d, std::shared_ptr<Espera> e) {
     e->respuesta = co_await d->respuesta();
     e->respondido = true;
 }
@@ -202,7 +202,7 @@ TEST_F(SesionInactiva, IdleCloseReturnsToSignInAloneAndDismissesTheOpenDialog) {
     nav()->abrir(new QWidget);
 
     auto espera = std::make_shared<Espera>();
-    auto* d = new DialogoBase(arriba());
+    auto* d = new ui::Dialogo<bool>(arriba());
     d->setTitulo("?");
     esperarDialogo(d, espera);
     ASSERT_TRUE(esperarQue([&] { return d->isVisible(); }));

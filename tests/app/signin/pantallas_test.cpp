@@ -469,11 +469,14 @@ TEST_F(Accesos, ListsTheNewestEntriesLiveWithTheirOrigin) {
         poner("accesos/a1", acceso("ana", "Admin", "2026-03-05T13:30:00.000", "app"));
         poner("accesos/a2", acceso("web", "", "2026-03-06T00:07:00.000", "team-page"));
         poner("accesos/a3", acceso("raro", "QC", "2026-03-04T08:00:00.000", ""));
-        ASSERT_TRUE(esperarQue([&] { return p.findChildren<QWidget*>("tarjetaAcceso").size() == 3; }));
+        ASSERT_TRUE(esperarQue([&] { return p.entradas().rowCount() == 3; }));
         QStringList usuarios, detalles, origenes;
-        for (auto* l : p.findChildren<QLabel*>("usuarioAcceso")) usuarios << l->text();
-        for (auto* l : p.findChildren<QLabel*>("detalleAcceso")) detalles << l->text();
-        for (auto* l : p.findChildren<QLabel*>("origenAcceso")) origenes << l->text();
+        for (int i = 0; i < 3; ++i) {
+            const QModelIndex fila = p.entradas().index(i);
+            usuarios << fila.data(Qt::DisplayRole).toString();
+            detalles << fila.data(ui::RolSubtitulo).toString();
+            origenes << fila.data(ui::RolDerecha).toString();
+        }
         EXPECT_EQ(usuarios, (QStringList{"web", "ana", "raro"}));
         EXPECT_EQ(detalles, (QStringList{"2026-03-06 12:07 AM", "Admin · 2026-03-05 01:30 PM", "QC · 2026-03-04 08:00 AM"}));
         EXPECT_EQ(origenes, (QStringList{"team-page", "app", ""}));

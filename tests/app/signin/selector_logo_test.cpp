@@ -1,33 +1,50 @@
-// The logo upload with the real file dialog: whatever the dialog's answer, the screen's
-// buttons come back and a picked file reaches the database.
+// The logo upload through the file-selection service, as the host offers it: whatever the
+// picker's answer, the screen's buttons come back; a picked file reaches the database; and when
+// the screen goes while the picker is open, the picker closes and nothing is saved.
 #include <QBuffer>
 #include <QFileDialog>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <files/files.h>
+#include <lumeron/lumeron.h>
+
 #include "core/pantallas/encabezado_empresa.h"
 #include "entorno.h"
-#include "ui/espera.h"
 
 namespace {
 
 using prueba::esperarQue;
 
-QCoro::Task<> guardarEn(QCoro::Task<QString> t, std::shared_ptr<std::optional<QString>> out) {
-    *out = co_await std::move(t);
-}
-
 class SelectorLogo : public prueba::Empresa {
 protected:
-    QFileDialog* dialogo() const {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("selectorLogo") && w->isVisible()) return qobject_cast<QFileDialog*>(w);
-        return nullptr;
+    void SetUp() override {
+        prueba::Empresa::SetUp();
+        lumeron::Project p = lumeron::Project::fromDataFolder(QStringLiteral("data"));
+        p.appModulePath = QStringLiteral("testdata/lumeron/ok_module.so");
+        vc_ = std::make_unique<lumeron::ViewController>(400, 300, p);
+        ASSERT_TRUE(vc_->engine()) << qPrintable(vc_->error());
+        files::registerWithRegistrar(*vc_->engine()->registrar(QStringLiteral("FileSelectorLinux")));
+        ASSERT_TRUE(esperarQue([] { return lumeron::Engine::running() != nullptr; }));
+        Nube::enLinea = true;
     }
+    void TearDown() override {
+        vc_.reset();
+        prueba::Empresa::TearDown();
+    }
+    QFileDialog* dialogo() const {
+        auto* d = vc_->view()->window()->findChild<QFileDialog*>(QStringLiteral("imagePickerDialog"));
+        return d && d->isVisible() ? d : nullptr;
+    }
+    bool hayLogo() {
+        for (const auto& d : leer(QStringLiteral("fotos")))
+            if (d.id() == QLatin1String("logo_empresa")) return !d.get(QStringLiteral("datos")).toString().isEmpty();
+        return false;
+    }
+    std::unique_ptr<lumeron::ViewController> vc_;
 };
 
 TEST_F(SelectorLogo, ButtonsComeBackAfterEveryAnswerAndAPickedFileIsSaved) {
-    Nube::enLinea = true;
     auto pantalla = std::make_unique<PantallaEmpresa>();
     pantalla->show();
     auto* subir = pantalla->findChild<QPushButton*>(QStringLiteral("botonSubirLogo"));
@@ -46,6 +63,7 @@ TEST_F(SelectorLogo, ButtonsComeBackAfterEveryAnswerAndAPickedFileIsSaved) {
     ASSERT_TRUE(esperarQue([&] { return dialogo() != nullptr; }));
     delete dialogo();
     EXPECT_TRUE(esperarQue([&] { return subir->isEnabled() && quitar->isEnabled(); }));
+    EXPECT_FALSE(hayLogo());
 
     // A picked picture is stored as the company logo.
     QTemporaryDir dir;
@@ -55,29 +73,23 @@ TEST_F(SelectorLogo, ButtonsComeBackAfterEveryAnswerAndAPickedFileIsSaved) {
     ASSERT_TRUE(img.save(ruta));
     subir->click();
     ASSERT_TRUE(esperarQue([&] { return dialogo() != nullptr; }));
-    dialogo()->selectFile(ruta);
+    dialogo()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(ruta);
     static_cast<QDialog*>(dialogo())->accept();
     EXPECT_TRUE(esperarQue([&] { return subir->isEnabled() && quitar->isEnabled(); }));
-    bool guardado = false;
-    for (const auto& d : leer(QStringLiteral("fotos")))
-        if (d.id() == QLatin1String("logo_empresa")) guardado = !d.get(QStringLiteral("datos")).toString().isEmpty();
-    EXPECT_TRUE(guardado);
+    EXPECT_TRUE(hayLogo());
 }
 
 // The screen that asked for the logo goes (the session closed) while the picker is open: the
-// dialog leaves with it, and a picture chosen afterwards is not saved.
+// picker closes with it, and nothing is saved.
 TEST_F(SelectorLogo, NothingIsSavedOnceTheAskingScreenIsGone) {
-    Nube::enLinea = true;
     const auto commits = server->commitCount();
-    // As in the app: the screen inside a window that stays, the dialog on that window.
-    QWidget ventana;
-    auto* pantalla = new PantallaEmpresa(&ventana);
-    ventana.show();
+    auto* pantalla = new PantallaEmpresa;
+    pantalla->show();
     pantalla->findChild<QPushButton*>(QStringLiteral("botonSubirLogo"))->click();
     ASSERT_TRUE(esperarQue([&] { return dialogo() != nullptr; }));
-    EXPECT_EQ(dialogo()->parentWidget(), &ventana);
+    QPointer<QFileDialog> d(dialogo());
     delete pantalla;
-    EXPECT_TRUE(esperarQue([&] { return dialogo() == nullptr; }));
+    EXPECT_TRUE(esperarQue([&] { return !d || !d->isVisible(); }));
 
     // A picker that answers only after the screen has gone.
     auto respuesta = std::make_shared<ui::Promesa<QByteArray>>();
@@ -88,21 +100,20 @@ TEST_F(SelectorLogo, NothingIsSavedOnceTheAskingScreenIsGone) {
     };
     auto otra = std::make_unique<QWidget>();
     auto r = std::make_shared<std::optional<QString>>();
-    guardarEn(_subirLogo85(otra.get()), r);
+    [](QCoro::Task<QString> t, std::shared_ptr<std::optional<QString>> out) -> QCoro::Task<> {
+        *out = co_await std::move(t);
+    }(_subirLogo85(otra.get()), r);
     otra.reset();
     QImage img(8, 8, QImage::Format_RGB32);
     img.fill(Qt::blue);
     QByteArray png;
-    {
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        img.save(&b, "PNG");
-    }
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
     respuesta->cumplir(png);
     EXPECT_TRUE(esperarQue([&] { return r->has_value(); }));
     EXPECT_EQ(r->value_or("(nothing)"), QString());
     elegirImagenLogo = antes;
-    prueba::esperar(50);
     EXPECT_EQ(server->commitCount(), commits);
 }
 

@@ -1,4 +1,4 @@
-#include "core/nube.h"
+#include "core/nube_interno.h"
 
 #include "clock/clock.h"
 

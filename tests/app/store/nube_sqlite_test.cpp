@@ -1,5 +1,5 @@
 // The store on the embedded database: another client on the same file plays the other computer.
-#include "core/nube.h"
+#include "core/nube_interno.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

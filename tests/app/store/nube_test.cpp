@@ -340,14 +340,31 @@ TEST_F(Tienda, EscucharYTraspasoAUnaPantallaNueva) {
 TEST_F(Tienda, AccesosLosCienMasNuevos) {
     for (int i = 0; i < 150; ++i)
         poner("accesos", QStringLiteral("a%1").arg(i, 3, 10, QLatin1Char('0')),
-              Map{{"usuario", "ana"}, {"fechaHora", QStringLiteral("2026-12-09T08:%1:00.000").arg(i % 60, 2, 10, QLatin1Char('0')).replace("08:", QStringLiteral("%1:").arg(8 + i / 60, 2, 10, QLatin1Char('0')))}});
-    QList<docstore::DocumentSnapshot> vistos;
+              Map{{"usuario", QStringLiteral("a%1").arg(i, 3, 10, QLatin1Char('0'))}, {"fechaHora", QStringLiteral("2026-12-09T08:%1:00.000").arg(i % 60, 2, 10, QLatin1Char('0')).replace("08:", QStringLiteral("%1:").arg(8 + i / 60, 2, 10, QLatin1Char('0')))}});
+    QList<Acceso> vistos;
     QObject ctx;
-    auto r = Nube::accesosStream(&ctx, [&](const docstore::QuerySnapshot& s) { vistos = s.documents(); });
+    auto r = Nube::accesosStream(&ctx, [&](const QList<Acceso>& l) { vistos = l; });
     girar();
     ASSERT_EQ(vistos.size(), 100);
-    EXPECT_EQ(vistos[0].id(), "a149");
-    EXPECT_EQ(vistos[99].id(), "a050");
+    EXPECT_EQ(vistos[0].usuario, "a149");
+    EXPECT_EQ(vistos[99].usuario, "a050");
+}
+
+// Other clients write the access log too: whatever a value's type, the entry shows its text.
+TEST_F(Tienda, AccesosDeOtrosClientesSeLeenComoTexto) {
+    poner("accesos", "x", Map{{"usuario", 42}, {"rol", 2.5}, {"fechaHora", "2026-12-09T08:00:00.000"},
+                              {"origen", true}});
+    poner("accesos", "y", Map{{"fechaHora", "2026-12-09T07:00:00.000"}, {"rol", docstore::Value()}});
+    QList<Acceso> vistos;
+    QObject ctx;
+    auto r = Nube::accesosStream(&ctx, [&](const QList<Acceso>& l) { vistos = l; });
+    girar();
+    ASSERT_EQ(vistos.size(), 2);
+    EXPECT_EQ(vistos[0].usuario, "42");
+    EXPECT_EQ(vistos[0].rol, "2.5");
+    EXPECT_EQ(vistos[0].origen, "true");
+    EXPECT_EQ(vistos[1].usuario, "");
+    EXPECT_EQ(vistos[1].rol, "");
 }
 
 TEST_F(Tienda, CadaInstantaneaDaObjetosNuevosYFechasIlegiblesLeenAhora) {

@@ -1,7 +1,7 @@
 #pragma once
 // Fixture for the store against the in-process database: one client for the store, one
 // more ("another computer") to arrange and inspect documents, and a scripted clock.
-#include "core/nube.h"
+#include "core/nube_interno.h"
 
 #include "clock/clock.h"
 

@@ -178,7 +178,7 @@ TEST_F(RaizTest, OnlyPointerDownsCountAsActivityAndTheyStillReachTheScreens) {
     EXPECT_EQ(toques, 3);
 
     // Inside an open dialog.
-    auto* d = new DialogoBase(pantalla);
+    auto* d = new ui::Dialogo<bool>(pantalla);
     auto* b = d->agregarBoton("OK", "botonOk", {}, [] {});
     d->respuesta();
     girar();

@@ -16,12 +16,14 @@ inline void girar(int veces = 3) {
 }
 
 // What a waiting flow sees.
+template <class T = QVariant>
 struct Resultado {
     bool llego = false;
-    std::optional<QVariant> valor;
+    std::optional<T> valor;
 };
 
-inline QCoro::Task<> esperarEn(ui::Futuro<QVariant> f, Resultado* r) {
+template <class T>
+QCoro::Task<> esperarEn(ui::Futuro<T> f, Resultado<T>* r) {
     r->valor = co_await f;
     r->llego = true;
 }
