@@ -135,7 +135,7 @@ QString turnoSegunHora(const QDateTime& t) {
 
 bool operadorEsDeOtroTurno72(const Maquina& m, const QDateTime& t) {
     const QString s = m.operadorDesde.trimmed();
-    if (!leerIso(s)) return false;
+    if (!fechaHoraDeDocumento(s)) return false;
     // Hour and minute as written, whatever zone the text names.
     int minutos = 0;
     if (s.size() >= 16) minutos = s.mid(11, 2).toInt() * 60 + s.mid(14, 2).toInt();

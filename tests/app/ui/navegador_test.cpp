@@ -5,7 +5,6 @@
 #include "ui/tarjeta.h"
 #include "util.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -250,9 +249,7 @@ TEST(RutaAnimadaReloj, RunsToItsEndOnTheSystemClock) {
     nav.push(new RutaSimple(new QWidget));
     auto* r = new RutaAnimada(new QWidget);
     nav.push(r);
-    QElapsedTimer t;
-    t.start();
-    while (r->animando() && t.elapsed() < 5000) QTest::qWait(10);
+    kit::esperarQue([&] { return !r->animando(); }, 5000);
     EXPECT_FALSE(r->animando());
     EXPECT_DOUBLE_EQ(r->opacidad(), 1.0);
 }
