@@ -51,6 +51,12 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
+    // An empty line says nothing: it is not there for a screen reader.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (text(QAccessible::Name).isEmpty()) s.invisible = true;
+        return s;
+    }
 };
 
 // A combo box named for what it asks (its label, or the name the screen gave it); its current

@@ -371,7 +371,7 @@ QCoro::Task<> PantallaLogin::_entrar() {
     QPointer<PantallaLogin> self(this);
     const QString nombre = _usuarioCtrl->text().trimmed();
     const QString clave = _claveCtrl->text();
-    const std::shared_ptr<Usuario> u = buscarUsuario(listaUsuarios, nombre, clave);
+    std::shared_ptr<Usuario> u = buscarUsuario(listaUsuarios, nombre, clave);
     if (!u) {
         _error = QStringLiteral("Wrong user or password");
         _reconstruir();
@@ -412,6 +412,8 @@ QCoro::Task<> PantallaLogin::_entrar() {
         if (!m) {
             maquinaOperador.clear();
         } else {
+            // The user, too, as the list has them now.
+            if (auto actual = vigente(listaUsuarios, u)) u = actual;
             reactivada = registrarOperadorDesdePicker76(*m, *u);
             if (!m->esAutomatica78()) maquinaOperador = m->nombre;
         }

@@ -36,6 +36,7 @@ PantallaPrimerUso::PantallaPrimerUso(QWidget* parent) : ui::Pantalla(QStringLite
 
     auto* logo = new QLabel(tarjeta);
     logo->setObjectName(QStringLiteral("logoPrimerUso"));
+    logo->setAccessibleName(QStringLiteral("Logo"));
     QPixmap px;
     px.loadFromData(logoBytes());
     if (!px.isNull()) logo->setPixmap(px.scaledToHeight(64, Qt::SmoothTransformation));

@@ -159,6 +159,13 @@ std::shared_ptr<Usuario> PantallaUsuarios::_actorConDerechos() const {
     return a;
 }
 
+std::shared_ptr<Usuario> PantallaUsuarios::_objetivoVigente(const std::shared_ptr<Usuario>& objetivo) const {
+    auto actual = vigente(listaUsuarios, objetivo);
+    if (!actual)
+        avisar(::tr("That user is no longer in the user list", "Ese usuario ya no está en la lista de usuarios"));
+    return actual;
+}
+
 bool PantallaUsuarios::_esSuperPrincipal83() const {
     auto a = actorVigente();
     return a && esSuperPrincipal(a->nombre, a->rol);
@@ -272,10 +279,13 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
     opcion(::tr("Delete user", "Eliminar usuario"), QStringLiteral("opcionBorrar"), OpcionUsuario::Borrar, true);
     const auto eleccion = co_await menu->respuesta();
     if (!self || !eleccion) co_return;
-    // Rights are read again: the list may have changed while the menu was open.
+    // Rights are read again, on the records as the list has them now: it may have changed while
+    // the menu was open.
     actor = _actorConDerechos();
     if (!actor) co_return;
-    const auto ahora = permisosSobre(actor->nombre, actor->rol, objetivo->nombre, objetivo->rol);
+    auto actual = _objetivoVigente(objetivo);
+    if (!actual) co_return;
+    const auto ahora = permisosSobre(actor->nombre, actor->rol, actual->nombre, actual->rol);
     if (!ahora.abreMenu) {
         avisar(::tr("Only the main Super Admin can edit that account",
                     "Solo el Super Admin principal puede editar esa cuenta"));
@@ -290,12 +300,14 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
                         "El rol del Super Admin principal no se puede cambiar"));
             co_return;
         }
-        const auto nuevo = co_await _pedirRol(objetivo->rol);
+        const auto nuevo = co_await _pedirRol(actual->rol);
         if (!self || !nuevo) co_return;
         actor = _actorConDerechos();
         if (!actor) co_return;
+        actual = _objetivoVigente(objetivo);
+        if (!actual) co_return;
         const bool principal = esSuperPrincipal(actor->nombre, actor->rol);
-        if (!permisosSobre(actor->nombre, actor->rol, objetivo->nombre, objetivo->rol).cambiarPermiso) co_return;
+        if (!permisosSobre(actor->nombre, actor->rol, actual->nombre, actual->rol).cambiarPermiso) co_return;
         switch (validarCambioRol(objetivo->nombre, *nuevo, principal)) {
         case ResultadoCambioRol::RolAdminFijo:
             avisar(::tr("The main Super Admin role cannot be changed",
@@ -328,8 +340,9 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
         const auto r = co_await d->respuesta();
         if (!self || !r) co_return;
         actor = _actorConDerechos();
-        if (!actor || !permisosSobre(actor->nombre, actor->rol, objetivo->nombre, objetivo->rol).cambiarClave)
-            co_return;
+        if (!actor) co_return;
+        actual = _objetivoVigente(objetivo);
+        if (!actual || !permisosSobre(actor->nombre, actor->rol, actual->nombre, actual->rol).cambiarClave) co_return;
         const QString clave = *r;
         if (cambiarYGuardar(objetivo, [&](Usuario& u) { u.contrasena = clave; })) reconstruir();
         co_return;
@@ -340,7 +353,7 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
             co_return;
         }
         listaUsuarios.removeAll(objetivo);
-        if (auto actual = vigente(listaUsuarios, objetivo)) listaUsuarios.removeAll(actual);
+        listaUsuarios.removeAll(actual);
         reconstruir();
         Nube::borrarUsuario(objetivo->nombre);
         co_return;

@@ -32,6 +32,8 @@ public:
 private:
     // Null (and a notice shown) when the acting user may no longer manage users.
     std::shared_ptr<Usuario> _actorConDerechos() const;
+    // The listed user as the list has them now; null (and a notice shown) when they were deleted.
+    std::shared_ptr<Usuario> _objetivoVigente(const std::shared_ptr<Usuario>& objetivo) const;
 
     std::shared_ptr<Usuario> _actor;
     QVBoxLayout* _lista = nullptr;

@@ -205,6 +205,40 @@ TEST_F(Usuarios, ChangesOnAUserKeepWhatAnotherComputerChanged) {
         if (doc.id() == "luis") EXPECT_EQ(doc.get("rol").toString(), "QC");
 }
 
+// A user deleted on another computer while their menu, or a dialog of theirs, is open: the flow
+// finds them gone when it resumes, says so, and sends nothing.
+TEST_F(Usuarios, AUserDeletedElsewhereMeanwhileIsNeitherChangedNorBroughtBack) {
+    poner("usuarios/admin", usuarioDoc("admin", "9", "Super Admin"));
+    poner("usuarios/luis", usuarioDoc("luis", "2", "Editor"));
+    abrir();
+    ASSERT_TRUE(esperarQue([&] { return escuchando() && listaUsuarios.size() == 2; }));
+    nav()->abrir(new PantallaUsuarios(listaUsuarios.first()));
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaUsuarios"); }));
+    for (const char* opcion : {"opcionClave", "opcionBorrar"}) {
+        SCOPED_TRACE(opcion);
+        poner("usuarios/luis", usuarioDoc("luis", "2", "Editor"));
+        ASSERT_TRUE(esperarQue([&] { return listaUsuarios.size() == 2; }));
+        auto* t = tarjeta(arriba(), "luis");
+        if (!t) {
+            static_cast<PantallaUsuarios*>(arriba())->reconstruir();
+            t = tarjeta(arriba(), "luis");
+        }
+        ASSERT_NE(t, nullptr);
+        t->click();
+        ASSERT_TRUE(esperarQue([&] { return dialogo("menuUsuario") != nullptr; }));
+        auto borrado = otro->document(ruta("usuarios/luis")).remove().wait();
+        ASSERT_TRUE(kit::resultado(borrado, 10, docstore::Status(docstore::Code::Internal, "unfinished")).ok());
+        ASSERT_TRUE(esperarQue([&] { return listaUsuarios.size() == 1; }));
+        const auto commits = server->commitCount();
+        pulsar(opcion);
+        kit::avanzar(200);
+        EXPECT_EQ(dialogo("dialogoClave"), nullptr);
+        EXPECT_EQ(Avisos::ultimo(), "That user is no longer in the user list");
+        EXPECT_EQ(server->commitCount(), commits);
+        EXPECT_FALSE(leer("usuarios", "luis"));
+    }
+}
+
 // The session closes (idle) while a flow of the users screen waits on a dialog: every dialog
 // goes, the screen goes, and the flow changes and saves nothing.
 TEST_F(Usuarios, SessionCloseEndsTheWaitingFlowsWithoutChanges) {
