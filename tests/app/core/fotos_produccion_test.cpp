@@ -160,8 +160,7 @@ TEST_F(Tienda, EscrituraVerificadaConLimiteDeDiezSegundos) {
     auto r = registro();
     const auto inicio = reloj.nowMs();
     auto t = Nube::guardarProduccionVerificado(r);
-    ASSERT_TRUE(terminar(t, 100));
-    EXPECT_FALSE(QCoro::waitFor(std::move(t)));
+    EXPECT_FALSE(resultado(t, 100));
     EXPECT_GE(reloj.nowMs() - inicio, 10'000);
     EXPECT_LE(reloj.nowMs() - inicio, 10'100);
 }
@@ -197,8 +196,7 @@ TEST_F(Tienda, LecturaDeVueltaPorContenidoHastaElPlazo) {
     auto cambiado = Nube::_prodMap(*r);
     cambiado["scrap"] = 99.0;
     poner("produccion", "p1", cambiado);
-    ASSERT_TRUE(terminar(t, 100));
-    EXPECT_FALSE(QCoro::waitFor(std::move(t)));
+    EXPECT_FALSE(resultado(t, 100));
     // The window: 10 s after the write, plus at most one pause and one read.
     const auto dur = reloj.nowMs() - inicio;
     EXPECT_GT(dur, 10'100);
@@ -209,8 +207,7 @@ TEST_F(Tienda, LecturaDeVueltaPorContenidoHastaElPlazo) {
     reloj.advance(100);
     girar();
     poner("produccion", "p1", cambiado);
-    ASSERT_TRUE(terminar(g, 100));
-    EXPECT_FALSE(QCoro::waitFor(std::move(g)));
+    EXPECT_FALSE(resultado(g, 100));
 }
 
 TEST(CoincideProduccion, LecturaTolerante) {
