@@ -17,21 +17,11 @@
 #include "core/pantallas/pantalla_login.h"
 #include "core/textos.h"
 #include "docstore/docstore.h"
-#include "espera.h"
+#include "empresa.h"
 #include "ui/dialogo.h"
 #include "ui/navegador.h"
 
 namespace {
-
-docstore::Map usuario(const QString& n, const QString& c, const QString& r) {
-    docstore::Map m;
-    m.insert("nombre", n);
-    m.insert("contrasena", c);
-    m.insert("rol", r);
-    m.insert("idioma", "en");
-    m.insert("ultimaMaquina", "");
-    return m;
-}
 
 // Tells the checker which screen is up and waits, the event loop turning, for its go-ahead.
 void anunciarYEsperar(const char* nombre) {
@@ -62,8 +52,8 @@ int main(int argc, char** argv) {
     auto server = docstore::MemoryServer::create();
     auto db = server->connect();
     Nube::usarBaseDatos(db);
-    (void)db->document("empresas/acme/usuarios/admin").set(usuario("admin", "9", "Super Admin"));
-    (void)db->document("empresas/acme/usuarios/luis").set(usuario("luis", "2", "Editor"));
+    (void)db->document("empresas/acme/usuarios/admin").set(kit::usuarioDoc("admin", "9", "Super Admin"));
+    (void)db->document("empresas/acme/usuarios/luis").set(kit::usuarioDoc("luis", "2", "Editor"));
     kit::avanzar(100);
     {
         MyApp primera;

@@ -13,7 +13,7 @@
 #include "core/textos.h"
 #include "docstore/docstore.h"
 #include "ui/dialogo.h"
-#include "espera.h"
+#include "empresa.h"
 #include "ui/navegador.h"
 #include <QScreen>
 
@@ -21,16 +21,6 @@ namespace {
 
 // On the system clock: the screens' animations run their course in real time.
 void esperar(int ms) { kit::avanzar(ms); }
-
-docstore::Map usuario(const QString& n, const QString& c, const QString& r) {
-    docstore::Map m;
-    m.insert("nombre", n);
-    m.insert("contrasena", c);
-    m.insert("rol", r);
-    m.insert("idioma", "en");
-    m.insert("ultimaMaquina", "");
-    return m;
-}
 
 }  // namespace
 
@@ -59,8 +49,8 @@ int main(int argc, char** argv) {
     docstore::Map cfg;
     cfg.insert("cliente", "Tembril Plastics - Plant 2");
     (void)db->document("empresas/acme/config/general").set(cfg);
-    (void)db->document("empresas/acme/usuarios/Maria").set(usuario("Maria", "x", "Admin"));
-    auto oscar = usuario("oscar", "y", "Operator");
+    (void)db->document("empresas/acme/usuarios/Maria").set(kit::usuarioDoc("Maria", "x", "Admin"));
+    auto oscar = kit::usuarioDoc("oscar", "y", "Operator");
     oscar.insert("idioma", "es");
     (void)db->document("empresas/acme/usuarios/oscar").set(oscar);
     docstore::Map acceso;
