@@ -2,7 +2,9 @@
 #include "core/nube_interno.h"
 
 #include <QHash>
+#include <QSet>
 #include <map>
+#include <optional>
 
 using docstore::Map;
 using docstore::Value;
@@ -34,7 +36,7 @@ void Nube::sincronizarFotos(const QString& tipo, const QString& codigo, const Li
     for (int i = 0; i < 3; ++i) {
         const auto doc = c.document(_idFoto(tipo, codigo, i));
         if (i < fotos.size()) {
-            const QByteArray b64 = fotos[i].toBase64();
+            const QByteArray b64 = fotos[i].base64();
             // Too large for one document: the slot keeps what it held.
             if (b64.size() > kMaxBase64) continue;
             _ignorar(doc.set(Map{
@@ -72,28 +74,52 @@ void Nube::_recibirFotos(const QList<docstore::DocumentSnapshot>& docs) {
     }
 }
 
+namespace {
+// Whether a slot's text decodes as Base64, remembered by the slot's version: a photos snapshot
+// that changed one slot checks that one alone.
+QHash<QString, std::pair<docstore::DocumentSnapshot, bool>> g_validas;
+
+bool esValida(const docstore::DocumentSnapshot& d, const QByteArray& datos) {
+    auto it = g_validas.constFind(d.id());
+    if (it != g_validas.constEnd() && it->first.sameVersion(d)) return it->second;
+    bool ok = true;
+    for (char ch : datos)
+        if (static_cast<unsigned char>(ch) > 0x7f) {
+            ok = false;
+            break;
+        }
+    ok = ok && bool(QByteArray::fromBase64Encoding(datos, QByteArray::AbortOnBase64DecodingErrors));
+    g_validas.insert(d.id(), {d, ok});
+    return ok;
+}
+}  // namespace
+
 void Nube::_adjuntarFotos(const QList<docstore::DocumentSnapshot>& docs) {
-    QHash<QString, std::map<std::int64_t, QByteArray>> paquetes;
+    QHash<QString, std::map<std::int64_t, Foto>> paquetes;
+    QSet<QString> vistas;
     for (const auto& d : docs) {
-        const Map& m = d.data();
-        const QString datos = _texto(m.value(QStringLiteral("datos")));
-        if (datos.isEmpty()) continue;
-        const QString tipo = _texto(m.value(QStringLiteral("tipo")));
-        const QString codigo = _texto(m.value(QStringLiteral("codigo")));
-        const std::int64_t indice = _numI(m.value(QStringLiteral("indice"))).value_or(0);
-        bool latin = true;
-        for (QChar ch : datos)
-            if (ch.unicode() > 0x7f) {
-                latin = false;
-                break;
-            }
-        if (!latin) continue;
-        auto dec = QByteArray::fromBase64Encoding(datos.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!dec) continue;
-        paquetes[tipo + QLatin1Char('_') + codigo][indice] = std::move(*dec);
+        // The text is looked at in place: the photo keeps its slot and decodes when shown.
+        const QByteArray datos = d.utf8(QStringLiteral("datos"));
+        // Not a text: its text form, decoded now (no slot of this app stores one).
+        const QString otro = datos.isEmpty() ? _texto(d.get(QStringLiteral("datos"))) : QString();
+        if (datos.isEmpty() && otro.isEmpty()) continue;
+        vistas.insert(d.id());
+        std::optional<Foto> foto;
+        if (!datos.isEmpty()) {
+            if (esValida(d, datos)) foto = Foto::deRanura(d);
+        } else if (auto dec = QByteArray::fromBase64Encoding(otro.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+                   dec && otro.toLatin1() == otro.toUtf8()) {
+            foto = Foto(std::move(*dec));
+        }
+        if (!foto) continue;
+        const QString tipo = _texto(d.get(QStringLiteral("tipo")));
+        const QString codigo = _texto(d.get(QStringLiteral("codigo")));
+        const std::int64_t indice = _numI(d.get(QStringLiteral("indice"))).value_or(0);
+        paquetes[tipo + QLatin1Char('_') + codigo][indice] = std::move(*foto);
     }
+    g_validas.removeIf([&](const auto& e) { return !vistas.contains(e.key()); });
     if (paquetes.isEmpty()) return;
-    auto fotosDe = [](const std::map<std::int64_t, QByteArray>& p) {
+    auto fotosDe = [](const std::map<std::int64_t, Foto>& p) {
         ListaFotos l;
         for (const auto& [i, b] : p) l.push_back(b);
         return l;
