@@ -410,6 +410,19 @@ void Nube::_llamarAlCambiar() {
     fn();
 }
 
+docstore::ListenerRegistration Nube::_abrirSub(const QString& nombre, void (*manejar)(const QuerySnapshot&),
+                                               const QuerySnapshot& desde) {
+    return col(nombre).addSnapshotListener(
+        nullptr, desde,
+        [manejar](const QuerySnapshot& snap) {
+            if (manejar) manejar(snap);
+            else _recibirFotos(snap.documents());
+            enLinea = true;
+            _llamarAlCambiar();
+        },
+        [](const docstore::Status&) {});
+}
+
 void Nube::_abrirSubs() {
     _escuchando = true;
     struct Sub {
@@ -429,17 +442,16 @@ void Nube::_abrirSubs() {
         {"fotos", nullptr},
     };
     for (const Sub& s : subs) {
-        auto manejar = s.manejar;
         const QString nombre = QString::fromLatin1(s.nombre);
+        if (!s.manejar && _cargandoFotos) {
+            // The background photo read is on its way: the photos listener starts from it when it
+            // arrives, rather than reading every photo a second time.
+            _subs.emplace_back();
+            _fotosEnEspera = true;
+            continue;
+        }
         auto lectura = _lecturasCarga.extract(nombre);
-        _subs.push_back(col(nombre).addSnapshotListener(nullptr, lectura ? lectura.mapped() : QuerySnapshot(),
-                                [manejar](const QuerySnapshot& snap) {
-                                    if (manejar) manejar(snap);
-                                    else _recibirFotos(snap.documents());
-                                    enLinea = true;
-                                    _llamarAlCambiar();
-                                },
-                                [](const docstore::Status&) {}));
+        _subs.push_back(_abrirSub(nombre, s.manejar, lectura ? lectura.mapped() : QuerySnapshot()));
     }
     _lecturasCarga.clear();
 }
@@ -447,6 +459,7 @@ void Nube::_abrirSubs() {
 void Nube::_cerrarSubs() {
     for (auto& s : _subs) s.remove();
     _subs.clear();
+    _fotosEnEspera = false;
 }
 
 void Nube::escuchar(QObject* pantalla, std::function<void()> alCambiar) {

@@ -155,12 +155,17 @@ QCoro::Task<> Nube::_cargarFotosEnFondo() {
     if (_fotosRecibidas || _cargandoFotos) co_return;
     _cargandoFotos = true;
     const auto r = co_await col(QStringLiteral("fotos")).get();
+    _cargandoFotos = false;
+    if (r.ok() && !_fotosRecibidas) _recibirFotos(r->documents());
+    if (_fotosEnEspera && _escuchando && !_subs.empty()) {
+        // The photos listener waited for this reading (the last of the subscriptions).
+        _fotosEnEspera = false;
+        _subs.back() = _abrirSub(QStringLiteral("fotos"), nullptr, r.ok() ? *r : docstore::QuerySnapshot());
+    }
     if (r.ok()) {
-        if (!_fotosRecibidas) _recibirFotos(r->documents());
         try {
             _llamarAlCambiar();
         } catch (...) {
         }
     }
-    _cargandoFotos = false;
 }

@@ -113,6 +113,11 @@ bool _coincideProduccion(const docstore::Map& d, const RegistroProduccion& r);
 void _llamarAlCambiar();
 void _abrirSubs();
 void _cerrarSubs();
+// One of the subscriptions, starting from a reading of its collection when given one.
+docstore::ListenerRegistration _abrirSub(const QString& nombre, void (*manejar)(const docstore::QuerySnapshot&),
+                                         const docstore::QuerySnapshot& desde);
+// The photos subscription waits for the background photo read to start from it.
+inline bool _fotosEnEspera = false;
 
 inline std::shared_ptr<docstore::Database> _db;
 // What the last load read of each collection, for the listeners to start from.
