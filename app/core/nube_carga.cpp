@@ -3,8 +3,10 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QThreadPool>
 #include <QSet>
 #include <algorithm>
+#include <latch>
 #include <chrono>
 #include <optional>
 #include <cstdint>
@@ -77,9 +79,20 @@ struct Lecturas {
         primero = lista.isEmpty() ? nullptr : lista.constFirst().get();
         cambiosAjenos = cambiosDeListas;
     }
-    bool intacta(const QList<std::shared_ptr<T>>& lista) const {
-        return deEscucha && !porId.isEmpty() && lista.size() == tamano && std::size_t(tamano) == orden.size() &&
+    bool sinCambiosAjenos(const QList<std::shared_ptr<T>>& lista) const {
+        return !porId.isEmpty() && lista.size() == tamano && std::size_t(tamano) == orden.size() &&
                (lista.isEmpty() ? nullptr : lista.constFirst().get()) == primero && cambiosAjenos == cambiosDeListas;
+    }
+    bool intacta(const QList<std::shared_ptr<T>>& lista) const { return deEscucha && sinCambiosAjenos(lista); }
+    // The snapshot holds exactly the versions read (as a listener's first snapshot that starts
+    // from the load's reading does), and nothing was changed in place or reads "now".
+    bool mismasVersiones(const QuerySnapshot& s) const {
+        if (s.size() != porId.size() || !moviles.isEmpty() || !cambiadosEnSitio<T>().isEmpty()) return false;
+        for (const auto& d : s) {
+            auto it = porId.constFind(d.id());
+            if (it == porId.constEnd() || !it->doc.sameVersion(d)) return false;
+        }
+        return true;
     }
     void olvidar() { *this = {}; }
 };
@@ -113,24 +126,58 @@ template <class T, class K, class Leer, class ClaveDe>
 QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Lecturas<T, K>& c, bool reusar, Leer leer, ClaveDe claveDe,
                                     std::vector<std::pair<K, QString>>* claves = nullptr) {
     auto& cambiados = cambiadosEnSitio<T>();
-    Lecturas<T, K> n;
-    n.porId.reserve(s.size());
-    n.idDe.reserve(s.size());
-    QList<std::shared_ptr<T>> l;
-    l.reserve(s.size());
-    Fabrica<T> f(s.size());
-    for (const auto& d : s) {
-        const QString id = d.id();
-        typename Lecturas<T, K>::Entrada e;
-        auto it = reusar ? c.porId.constFind(id) : c.porId.constEnd();
-        if (it != c.porId.constEnd() && it->doc.sameVersion(d) && !c.moviles.contains(id) && !cambiados.contains(it->rec.get())) {
-            e = *it;
-        } else {
+    const auto& docs = s.documents();
+    const qsizetype total = docs.size();
+    // What each document gets: the record kept from before, or one read now (null until read).
+    std::vector<typename Lecturas<T, K>::Entrada> entradas(static_cast<std::size_t>(total));
+    std::vector<qsizetype> aLeer;
+    qsizetype i = 0;
+    for (const auto& d : docs) {
+        auto it = reusar ? c.porId.constFind(d.id()) : c.porId.constEnd();
+        if (it != c.porId.constEnd() && it->doc.sameVersion(d) && !c.moviles.contains(d.id()) && !cambiados.contains(it->rec.get()))
+            entradas[std::size_t(i)] = *it;
+        else
+            aLeer.push_back(i);
+        ++i;
+    }
+    // The records to read, on several threads when they are many: a converter touches nothing
+    // shared but the document it reads, and each thread makes its records in blocks of its own.
+    std::vector<char> moviles(aLeer.size(), 0);
+    auto leerTramo = [&](std::size_t desde, std::size_t hasta) {
+        Fabrica<T> f(qsizetype(hasta - desde));
+        for (std::size_t k = desde; k < hasta; ++k) {
             bool movil = false;
-            e.rec = f.hacer(leerUno<T>(leer, d, movil));
+            auto& e = entradas[std::size_t(aLeer[k])];
+            e.rec = f.hacer(leerUno<T>(leer, docs[aLeer[k]], movil));
             e.clave = claveDe(*e.rec);
-            if (movil) n.moviles.insert(id);
+            moviles[k] = movil;
         }
+    };
+    const std::size_t hilos = aLeer.size() < 20'000 ? 1 : std::size_t(std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 4));
+    if (hilos == 1) {
+        leerTramo(0, aLeer.size());
+    } else {
+        const std::size_t tramo = (aLeer.size() + hilos - 1) / hilos;
+        std::latch hecho(std::ptrdiff_t(hilos - 1));
+        for (std::size_t t = 1; t < hilos; ++t)
+            QThreadPool::globalInstance()->start([&, t] {
+                leerTramo(t * tramo, std::min(aLeer.size(), (t + 1) * tramo));
+                hecho.count_down();
+            });
+        leerTramo(0, std::min(aLeer.size(), tramo));
+        hecho.wait();
+    }
+    Lecturas<T, K> n;
+    n.porId.reserve(total);
+    n.idDe.reserve(total);
+    for (std::size_t k = 0; k < aLeer.size(); ++k)
+        if (moviles[k]) n.moviles.insert(docs[aLeer[k]].id());
+    QList<std::shared_ptr<T>> l;
+    l.reserve(total);
+    i = 0;
+    for (const auto& d : docs) {
+        auto& e = entradas[std::size_t(i++)];
+        const QString id = d.id();
         e.doc = d;
         if (claves) claves->emplace_back(e.clave, id);
         l.push_back(e.rec);
@@ -158,6 +205,11 @@ void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, L
         return docstore::identifierLess(a.second, b.second);
     };
     auto& cambiados = cambiadosEnSitio<T>();
+    if (reusar && !s.incremental() && c.sinCambiosAjenos(lista) && c.mismasVersiones(s)) {
+        // Nothing to make: the list stands, and the next snapshot can say what changed.
+        c.deEscucha = true;
+        return;
+    }
     if (!reusar || !s.incremental() || !c.intacta(lista)) {
         std::vector<Pos> claves;
         claves.reserve(std::size_t(s.size()));

@@ -2,6 +2,7 @@
 #include "core/nube_interno.h"
 
 #include <QHash>
+#include <array>
 #include <QSet>
 #include <map>
 #include <optional>
@@ -82,17 +83,30 @@ QHash<QString, std::pair<docstore::DocumentSnapshot, bool>> g_validas;
 bool esValida(const docstore::DocumentSnapshot& d, const QByteArray& datos) {
     auto it = g_validas.constFind(d.id());
     if (it != g_validas.constEnd() && it->first.sameVersion(d)) return it->second;
-    bool ok = true;
-    for (char ch : datos)
-        if (static_cast<unsigned char>(ch) > 0x7f) {
-            ok = false;
-            break;
-        }
-    ok = ok && bool(QByteArray::fromBase64Encoding(datos, QByteArray::AbortOnBase64DecodingErrors));
+    const bool ok = Nube::_base64Valido(datos);
     g_validas.insert(d.id(), {d, ok});
     return ok;
 }
 }  // namespace
+
+bool Nube::_base64Valido(const QByteArray& b64) {
+    // Looked at without decoding: the standard alphabet, and "=" only as the last one or two
+    // characters of a text whose length is a multiple of four.
+    static const auto alfabeto = [] {
+        std::array<bool, 256> a{};
+        for (unsigned char c : QByteArrayLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")) a[c] = true;
+        return a;
+    }();
+    const qsizetype n = b64.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(b64[i]);
+        if (alfabeto[c]) continue;
+        if (c != '=' || n % 4 != 0) return false;
+        if (i == n - 1) return true;
+        return i == n - 2 && b64[n - 1] == '=';
+    }
+    return true;
+}
 
 void Nube::_adjuntarFotos(const QList<docstore::DocumentSnapshot>& docs) {
     QHash<QString, std::map<std::int64_t, Foto>> paquetes;

@@ -23,9 +23,10 @@ std::optional<double> _numD(const docstore::Value& v);
 QString _texto(const docstore::Value& v);
 QString _texto(const docstore::Value& v, const QString& siFalta);
 bool _flag(const docstore::Value& v);
-// Unreadable gives the present moment (and counts in _fechasPorDefecto).
+// Unreadable gives the present moment (and counts in _fechasPorDefecto, per thread: the
+// load reads large collections on several).
 FechaHora _fecha(const docstore::Value& v);
-inline quint64 _fechasPorDefecto = 0;
+inline thread_local quint64 _fechasPorDefecto = 0;
 
 // --- Converters
 // What a reader reads: a document as the database gives it (its values read in place) or a map.
@@ -99,6 +100,8 @@ inline constexpr qsizetype kMaxBase64 = 950'000;
 QString _idFoto(const QString& tipo, const QString& codigo, int indice);
 void _recibirFotos(const QList<docstore::DocumentSnapshot>& docs);
 void _adjuntarFotos(const QList<docstore::DocumentSnapshot>& docs);
+// Whether a slot's text decodes as standard Base64 (checked without decoding it).
+bool _base64Valido(const QByteArray& b64);
 void _aplicarFotosLocal(const QString& tipo, const QString& codigo, const ListaFotos& fotos);
 QCoro::Task<> _cargarFotosEnFondo();
 

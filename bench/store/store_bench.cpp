@@ -187,7 +187,11 @@ int main(int argc, char** argv) {
     int llamadas = 0;
     std::function<void()> alCambiar = [&] { ++llamadas; };
     Nube::escuchar(&pantalla, [&] { alCambiar(); });
-    hasta([&] { return llamadas >= 10 && Nube::_fotosRecibidas && !Nube::_cargandoFotos; });
+    double tDiez = 0;
+    hasta([&] {
+        if (llamadas >= 10 && tDiez == 0) tDiez = reloj.nsecsElapsed() / 1e6;
+        return llamadas >= 10 && Nube::_fotosRecibidas && !Nube::_cargandoFotos;
+    });
     const double tAlDia = reloj.nsecsElapsed() / 1e6;
     qsizetype mismos = 0;
     for (const auto& m : movimientos) mismos += deLaCarga.contains(m.get()) ? 1 : 0;
@@ -199,7 +203,8 @@ int main(int argc, char** argv) {
                 qPrintable(anchors::withFloor(tCarga, nueve.ms)));
     std::printf("load, listeners' first snapshots and photos attached (every list current): %s against the same with the photos\n",
                 qPrintable(anchors::withFloor(tAlDia, diez.ms)));
-    std::printf("  movement records the listener kept from the load: %lld of %lld\n", (long long)mismos, (long long)movimientos.size());
+    std::printf("  the ten subscriptions' first snapshots handled at %.0f ms; movement records they kept from the load: %lld of %lld\n",
+                tDiez, (long long)mismos, (long long)movimientos.size());
 
     girarDurante(500);  // what snapshots replaced is let go on later turns
     const std::size_t rss = anchors::residentBytes();
