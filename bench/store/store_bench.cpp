@@ -170,9 +170,6 @@ int main(int argc, char** argv) {
     std::printf("cores (nproc): %d; plant x%d\n", QThread::idealThreadCount(), escala);
     std::printf("fill (another process): %.1f s\n", reloj.elapsed() / 1000.0);
 
-    const anchors::Stored guardado = anchors::sqliteStored(s.sqlitePath, "/fotos");
-    const anchors::Read nueve = anchors::sqliteSelect(s.sqlitePath, rutas(kNueve));
-    const anchors::Read diez = anchors::sqliteSelect(s.sqlitePath, rutas(kNueve + QStringList{"fotos"}));
     const std::size_t rssInicio = anchors::residentBytes();
 
     // A fresh client, as at start-up: the load, then the sign-in screen listens.
@@ -196,6 +193,12 @@ int main(int argc, char** argv) {
     qsizetype mismos = 0;
     for (const auto& m : movimientos) mismos += deLaCarga.contains(m.get()) ? 1 : 0;
     deLaCarga.clear();
+    girarDurante(500);  // what snapshots replaced is let go on later turns
+    const std::size_t rss = anchors::residentBytes();
+    // The floors, read after the memory is measured: their reads leave nothing behind in it.
+    const anchors::Stored guardado = anchors::sqliteStored(s.sqlitePath, "/fotos");
+    const anchors::Read nueve = anchors::sqliteSelect(s.sqlitePath, rutas(kNueve));
+    const anchors::Read diez = anchors::sqliteSelect(s.sqlitePath, rutas(kNueve + QStringList{"fotos"}));
     std::printf("the store's load (cargarTodo; %lld materials, %lld movements, %lld records, %lld machines, %lld moulds, %lld orders):\n"
                 "  %s against a raw SELECT of the same nine collections\n",
                 (long long)materiales.size(), (long long)movimientos.size(), (long long)produccion.size(),
@@ -206,8 +209,6 @@ int main(int argc, char** argv) {
     std::printf("  the ten subscriptions' first snapshots handled at %.0f ms; movement records they kept from the load: %lld of %lld\n",
                 tDiez, (long long)mismos, (long long)movimientos.size());
 
-    girarDurante(500);  // what snapshots replaced is let go on later turns
-    const std::size_t rss = anchors::residentBytes();
     std::printf("memory signed in: %.0f MiB resident (%.0f MiB before the load) against %.0f MB of document data stored "
                 "(photos %.0f MB): %.2fx\n",
                 rss / 1048576.0, rssInicio / 1048576.0, guardado.bytes / 1e6, guardado.part / 1e6, double(rss) / double(guardado.bytes));
@@ -231,16 +232,16 @@ int main(int argc, char** argv) {
         bool visto = false;
         double ms = 0;
         QElapsedTimer t;
+        // The end of the handling is the callback that follows it (nothing else changes); the
+        // list is searched for the new value only afterwards, outside the time.
         alCambiar = [&] {
             if (visto) return;
-            for (const auto& m : movimientos)
-                if (m->cantidad == nueva) {
-                    visto = true;
-                    ms = t.nsecsElapsed() / 1e6;
-                    return;
-                }
+            visto = true;
+            ms = t.nsecsElapsed() / 1e6;
         };
         cambiar(nueva, [&] { return visto; }, t);
+        const bool ahi = std::any_of(movimientos.cbegin(), movimientos.cend(), [&](const auto& m) { return m->cantidad == nueva; });
+        if (!ahi) std::printf("  change %d not in the list\n", vuelta);
         if (vuelta > 0) manejo.push_back(ms);
     }
     Nube::dejarDeEscuchar(&pantalla);
