@@ -280,13 +280,17 @@ int compareKey(QStringView key, const unsigned char* k, std::size_t n) {
     return std::size_t(key.size()) < n ? -1 : std::size_t(key.size()) > n ? 1 : 0;
 }
 
-// Top-level texts read in place: documents of one collection mostly repeat them, so the last
-// text read at each entry is handed out again instead of being made anew.
+// Top-level texts read in place: documents of one collection mostly repeat them (a code, a
+// machine, a user), so the texts last read at each entry are kept, a few per entry by a hash of
+// their bytes, and one already made is handed out again instead of being made anew.
 bool memoText(std::size_t entry, const unsigned char* p, std::size_t n, QString& out) {
+    constexpr std::size_t kEntries = 64, kSlots = 64;
+    if (entry >= kEntries || n > 64) return false;
     thread_local std::vector<QString> texts;
-    if (entry >= 64) return false;
-    if (texts.size() <= entry) texts.resize(entry + 1);
-    QString& text = texts[entry];
+    if (texts.empty()) texts.resize(kEntries * kSlots);
+    std::uint32_t h = 2166136261u;
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
+    QString& text = texts[entry * kSlots + (h & (kSlots - 1))];
     // ASCII text compares unit by unit with its bytes; any other is simply made again.
     bool same = std::size_t(text.size()) == n;
     for (std::size_t i = 0; same && i < n; ++i) same = p[i] < 0x80 && text[qsizetype(i)].unicode() == p[i];

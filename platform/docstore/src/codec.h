@@ -17,7 +17,7 @@ std::shared_ptr<const Map> decodeMap(const char* data, std::size_t size);
 // Where the top-level entries of an encoded document stand, so that a value is read in place
 // when asked for, without decoding the rest.
 struct Entries {
-    static constexpr int kIndexed = 32;
+    static constexpr int kIndexed = 24;
     // -1: the entries cannot be looked up in place (a key that is not ASCII, or keys out of
     // order); the document must be decoded.
     int count = -1;

@@ -38,11 +38,12 @@ const Map& Body::map() const { return *mapPtr(); }
 
 std::shared_ptr<const Map> Body::mapPtr() const {
     if (!inPlace()) return map_ ? map_ : emptyMap();
-    std::call_once(once_, [this] {
-        auto m = decodeMap(raw_.constData(), std::size_t(raw_.size()));
-        map_ = m ? std::move(m) : emptyMap();
-    });
-    return map_;
+    if (auto m = std::atomic_load(&map_)) return m;
+    std::shared_ptr<const Map> made = decodeMap(raw_.constData(), std::size_t(raw_.size()));
+    if (!made) made = emptyMap();
+    std::shared_ptr<const Map> none;
+    if (std::atomic_compare_exchange_strong(&map_, &none, made)) return made;
+    return none;  // another thread's, made meanwhile
 }
 
 bool Body::find(const QString& key, Value& out) const {

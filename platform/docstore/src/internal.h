@@ -19,7 +19,7 @@ namespace docstore::detail {
 
 // A document's content. Read from the database it is the stored encoding itself, one block,
 // whose values are read when asked for; the map is made only for whoever wants it whole.
-// Made on one thread and then read by the UI thread: the map is made at most once.
+// Made on one thread and then read by others.
 class Body {
 public:
     Body() = default;  // empty
@@ -45,8 +45,9 @@ public:
 private:
     bool inPlace() const { return entries_.count >= 0 && !raw_.isEmpty(); }
     QByteArray raw_;
+    // A block read in place gets its map on the first data(), once (an atomic exchange: two
+    // threads asking at once may both decode, and one result stays).
     mutable std::shared_ptr<const Map> map_;
-    mutable std::once_flag once_;
     Entries entries_;
 };
 
