@@ -61,8 +61,9 @@ struct Lecturas {
         std::shared_ptr<T> rec;
         K clave{};
     };
-    QHash<QString, Entrada> porId;
-    QHash<const T*, QString> idDe;
+    // In identifier order, as the snapshots hold their documents: a snapshot is paired with it
+    // in one walk, and a document is found by a binary search.
+    std::vector<Entrada> porId;
     // Documents whose reading fell back to the present moment: read again every time.
     QSet<QString> moviles;
     std::vector<std::pair<K, QString>> orden;  // ordered lists: the position's key and document
@@ -74,24 +75,27 @@ struct Lecturas {
     const T* primero = nullptr;
     std::uint64_t cambiosAjenos = 0;
 
+    typename std::vector<Entrada>::iterator buscar(const QString& id) {
+        return std::lower_bound(porId.begin(), porId.end(), id,
+                                [](const Entrada& e, const QString& x) { return docstore::identifierLess(e.doc.id(), x); });
+    }
     void hecha(const QList<std::shared_ptr<T>>& lista) {
         tamano = lista.size();
         primero = lista.isEmpty() ? nullptr : lista.constFirst().get();
         cambiosAjenos = cambiosDeListas;
     }
     bool sinCambiosAjenos(const QList<std::shared_ptr<T>>& lista) const {
-        return !porId.isEmpty() && lista.size() == tamano && std::size_t(tamano) == orden.size() &&
+        return !porId.empty() && lista.size() == tamano && std::size_t(tamano) == orden.size() &&
                (lista.isEmpty() ? nullptr : lista.constFirst().get()) == primero && cambiosAjenos == cambiosDeListas;
     }
     bool intacta(const QList<std::shared_ptr<T>>& lista) const { return deEscucha && sinCambiosAjenos(lista); }
     // The snapshot holds exactly the versions read (as a listener's first snapshot that starts
     // from the load's reading does), and nothing was changed in place or reads "now".
     bool mismasVersiones(const QuerySnapshot& s) const {
-        if (s.size() != porId.size() || !moviles.isEmpty() || !cambiadosEnSitio<T>().isEmpty()) return false;
-        for (const auto& d : s) {
-            auto it = porId.constFind(d.id());
-            if (it == porId.constEnd() || !it->doc.sameVersion(d)) return false;
-        }
+        if (std::size_t(s.size()) != porId.size() || !moviles.isEmpty() || !cambiadosEnSitio<T>().isEmpty()) return false;
+        auto it = porId.cbegin();
+        for (const auto& d : s)
+            if (!(it++)->doc.sameVersion(d)) return false;
         return true;
     }
     void olvidar() { *this = {}; }
@@ -129,15 +133,23 @@ QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Lecturas<T, K>& c, b
     const auto& docs = s.documents();
     const qsizetype total = docs.size();
     // What each document gets: the record kept from before, or one read now (null until read).
+    // Both lists are in identifier order: one walk pairs them.
     std::vector<typename Lecturas<T, K>::Entrada> entradas(static_cast<std::size_t>(total));
     std::vector<qsizetype> aLeer;
     qsizetype i = 0;
+    auto viejo = c.porId.cbegin();
     for (const auto& d : docs) {
-        auto it = reusar ? c.porId.constFind(d.id()) : c.porId.constEnd();
-        if (it != c.porId.constEnd() && it->doc.sameVersion(d) && !c.moviles.contains(d.id()) && !cambiados.contains(it->rec.get()))
-            entradas[std::size_t(i)] = *it;
-        else
-            aLeer.push_back(i);
+        bool guardada = false;
+        if (reusar) {
+            if (viejo != c.porId.cend() && !viejo->doc.sameVersion(d)) {
+                const QString id = d.id();
+                while (viejo != c.porId.cend() && docstore::identifierLess(viejo->doc.id(), id)) ++viejo;
+            }
+            guardada = viejo != c.porId.cend() && viejo->doc.sameVersion(d) && !cambiados.contains(viejo->rec.get()) &&
+                       (c.moviles.isEmpty() || !c.moviles.contains(d.id()));
+            if (guardada) entradas[std::size_t(i)] = *viejo++;
+        }
+        if (!guardada) aLeer.push_back(i);
         ++i;
     }
     // The records to read, on several threads when they are many: a converter touches nothing
@@ -168,23 +180,21 @@ QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Lecturas<T, K>& c, b
         hecho.wait();
     }
     Lecturas<T, K> n;
-    n.porId.reserve(total);
-    n.idDe.reserve(total);
     for (std::size_t k = 0; k < aLeer.size(); ++k)
         if (moviles[k]) n.moviles.insert(docs[aLeer[k]].id());
     QList<std::shared_ptr<T>> l;
     l.reserve(total);
+    if (claves) claves->reserve(std::size_t(total));
     i = 0;
     for (const auto& d : docs) {
         auto& e = entradas[std::size_t(i++)];
-        const QString id = d.id();
         e.doc = d;
-        if (claves) claves->emplace_back(e.clave, id);
+        if (claves) claves->emplace_back(e.clave, d.id());
         l.push_back(e.rec);
-        n.idDe.insert(e.rec.get(), id);
-        n.porId.insert(id, std::move(e));
     }
-    for (const auto& [id, e] : c.porId.asKeyValueRange()) cambiados.remove(e.rec.get());
+    n.porId = std::move(entradas);
+    if (!cambiados.isEmpty())
+        for (const auto& e : c.porId) cambiados.remove(e.rec.get());
     n.deEscucha = reusar;
     c = std::move(n);
     return l;
@@ -234,18 +244,24 @@ void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, L
     QHash<QString, std::optional<docstore::DocumentSnapshot>> rehacer;
     for (const docstore::DocumentChange& ch : s.changes())
         rehacer.insert(ch.doc.id(), ch.type == docstore::DocumentChange::Type::Removed ? std::nullopt : std::optional(ch.doc));
-    for (const T* p : std::as_const(cambiados)) {
-        auto it = c.idDe.constFind(p);
-        if (it != c.idDe.constEnd() && !rehacer.contains(*it)) rehacer.insert(*it, c.porId.value(*it).doc);
+    if (!cambiados.isEmpty()) {
+        // Rare (a screen changed a record in place): looked for among all.
+        for (const auto& e : c.porId)
+            if (cambiados.contains(e.rec.get()) && !rehacer.contains(e.doc.id())) rehacer.insert(e.doc.id(), e.doc);
+        cambiados.clear();
     }
-    cambiados.clear();
     for (const QString& id : std::as_const(c.moviles))
-        if (!rehacer.contains(id)) rehacer.insert(id, c.porId.value(id).doc);
+        if (!rehacer.contains(id)) {
+            auto e = c.buscar(id);
+            if (e != c.porId.end() && e->doc.id() == id) rehacer.insert(id, e->doc);
+        }
     std::vector<std::shared_ptr<T>> viejos;
     for (auto it = rehacer.cbegin(); it != rehacer.cend(); ++it) {
         const QString& id = it.key();
         qsizetype at = -1;
-        if (auto e = c.porId.find(id); e != c.porId.end()) {
+        auto e = c.buscar(id);
+        const bool habia = e != c.porId.end() && e->doc.id() == id;
+        if (habia) {
             const Pos p{e->clave, id};
             at = std::lower_bound(c.orden.begin(), c.orden.end(), p, va) - c.orden.begin();
             if (at >= qsizetype(c.orden.size()) || c.orden[std::size_t(at)].second != id) {
@@ -256,12 +272,11 @@ void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, L
                 return;
             }
             viejos.push_back(lista[at]);
-            c.idDe.remove(e->rec.get());
-            c.porId.erase(e);
             c.moviles.remove(id);
         }
         if (!it.value()) {
-            if (at >= 0) {
+            if (habia) {
+                c.porId.erase(e);
                 lista.remove(at);
                 c.orden.erase(c.orden.begin() + at);
             }
@@ -282,8 +297,9 @@ void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, L
             c.orden.insert(c.orden.begin() + at, p);
         }
         if (movil) c.moviles.insert(id);
-        c.idDe.insert(rec.get(), id);
-        c.porId.insert(id, {*it.value(), rec, p.first});
+        typename Lecturas<T, K>::Entrada nueva{*it.value(), rec, p.first};
+        if (habia) *e = std::move(nueva);
+        else c.porId.insert(e, std::move(nueva));
     }
     c.hecha(lista);
     soltarLuego(std::move(viejos));
