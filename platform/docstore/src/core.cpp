@@ -2,6 +2,7 @@
 #include "internal.h"
 
 #include "clock/clock.h"
+#include "codec.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -172,6 +173,9 @@ Result<std::shared_ptr<const Map>> applyWrite(const Write& w, const std::shared_
 namespace {
 
 Status checkWriteData(Write::Kind kind, const Map& data) {
+    // Refused now rather than stored as something that could never be read back.
+    if (deeperThan(data, kMaxDocumentDepth))
+        return {Code::InvalidArgument, QStringLiteral("A document may nest maps and lists at most %1 levels deep").arg(kMaxDocumentDepth)};
     for (auto it = data.cbegin(); it != data.cend(); ++it) {
         const Value& v = it.value();
         if (kind == Write::Kind::Set && holdsDelete(v))

@@ -355,8 +355,10 @@ Result<std::vector<LocalCopy::Entry>> LocalCopy::loadOutbox() {
     if (!get.ok()) return failure(QStringLiteral("The outbox could not be read"));
     while (get.step() == SQLITE_ROW) {
         auto writes = decodeWrites(get.column(1));
-        // An entry that cannot be read back is skipped rather than blocking every later one.
-        if (!writes) continue;
+        if (!writes) {
+            out.push_back(Entry{get.columnInt(0), {}, true});
+            continue;
+        }
         out.push_back(Entry{get.columnInt(0), std::move(*writes)});
     }
     return out;
