@@ -1,5 +1,6 @@
 // One suite, every backend: the semantics the store relies on.
 #include "codec.h"
+#include "settings/settings.h"
 #include "support.h"
 
 #include <QCoreApplication>
@@ -560,6 +561,7 @@ TEST_P(Conformance, TwoProcessesSeeEachOthersWritesAndDeletes) {
     const QString path = coll(QStringLiteral("echo")).path();
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setProcessEnvironment(settings::childEnvironment());
     child.start(QCoreApplication::applicationFilePath(),
                 QStringList{"--docstore-child"} + base + QStringList{"echo", path});
     ASSERT_TRUE(child.waitForStarted(10000));
