@@ -1,5 +1,7 @@
 #include "anchors.h"
 
+#include "settings/settings.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -60,6 +62,7 @@ void printResult(const std::vector<double>& ms) {
 // Starts this program again as the other process and waits for it to say it is ready.
 bool startChild(QProcess& child, const QStringList& args) {
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setProcessEnvironment(settings::childEnvironment());
     child.start(QCoreApplication::applicationFilePath(), QStringList{"--anchor-child"} + args);
     QByteArray out;
     QElapsedTimer t;

@@ -9,11 +9,13 @@
 //  - 1,000 back-to-back writes acknowledged.
 // Rounds alternate the layer and its floor; min and median are printed.
 // Environment: QUARNEL_BENCH_CHANGES (propagation changes, default 2,000), QUARNEL_BENCH_ROUNDS
-// (read rounds, default 3), QUARNEL_BENCH_ONLY (some of propagation, reads, change, writes). PostgreSQL settings come from QUARNEL_TEST_PG_HOST/PORT/DATABASE/USER
-// (scripts/test.sh or scripts/pg-test-cluster.sh); SQLite uses a file in a temporary folder.
+// (read rounds, default 3), QUARNEL_BENCH_ONLY (some of propagation, reads, change, writes).
+// PostgreSQL settings come from QUARNEL_TEST_PG_HOST/PORT/DATABASE/USER (scripts/test.sh or
+// scripts/pg-test-cluster.sh); SQLite uses a file in a temporary folder.
 #include "anchors.h"
 #include "clock/clock.h"
 #include "docstore/docstore.h"
+#include "settings/settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -181,6 +183,7 @@ void propagation(Database& db, const Settings& settings, const QString& root, co
                                                                : anchors::pgNotifySeen(anchors::pgFromEnvironment(), changes);
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setProcessEnvironment(settings::childEnvironment());
     child.start(QCoreApplication::applicationFilePath(),
                 QStringList{"--child"} + settingsArgs(settings) + QStringList{big, ack, QString::number(changes)});
     QByteArray out;

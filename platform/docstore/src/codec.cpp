@@ -133,7 +133,7 @@ struct Reader {
     bool mapBody(Map& m) {
         std::uint64_t n;
         if (!varint(n) || n > std::uint64_t(end - p)) return ok = false;
-        if (++depth > 100) return ok = false;
+        if (++depth > kMaxDepth) return ok = false;
         const bool top = depth == 1;
         Memo& mm = memo();
         for (std::uint64_t i = 0; i < n; ++i) {
@@ -194,7 +194,7 @@ struct Reader {
         case TList: {
             std::uint64_t n;
             if (!varint(n) || n > std::uint64_t(end - p)) return ok = false;
-            if (++depth > 100) return ok = false;
+            if (++depth > kMaxDepth) return ok = false;
             List l;
             l.reserve(qsizetype(n));
             for (std::uint64_t i = 0; i < n; ++i) {
@@ -249,7 +249,7 @@ struct Walker {
         }
         case TMap: {
             std::uint64_t n;
-            if (!varint(n) || n > std::uint64_t(end - p) || ++depth > 100) return false;
+            if (!varint(n) || n > std::uint64_t(end - p) || ++depth > kMaxDepth) return false;
             for (std::uint64_t i = 0; i < n; ++i) {
                 std::uint64_t keyLen;
                 if (!bytes(keyLen) || !value()) return false;
@@ -259,7 +259,7 @@ struct Walker {
         }
         case TList: {
             std::uint64_t n;
-            if (!varint(n) || n > std::uint64_t(end - p) || ++depth > 100) return false;
+            if (!varint(n) || n > std::uint64_t(end - p) || ++depth > kMaxDepth) return false;
             for (std::uint64_t i = 0; i < n; ++i)
                 if (!value()) return false;
             --depth;
@@ -299,13 +299,27 @@ bool memoText(std::size_t entry, const unsigned char* p, std::size_t n, QString&
     return true;
 }
 
+bool valueDeeperThan(const Value& v, int limit) {
+    if (!v.isMap() && !v.isList()) return false;
+    if (limit <= 0) return true;
+    if (v.isMap()) {
+        for (const Value& x : v.toMap())
+            if (valueDeeperThan(x, limit - 1)) return true;
+    } else {
+        for (const Value& x : v.toList())
+            if (valueDeeperThan(x, limit - 1)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool scanMap(const char* data, std::size_t size, Entries& out) {
     out = Entries();
     if (size < 1 || static_cast<unsigned char>(data[0]) != kVersion) return false;
     const auto* base = reinterpret_cast<const unsigned char*>(data);
-    Walker w{base + 1, base + size};
+    // The document's own map is the first level, as the decoder counts.
+    Walker w{base + 1, base + size, 1};
     std::uint64_t n;
     if (!w.varint(n) || n > std::uint64_t(w.end - w.p)) return false;
     bool plain = true;
@@ -434,6 +448,13 @@ QByteArray findText(const char* data, std::size_t size, const Entries& e, QStrin
     std::uint64_t n = 0;
     w.varint(n);
     return QByteArray(reinterpret_cast<const char*>(w.p), qsizetype(n));
+}
+
+bool deeperThan(const Map& m, int limit) {
+    if (limit <= 0) return true;
+    for (const Value& x : m)
+        if (valueDeeperThan(x, limit - 1)) return true;
+    return false;
 }
 
 QByteArray encodeMap(const Map& m) {
