@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
         hasta(visto, 20'000);
     };
     std::vector<double> manejo;
-    for (int vuelta = 0; vuelta < 11; ++vuelta) {
+    for (int vuelta = 0; vuelta < 31; ++vuelta) {
         const double nueva = 1000 + vuelta;
         bool visto = false;
         double ms = 0;
@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
         std::optional<docstore::QuerySnapshot> ultimo;
         auto reg = Nube::col("movimientos").addSnapshotListener([&](const docstore::QuerySnapshot& q) { ultimo = q; });
         hasta([&] { return ultimo.has_value(); });
-        for (int vuelta = 0; vuelta < 11; ++vuelta) {
+        for (int vuelta = 0; vuelta < 31; ++vuelta) {
             const double nueva = 2000 + vuelta;
             QElapsedTimer t;
             double ms = 0;
@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
             if (vuelta > 0) entrega.push_back(ms);
         }
     }
-    std::printf("one movement changed on another client -> its snapshot handled (%lld movements, median of 10): %s against the "
+    std::printf("one movement changed on another client -> its snapshot handled (%lld movements, median of 30): %s against the "
                 "layer's delivery to a plain listener\n",
                 (long long)movimientos.size(), qPrintable(anchors::withFloor(mediana(manejo), mediana(entrega))));
     Nube::usarBaseDatos(nullptr);
