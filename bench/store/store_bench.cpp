@@ -7,7 +7,8 @@
 // store_bench [scale]: the plant times scale (1: 2,000 materials, 100,000 movements, 50,000
 // records, 5,000 orders, 500 photos of 200 KB); run it at 1 and 3 to see the change flat.
 // The plant is written by a child process, so this one starts as a signed-in computer does;
-// QUARNEL_BENCH_PLANT=file keeps it for the next run.
+// QUARNEL_BENCH_PLANT=file keeps it for the next run; QUARNEL_BENCH_ONLY=load stops after the
+// load and the memory signed in (for a profiler).
 #include "anchors.h"
 #include "core/nube_interno.h"
 
@@ -18,6 +19,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,17 +29,21 @@
 using docstore::Map;
 
 namespace {
+// Waits as the app does, blocked until an event comes: a loop that spins takes a core from the
+// work it measures.
 bool hasta(const std::function<bool()>& listo, int ms = 300'000) {
-    QElapsedTimer t;
-    t.start();
-    while (!listo() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QTimer limite;
+    limite.setSingleShot(true);
+    limite.start(ms);
+    while (!listo() && limite.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return listo();
 }
 
 void girarDurante(int ms) {
-    QElapsedTimer t;
-    t.start();
-    hasta([&] { return t.elapsed() >= ms; }, ms + 1000);
+    QTimer fin;
+    fin.setSingleShot(true);
+    fin.start(ms);
+    hasta([&] { return !fin.isActive(); }, ms + 1000);
 }
 
 template <class T>
@@ -212,6 +218,11 @@ int main(int argc, char** argv) {
     std::printf("memory signed in: %.0f MiB resident (%.0f MiB before the load) against %.0f MB of document data stored "
                 "(photos %.0f MB): %.2fx\n",
                 rss / 1048576.0, rssInicio / 1048576.0, guardado.bytes / 1e6, guardado.part / 1e6, double(rss) / double(guardado.bytes));
+
+    if (qEnvironmentVariable("QUARNEL_BENCH_ONLY") == QLatin1String("load")) {
+        Nube::usarBaseDatos(nullptr);
+        return 0;
+    }
 
     // One movement changed on another client, until the end of the store's handling of it.
     auto otro = docstore::open(s);
