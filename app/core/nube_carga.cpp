@@ -404,9 +404,28 @@ QCoro::Task<> Nube::cargarTodo() {
         errorCarga = texto;
         enLinea = false;
     };
+    struct Paso {
+        const char* nombre;
+        void (*manejar)(const QuerySnapshot&);
+        bool necesaria;
+    };
+    static constexpr Paso pasos[] = {
+        {"materiales", [](const QuerySnapshot& s) { _alMateriales(s, false); }, true},
+        {"movimientos", [](const QuerySnapshot& s) { _alMovimientos(s, false); }, true},
+        {"produccion", [](const QuerySnapshot& s) { _alProduccion(s, false); }, true},
+        // The edits have a guard of their own: without them the load goes on.
+        {"edicionesProduccion", [](const QuerySnapshot& s) { _alEdiciones(s, false); }, false},
+        {"moldes", [](const QuerySnapshot& s) { _alMoldes(s, false); }, true},
+        {"maquinas", [](const QuerySnapshot& s) { _alMaquinas(s, false); }, true},
+        {"ordenes", [](const QuerySnapshot& s) { _alOrdenes(s, false); }, true},
+        {"eventosOperador", [](const QuerySnapshot& s) { _alEventosOperador(s, false); }, true},
+    };
 
     auto usuarios = co_await leer("usuarios");
     if (!usuarios.ok()) co_return fallar(usuarios.status().message());
+    // Each collection is asked for before the records of the one before it are made: the
+    // database reads the next while this thread makes records.
+    auto siguiente = leer(pasos[0].nombre);
     if (!usuarios->empty()) {
         _alUsuarios(*usuarios);
         guardar("usuarios", *usuarios);
@@ -421,47 +440,16 @@ QCoro::Task<> Nube::cargarTodo() {
         }
     }
 
-    auto mats = co_await leer("materiales");
-    if (!mats.ok()) co_return fallar(mats.status().message());
-    _alMateriales(*mats, false);
-    guardar("materiales", *mats);
-
-    auto movs = co_await leer("movimientos");
-    if (!movs.ok()) co_return fallar(movs.status().message());
-    _alMovimientos(*movs, false);
-    guardar("movimientos", *movs);
-
-    auto prod = co_await leer("produccion");
-    if (!prod.ok()) co_return fallar(prod.status().message());
-    _alProduccion(*prod, false);
-    guardar("produccion", *prod);
-
-    // The edits have a guard of their own: without them the load goes on.
-    auto ed = co_await leer("edicionesProduccion");
-    if (ed.ok()) {
-        _alEdiciones(*ed, false);
-        guardar("edicionesProduccion", *ed);
+    for (std::size_t i = 0; i < std::size(pasos); ++i) {
+        auto r = co_await siguiente;
+        if (i + 1 < std::size(pasos)) siguiente = leer(pasos[i + 1].nombre);
+        if (!r.ok()) {
+            if (pasos[i].necesaria) co_return fallar(r.status().message());
+            continue;
+        }
+        pasos[i].manejar(*r);
+        guardar(pasos[i].nombre, *r);
     }
-
-    auto moldes = co_await leer("moldes");
-    if (!moldes.ok()) co_return fallar(moldes.status().message());
-    _alMoldes(*moldes, false);
-    guardar("moldes", *moldes);
-
-    auto maqs = co_await leer("maquinas");
-    if (!maqs.ok()) co_return fallar(maqs.status().message());
-    _alMaquinas(*maqs, false);
-    guardar("maquinas", *maqs);
-
-    auto ords = co_await leer("ordenes");
-    if (!ords.ok()) co_return fallar(ords.status().message());
-    _alOrdenes(*ords, false);
-    guardar("ordenes", *ords);
-
-    auto evs = co_await leer("eventosOperador");
-    if (!evs.ok()) co_return fallar(evs.status().message());
-    _alEventosOperador(*evs, false);
-    guardar("eventosOperador", *evs);
 
     enLinea = true;
     _cargarFotosEnFondo();
