@@ -67,6 +67,10 @@ QString Nube::_texto(const Value& v) {
 
 QString Nube::_texto(const Value& v, const QString& siFalta) { return v.isNull() ? siFalta : _texto(v); }
 
+QString Nube::_texto(Value&& v) { return v.isString() ? std::move(v).toString() : _texto(std::as_const(v)); }
+
+QString Nube::_texto(Value&& v, const QString& siFalta) { return v.isNull() ? siFalta : _texto(std::move(v)); }
+
 std::optional<std::int64_t> Nube::_numI(const Value& v) {
     if (v.isNull()) return std::nullopt;
     if (v.isInt()) return v.toInt();

@@ -22,6 +22,9 @@ std::optional<std::int64_t> _numI(const docstore::Value& v);
 std::optional<double> _numD(const docstore::Value& v);
 QString _texto(const docstore::Value& v);
 QString _texto(const docstore::Value& v, const QString& siFalta);
+// The same from a value about to go: a text is moved out of it.
+QString _texto(docstore::Value&& v);
+QString _texto(docstore::Value&& v, const QString& siFalta);
 bool _flag(const docstore::Value& v);
 // Unreadable gives the present moment (and counts in _fechasPorDefecto, per thread: the
 // load reads large collections on several).

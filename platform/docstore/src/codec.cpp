@@ -218,6 +218,10 @@ struct Walker {
     int depth = 0;
 
     bool varint(std::uint64_t& v) {
+        if (p < end && *p < 0x80) {
+            v = *p++;
+            return true;
+        }
         v = 0;
         for (int shift = 0; shift < 64; shift += 7) {
             if (p >= end) return false;
@@ -280,23 +284,45 @@ int compareKey(QStringView key, const unsigned char* k, std::size_t n) {
     return std::size_t(key.size()) < n ? -1 : std::size_t(key.size()) > n ? 1 : 0;
 }
 
-// Top-level texts read in place: documents of one collection mostly repeat them (a code, a
-// machine, a user), so the texts last read at each entry are kept, a few per entry by a hash of
-// their bytes, and one already made is handed out again instead of being made anew.
-bool memoText(std::size_t entry, const unsigned char* p, std::size_t n, QString& out) {
-    constexpr std::size_t kEntries = 64, kSlots = 64;
-    if (entry >= kEntries || n > 64) return false;
-    thread_local std::vector<QString> texts;
-    if (texts.empty()) texts.resize(kEntries * kSlots);
-    std::uint32_t h = 2166136261u;
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
-    QString& text = texts[entry * kSlots + (h & (kSlots - 1))];
-    // ASCII text compares unit by unit with its bytes; any other is simply made again.
-    bool same = std::size_t(text.size()) == n;
-    for (std::size_t i = 0; same && i < n; ++i) same = p[i] < 0x80 && text[qsizetype(i)].unicode() == p[i];
-    if (!same) text = QString::fromUtf8(reinterpret_cast<const char*>(p), qsizetype(n));
-    out = text;
-    return true;
+// What a thread keeps while it reads documents in place, reached once per lookup.
+struct ReadMemo {
+    // Where a key (by the address of its characters: mostly literals) stood in the last document
+    // read: documents of one collection mostly share their layout, and callers ask for the same
+    // keys in turn.
+    struct Hint {
+        const void* key = nullptr;
+        int entry = 0;
+    };
+    static constexpr std::size_t kHints = 256;
+    Hint hints[kHints];
+    // Top-level texts: documents of one collection mostly repeat them (a code, a machine, a
+    // user), so the texts last read at each entry are kept, a few per entry by a hash of their
+    // bytes, and one already made is handed out again instead of being made anew.
+    static constexpr std::size_t kEntries = 64, kSlots = 64;
+    std::vector<QString> texts = std::vector<QString>(kEntries * kSlots);
+
+    Hint& hint(const void* key) {
+        return hints[(std::uintptr_t(key) * 0x9E3779B97F4A7C15ull) >> 56];
+    }
+    bool text(std::size_t entry, const unsigned char* p, std::size_t n, QString& out) {
+        if (entry >= kEntries || n > 64) return false;
+        std::uint32_t h = 2166136261u;
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
+        QString& t = texts[entry * kSlots + (h & (kSlots - 1))];
+        // ASCII text compares unit by unit with its bytes; any other is simply made again.
+        bool same = std::size_t(t.size()) == n;
+        const char16_t* u = same ? reinterpret_cast<const char16_t*>(t.constData()) : nullptr;
+        for (std::size_t i = 0; same && i < n; ++i) same = p[i] < 0x80 && u[i] == p[i];
+        if (!same) t = QString::fromUtf8(reinterpret_cast<const char*>(p), qsizetype(n));
+        out = t;
+        return true;
+    }
+};
+static_assert((ReadMemo::kHints & (ReadMemo::kHints - 1)) == 0 && ReadMemo::kHints == 256);
+
+ReadMemo& readMemo() {
+    thread_local ReadMemo m;
+    return m;
 }
 
 bool valueDeeperThan(const Value& v, int limit) {
@@ -324,7 +350,7 @@ bool scanMap(const char* data, std::size_t size, Entries& out) {
     if (!w.varint(n) || n > std::uint64_t(w.end - w.p)) return false;
     bool plain = true;
     const unsigned char* prev = nullptr;
-    std::uint64_t prevLen = 0;
+    std::size_t prevLen = 0;
     for (std::uint64_t i = 0; i < n; ++i) {
         const unsigned char* at = w.p;
         std::uint64_t len;
@@ -332,19 +358,39 @@ bool scanMap(const char* data, std::size_t size, Entries& out) {
         const unsigned char* key = w.p;
         w.p += len;
         if (plain) {
-            for (std::uint64_t j = 0; j < len && plain; ++j) plain = key[j] < 0x80;
+            unsigned char high = 0;
+            for (std::uint64_t j = 0; j < len; ++j) high |= key[j];
+            plain = high < 0x80;
             // ASCII keys in strictly increasing byte order are in code unit order too.
             if (plain && prev) {
-                const std::uint64_t m = std::min(prevLen, len);
-                std::uint64_t j = 0;
-                while (j < m && prev[j] == key[j]) ++j;
-                plain = j < m ? prev[j] < key[j] : prevLen < len;
+                const std::size_t m = std::min<std::size_t>(prevLen, std::size_t(len));
+                const int c = m ? std::memcmp(prev, key, m) : 0;
+                plain = c < 0 || (c == 0 && prevLen < len);
             }
             if (plain && i < std::uint64_t(Entries::kIndexed)) out.at[i] = std::uint16_t(at - base);
             prev = key;
-            prevLen = len;
+            prevLen = std::size_t(len);
         }
-        if (!w.value()) return false;
+        // The kinds most values are, walked here; maps and lists by the walker.
+        if (w.p >= w.end) return false;
+        switch (*w.p) {
+        case TNull:
+        case TFalse:
+        case TTrue: ++w.p; break;
+        case TInt:
+        case TDouble:
+            if (w.end - w.p < 9) return false;
+            w.p += 9;
+            break;
+        case TString: {
+            ++w.p;
+            std::uint64_t bytes;
+            if (!w.bytes(bytes)) return false;
+            break;
+        }
+        default:
+            if (!w.value()) return false;
+        }
     }
     if (w.p != w.end) return false;
     out.count = plain ? int(n) : -1;
@@ -355,7 +401,8 @@ bool scanMap(const char* data, std::size_t size, Entries& out) {
 namespace {
 // Where the value of a top-level key stands in a scanned encoding (null: absent), and the
 // entry's position.
-const unsigned char* locateValue(const char* data, std::size_t size, const Entries& e, QStringView key, std::size_t& entry) {
+const unsigned char* locateValue(const char* data, std::size_t size, const Entries& e, QStringView key, std::size_t& entry,
+                                 ReadMemo& memo) {
     if (e.count <= 0) return nullptr;
     const auto* base = reinterpret_cast<const unsigned char*>(data);
     const unsigned char* end = base + size;
@@ -370,15 +417,7 @@ const unsigned char* locateValue(const char* data, std::size_t size, const Entri
         return k;
     };
     if (e.indexed) {
-        // Documents of one collection mostly share their layout, and callers ask for the same
-        // keys (mostly literals, one text each) in turn: the entry where a key stood last time
-        // is looked at first.
-        struct Hint {
-            const void* key = nullptr;
-            int entry = 0;
-        };
-        thread_local Hint hints[64];
-        Hint& hint = hints[(reinterpret_cast<std::uintptr_t>(key.utf16()) >> 4) & 63];
+        ReadMemo::Hint& hint = memo.hint(key.utf16());
         if (hint.key == key.utf16() && hint.entry < e.count) {
             const unsigned char* p = base + e.at[hint.entry];
             std::size_t n;
@@ -422,8 +461,9 @@ const unsigned char* locateValue(const char* data, std::size_t size, const Entri
 }  // namespace
 
 bool findValue(const char* data, std::size_t size, const Entries& e, QStringView key, Value& out) {
+    ReadMemo& memo = readMemo();
     std::size_t entry = 0;
-    const unsigned char* valueAt = locateValue(data, size, e, key, entry);
+    const unsigned char* valueAt = locateValue(data, size, e, key, entry, memo);
     if (!valueAt) return false;
     const unsigned char* end = reinterpret_cast<const unsigned char*>(data) + size;
     if (*valueAt == TString) {
@@ -431,7 +471,7 @@ bool findValue(const char* data, std::size_t size, const Entries& e, QStringView
         std::uint64_t n = 0;
         w.varint(n);
         QString text;
-        if (!memoText(entry, w.p, std::size_t(n), text)) text = QString::fromUtf8(reinterpret_cast<const char*>(w.p), qsizetype(n));
+        if (!memo.text(entry, w.p, std::size_t(n), text)) text = QString::fromUtf8(reinterpret_cast<const char*>(w.p), qsizetype(n));
         out = Value(std::move(text));
         return true;
     }
@@ -442,7 +482,7 @@ bool findValue(const char* data, std::size_t size, const Entries& e, QStringView
 
 QByteArray findText(const char* data, std::size_t size, const Entries& e, QStringView key) {
     std::size_t entry = 0;
-    const unsigned char* valueAt = locateValue(data, size, e, key, entry);
+    const unsigned char* valueAt = locateValue(data, size, e, key, entry, readMemo());
     if (!valueAt || *valueAt != TString) return {};
     Walker w{valueAt + 1, reinterpret_cast<const unsigned char*>(data) + size};
     std::uint64_t n = 0;

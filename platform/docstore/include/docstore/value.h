@@ -57,7 +57,9 @@ public:
     std::int64_t toInt(std::int64_t def = 0) const { return isInt() ? std::get<std::int64_t>(v_) : def; }
     // A double, or an integer widened to double.
     double toDouble(double def = 0) const;
-    QString toString(const QString& def = {}) const { return isString() ? std::get<QString>(v_) : def; }
+    QString toString(const QString& def = {}) const& { return isString() ? std::get<QString>(v_) : def; }
+    // From a value about to go: the text is moved out, not shared.
+    QString toString(const QString& def = {}) && { return isString() ? std::get<QString>(std::move(v_)) : def; }
     const Map& toMap() const;    // empty map unless a map
     const List& toList() const;  // empty list unless a list
 
