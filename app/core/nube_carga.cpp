@@ -224,17 +224,18 @@ void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, L
         std::vector<Pos> claves;
         claves.reserve(std::size_t(s.size()));
         QList<std::shared_ptr<T>> l = leerTodos(s, c, reusar, leer, claveDe, &claves);
-        std::vector<std::pair<Pos, qsizetype>> k;
+        // Sorted as keys and positions, which move cheaply; then put in place once.
+        std::vector<std::pair<K, std::uint32_t>> k;
         k.reserve(claves.size());
-        for (std::size_t i = 0; i < claves.size(); ++i) k.push_back({std::move(claves[i]), qsizetype(i)});
-        std::stable_sort(k.begin(), k.end(), [&](const auto& a, const auto& b) { return antes(a.first.first, b.first.first); });
+        for (std::size_t i = 0; i < claves.size(); ++i) k.emplace_back(claves[i].first, std::uint32_t(i));
+        std::stable_sort(k.begin(), k.end(), [&](const auto& a, const auto& b) { return antes(a.first, b.first); });
         QList<std::shared_ptr<T>> r;
         r.reserve(l.size());
         c.orden.clear();
         c.orden.reserve(k.size());
-        for (auto& [pos, at] : k) {
+        for (const auto& [clave, at] : k) {
             r.push_back(std::move(l[at]));
-            c.orden.push_back(std::move(pos));
+            c.orden.push_back(std::move(claves[at]));
         }
         soltarDespues(lista, std::move(r));
         c.hecha(lista);

@@ -274,6 +274,27 @@ struct Walker {
     }
 };
 
+bool isAscii(const unsigned char* p, std::size_t n) {
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        high |= w;
+    }
+    for (; i < n; ++i) high |= p[i];
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+// A key held as UTF-16 and an ASCII key as stored: the same text.
+bool sameKey(QStringView key, const unsigned char* k, std::size_t n) {
+    if (std::size_t(key.size()) != n) return false;
+    const char16_t* u = key.utf16();
+    unsigned diff = 0;
+    for (std::size_t i = 0; i < n; ++i) diff |= unsigned(u[i]) ^ k[i];
+    return diff == 0;
+}
+
 // A key held as UTF-16 against an ASCII key as stored, in the order of UTF-16 code units.
 int compareKey(QStringView key, const unsigned char* k, std::size_t n) {
     const std::size_t m = std::min<std::size_t>(std::size_t(key.size()), n);
@@ -348,6 +369,7 @@ bool scanMap(const char* data, std::size_t size, Entries& out) {
     Walker w{base + 1, base + size, 1};
     std::uint64_t n;
     if (!w.varint(n) || n > std::uint64_t(w.end - w.p)) return false;
+    const std::uint64_t step = std::max<std::uint64_t>(1, (n + Entries::kIndexed - 1) / Entries::kIndexed);
     bool plain = true;
     const unsigned char* prev = nullptr;
     std::size_t prevLen = 0;
@@ -358,16 +380,16 @@ bool scanMap(const char* data, std::size_t size, Entries& out) {
         const unsigned char* key = w.p;
         w.p += len;
         if (plain) {
-            unsigned char high = 0;
-            for (std::uint64_t j = 0; j < len; ++j) high |= key[j];
-            plain = high < 0x80;
-            // ASCII keys in strictly increasing byte order are in code unit order too.
+            plain = isAscii(key, std::size_t(len));
+            // ASCII keys in strictly increasing byte order are in code unit order too (keys
+            // mostly differ within their first bytes).
             if (plain && prev) {
                 const std::size_t m = std::min<std::size_t>(prevLen, std::size_t(len));
-                const int c = m ? std::memcmp(prev, key, m) : 0;
-                plain = c < 0 || (c == 0 && prevLen < len);
+                std::size_t j = 0;
+                while (j < m && prev[j] == key[j]) ++j;
+                plain = j < m ? prev[j] < key[j] : prevLen < len;
             }
-            if (plain && i < std::uint64_t(Entries::kIndexed)) out.at[i] = std::uint16_t(at - base);
+            if (plain && i % step == 0 && step <= 255) out.at[i / step] = std::uint16_t(at - base);
             prev = key;
             prevLen = std::size_t(len);
         }
@@ -394,7 +416,8 @@ bool scanMap(const char* data, std::size_t size, Entries& out) {
     }
     if (w.p != w.end) return false;
     out.count = plain ? int(n) : -1;
-    out.indexed = plain && n <= std::uint64_t(Entries::kIndexed) && size < 65536;
+    out.indexed = plain && step <= 255 && size < 65536;
+    out.step = std::uint8_t(out.indexed ? step : 1);
     return true;
 }
 
@@ -417,17 +440,30 @@ const unsigned char* locateValue(const char* data, std::size_t size, const Entri
         return k;
     };
     if (e.indexed) {
+        const int step = e.step;
+        // The entry i: from the offset kept for it or the one before it, walked on.
+        auto entryAt = [&](int i) {
+            Walker w{base + e.at[i / step], end};
+            for (int k = i % step; k > 0; --k) {
+                std::uint64_t len = 0;
+                w.bytes(len);
+                w.value();
+            }
+            return w.p;
+        };
         ReadMemo::Hint& hint = memo.hint(key.utf16());
         if (hint.key == key.utf16() && hint.entry < e.count) {
-            const unsigned char* p = base + e.at[hint.entry];
+            const unsigned char* p = step == 1 ? base + e.at[hint.entry] : entryAt(hint.entry);
             std::size_t n;
             const unsigned char* k = keyAt(p, n);
-            if (n == std::size_t(key.size()) && compareKey(key, k, n) == 0) {
+            if (sameKey(key, k, n)) {
                 entry = std::size_t(hint.entry);
                 return p;
             }
         }
-        int lo = 0, hi = e.count;
+        // The last entry with an offset kept whose key is not after the key, then the entries
+        // up to the next one kept.
+        int lo = 0, hi = (e.count + step - 1) / step;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
             const unsigned char* p = base + e.at[mid];
@@ -435,12 +471,29 @@ const unsigned char* locateValue(const char* data, std::size_t size, const Entri
             const unsigned char* k = keyAt(p, n);
             const int c = compareKey(key, k, n);
             if (c == 0) {
-                entry = std::size_t(mid);
-                hint = {key.utf16(), mid};
+                entry = std::size_t(mid * step);
+                hint = {key.utf16(), mid * step};
                 return p;
             }
             if (c < 0) hi = mid;
             else lo = mid + 1;
+        }
+        if (lo == 0) return nullptr;
+        Walker w{base + e.at[lo - 1], end};
+        std::uint64_t len = 0;
+        w.bytes(len);
+        w.value();
+        for (int i = (lo - 1) * step + 1; i < std::min(e.count, lo * step); ++i) {
+            std::size_t n;
+            const unsigned char* k = keyAt(w.p, n);
+            const int c = compareKey(key, k, n);
+            if (c == 0) {
+                entry = std::size_t(i);
+                hint = {key.utf16(), i};
+                return w.p;
+            }
+            if (c < 0) return nullptr;
+            w.value();
         }
         return nullptr;
     }

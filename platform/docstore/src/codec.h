@@ -30,9 +30,10 @@ struct Entries {
     // -1: the entries cannot be looked up in place (a key that is not ASCII, or keys out of
     // order); the document must be decoded.
     int count = -1;
-    // Offsets of each entry's key, when count <= kIndexed and the encoding is under 64 KiB;
-    // otherwise the entries are walked.
+    // Offsets of every step-th entry's key (all of them up to kIndexed entries), when the
+    // encoding is under 64 KiB; otherwise the entries are walked.
     bool indexed = false;
+    std::uint8_t step = 1;
     std::uint16_t at[kIndexed];
 };
 // Checks a whole encoding and finds its entries. False: not a valid encoding.

@@ -456,10 +456,23 @@ QCoro::Task<Result<QuerySnapshot>> Client::getQuery(QString collection, QueryDef
     ReadAwaiter<A> awaiter{st};
     A a = co_await awaiter;
     const auto self = weak.lock();
-    const R& r = a.r;
+    R& r = a.r;
     if (r.ok()) {
-        QuerySnapshot snap = readSnapshot(runQuery(q, r.value(), a.meta), a.meta.fromCache);
         const bool whole = !q.filterKey && !q.orderKey && q.limit < 0;
+        QuerySnapshot snap;
+        if (whole) {
+            // The documents as read, moved into the snapshot.
+            std::vector<DocumentSnapshot> docs;
+            docs.reserve(r.value().size());
+            for (DocPtr& d : r.value()) {
+                if (!d->exists) continue;
+                const bool pending = d->pending;
+                docs.push_back(Access::doc(std::move(d), SnapshotMetadata{a.meta.fromCache, pending}));
+            }
+            snap = readSnapshot(std::move(docs), a.meta.fromCache);
+        } else {
+            snap = readSnapshot(runQuery(q, r.value(), a.meta), a.meta.fromCache);
+        }
         if (whole && a.seq >= 0 && self) {
             auto o = std::make_shared<ReadOrigin>();
             o->client = self.get();
@@ -761,7 +774,15 @@ ListenerRegistration startListener(const std::shared_ptr<detail::Client>& client
 }
 }  // namespace
 
-DocumentSnapshot::DocumentSnapshot() : s_(detail::makeMissing({}, {})) {}
+namespace {
+// What an empty snapshot shows: one state for all, made once (lists of snapshots make many).
+const detail::DocPtr& noDocument() {
+    static const detail::DocPtr none = detail::makeMissing({}, {});
+    return none;
+}
+}  // namespace
+
+DocumentSnapshot::DocumentSnapshot() : s_(noDocument()) {}
 QString DocumentSnapshot::id() const { return s_->id; }
 QString DocumentSnapshot::path() const {
     return s_->collection.isEmpty() ? s_->id : s_->collection + u'/' + s_->id;

@@ -56,8 +56,8 @@ TEST(Codec, ValuesReadInPlaceMatchTheDecodedDocument) {
     QRandomGenerator rng(7);
     for (int round = 0; round < 300; ++round) {
         Map m;
-        const int n = round % 10 == 0 ? 40 : rng.bounded(20);
-        for (int i = 0; i < n; ++i) m.insert(QStringLiteral("k%1").arg(rng.bounded(60)), randomValue(rng, 0));
+        const int n = round % 10 == 0 ? 40 : round % 10 == 5 ? 150 : rng.bounded(20);
+        for (int i = 0; i < n; ++i) m.insert(QStringLiteral("k%1").arg(rng.bounded(n > 40 ? 200 : 60)), randomValue(rng, 0));
         if (round % 7 == 0) m.insert(QStringLiteral("cl\u00e9"), Value(1));
         if (round % 11 == 0) m.insert(QStringLiteral("big"), Value(QString(70000, u'x')));
         const detail::Body b = detail::Body::fromEncoded(detail::encodeMap(m));
@@ -67,7 +67,16 @@ TEST(Codec, ValuesReadInPlaceMatchTheDecodedDocument) {
             EXPECT_EQ(v, it.value()) << qPrintable(it.key());
             EXPECT_EQ(b.utf8(it.key()), it.value().isString() ? it.value().toString().toUtf8() : QByteArray());
         }
+        // Again from the last key: where each key stood last is looked at first.
+        for (auto it = m.cend(); it != m.cbegin();) {
+            --it;
+            Value v;
+            ASSERT_TRUE(b.find(it.key(), v)) << qPrintable(it.key());
+            EXPECT_EQ(v, it.value()) << qPrintable(it.key());
+        }
         Value none;
+        for (int i = 0; i < 200; ++i)
+            if (!m.contains(QStringLiteral("k%1").arg(i))) EXPECT_FALSE(b.find(QStringLiteral("k%1").arg(i), none)) << i;
         EXPECT_FALSE(b.find(QStringLiteral("k"), none));
         EXPECT_FALSE(b.find(QStringLiteral("k999"), none));
         EXPECT_FALSE(b.contains(QStringLiteral("\u00e9")));
