@@ -6,6 +6,7 @@
 #include <QThreadPool>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <latch>
 #include <chrono>
 #include <optional>
@@ -154,31 +155,33 @@ QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Lecturas<T, K>& c, b
     }
     // The records to read, on several threads when they are many: a converter touches nothing
     // shared but the document it reads, and each thread makes its records in blocks of its own.
+    // The work is taken in short runs, so that a thread the system holds back leaves its share
+    // to the others.
     std::vector<char> moviles(aLeer.size(), 0);
-    auto leerTramo = [&](std::size_t desde, std::size_t hasta) {
-        Fabrica<T> f(qsizetype(hasta - desde));
-        for (std::size_t k = desde; k < hasta; ++k) {
-            bool movil = false;
-            auto& e = entradas[std::size_t(aLeer[k])];
-            e.rec = f.hacer(leerUno<T>(leer, docs[aLeer[k]], movil));
-            e.clave = claveDe(*e.rec);
-            moviles[k] = movil;
+    constexpr std::size_t kTramo = 2048;
+    std::atomic<std::size_t> proximo{0};
+    auto leerTramos = [&] {
+        for (std::size_t desde; (desde = proximo.fetch_add(kTramo)) < aLeer.size();) {
+            const std::size_t hasta = std::min(aLeer.size(), desde + kTramo);
+            Fabrica<T> f(qsizetype(hasta - desde));
+            for (std::size_t k = desde; k < hasta; ++k) {
+                bool movil = false;
+                auto& e = entradas[std::size_t(aLeer[k])];
+                e.rec = f.hacer(leerUno<T>(leer, docs[aLeer[k]], movil));
+                e.clave = claveDe(*e.rec);
+                moviles[k] = movil;
+            }
         }
     };
     const std::size_t hilos = aLeer.size() < 20'000 ? 1 : std::size_t(std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 4));
-    if (hilos == 1) {
-        leerTramo(0, aLeer.size());
-    } else {
-        const std::size_t tramo = (aLeer.size() + hilos - 1) / hilos;
-        std::latch hecho(std::ptrdiff_t(hilos - 1));
-        for (std::size_t t = 1; t < hilos; ++t)
-            QThreadPool::globalInstance()->start([&, t] {
-                leerTramo(t * tramo, std::min(aLeer.size(), (t + 1) * tramo));
-                hecho.count_down();
-            });
-        leerTramo(0, std::min(aLeer.size(), tramo));
-        hecho.wait();
-    }
+    std::latch hecho(std::ptrdiff_t(hilos - 1));
+    for (std::size_t t = 1; t < hilos; ++t)
+        QThreadPool::globalInstance()->start([&] {
+            leerTramos();
+            hecho.count_down();
+        });
+    leerTramos();
+    hecho.wait();
     Lecturas<T, K> n;
     for (std::size_t k = 0; k < aLeer.size(); ++k)
         if (moviles[k]) n.moviles.insert(docs[aLeer[k]].id());
