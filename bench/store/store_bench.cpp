@@ -238,21 +238,29 @@ int main(int argc, char** argv) {
         hasta(visto, 20'000);
     };
     std::vector<double> manejo;
+    qsizetype donde = -1;
     for (int vuelta = 0; vuelta < 31; ++vuelta) {
         const double nueva = 1000 + vuelta;
         bool visto = false;
         double ms = 0;
         QElapsedTimer t;
         // The end of the handling is the callback that follows it (nothing else changes); the
-        // list is searched for the new value only afterwards, outside the time.
+        // list is checked for the new value only afterwards, outside the time.
         alCambiar = [&] {
             if (visto) return;
             visto = true;
             ms = t.nsecsElapsed() / 1e6;
         };
         cambiar(nueva, [&] { return visto; }, t);
-        const bool ahi = std::any_of(movimientos.cbegin(), movimientos.cend(), [&](const auto& m) { return m->cantidad == nueva; });
-        if (!ahi) std::printf("  change %d not in the list\n", vuelta);
+        // Found where the first change put it (the record keeps its place): a walk of the
+        // whole list after every change would leave the processor's caches cold for the next
+        // one, the more so the larger the plant.
+        if (donde < 0 || donde >= movimientos.size() || movimientos[donde]->cantidad != nueva) {
+            const auto it = std::find_if(movimientos.cbegin(), movimientos.cend(), [&](const auto& m) { return m->cantidad == nueva; });
+            donde = it == movimientos.cend() ? -1 : it - movimientos.cbegin();
+            if (donde < 0) std::printf("  change %d not in the list\n", vuelta);
+            else if (vuelta > 0) std::printf("  change %d moved in the list\n", vuelta);
+        }
         if (vuelta > 0) manejo.push_back(ms);
     }
     Nube::dejarDeEscuchar(&pantalla);
