@@ -19,6 +19,8 @@
 #include "core/roles.h"
 #include "core/sesion.h"
 #include "core/textos.h"
+#include "inventory/resumen/pestana_maquinas.h"
+#include "inventory/resumen/pestana_resumen.h"
 #include "ui/avisos.h"
 #include "ui/chip_usuario.h"
 #include "ui/navegador.h"
@@ -175,14 +177,20 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
             w = b;
             break;
         }
-        case AccionInv::Importar:
-            w = botonAccion(barra, QStringLiteral("accionImportar"), iconos::Tipo::Subir,
-                            ::tr("Import from Excel / CSV", "Importar de Excel / CSV"));
+        case AccionInv::Importar: {
+            auto* b = botonAccion(barra, QStringLiteral("accionImportar"), iconos::Tipo::Subir,
+                                  ::tr("Import from Excel / CSV", "Importar de Excel / CSV"));
+            connect(b, &QToolButton::clicked, this, [this] { _importarMateriales(); });
+            w = b;
             break;
-        case AccionInv::Respaldo:
-            w = botonAccion(barra, QStringLiteral("accionRespaldo"), iconos::Tipo::Bajar,
-                            ::tr("Download backup", "Descargar respaldo"));
+        }
+        case AccionInv::Respaldo: {
+            auto* b = botonAccion(barra, QStringLiteral("accionRespaldo"), iconos::Tipo::Bajar,
+                                  ::tr("Download backup", "Descargar respaldo"));
+            connect(b, &QToolButton::clicked, this, [this] { _mostrarRespaldo(); });
+            w = b;
             break;
+        }
         case AccionInv::Ayuda: {
             auto* b = botonAccion(barra, QStringLiteral("accionAyuda"), iconos::Tipo::Ayuda, ::tr("Help", "Ayuda"));
             connect(b, &QToolButton::clicked, this, [this] { _abrirAyuda(); });
@@ -264,6 +272,11 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
 PantallaInventario::~PantallaInventario() { Nube::dejarDeEscuchar(this); }
 
 QWidget* PantallaInventario::_crearPestana(PestanaInv p) {
+    switch (p) {
+    case PestanaInv::Resumen: return new PestanaResumen;
+    case PestanaInv::PorMaquina: return new PestanaMaquinas;
+    default: break;
+    }
     // The tabs' contents arrive with their own screens; until then each is an empty page.
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("pestana") + claveDePestana(p));
@@ -272,15 +285,31 @@ QWidget* PantallaInventario::_crearPestana(PestanaInv p) {
 
 void PantallaInventario::reconstruir() {
     _franja->setText(_usuario->nombre + QStringLiteral(" - ") + _usuario->rol);
-    // Fresh tab pages from the current lists, the selection kept.
+    // The pages are made once and take the current lists at every rebuild, so what the
+    // user opened or scrolled stays; the selection is kept.
     const int actual = _barra->currentIndex();
-    while (_paginas->count() > 0) {
-        QWidget* w = _paginas->widget(0);
-        _paginas->removeWidget(w);
-        w->deleteLater();
+    if (_paginas->count() == 0)
+        for (PestanaInv p : _pestanas) _paginas->addWidget(_crearPestana(p));
+    for (int i = 0; i < _paginas->count(); ++i) {
+        QWidget* w = _paginas->widget(i);
+        if (auto* r = qobject_cast<PestanaResumen*>(w))
+            r->actualizar();
+        else if (auto* m = qobject_cast<PestanaMaquinas*>(w))
+            m->actualizar();
     }
-    for (PestanaInv p : _pestanas) _paginas->addWidget(_crearPestana(p));
     _paginas->setCurrentIndex(actual);
+}
+
+bool PantallaInventario::event(QEvent* e) {
+    // The sample-data offer waits for the screen's first frame.
+    if (e->type() == QEvent::Paint && !_muestraProgramada) {
+        _muestraProgramada = true;
+        QPointer<PantallaInventario> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self) self->_ofrecerMuestra85();
+        });
+    }
+    return QWidget::event(e);
 }
 
 void PantallaInventario::_cambiarIdioma() {

@@ -45,11 +45,22 @@ public:
     void reconstruir();
     void _cambiarIdioma();
 
+    // Entry points, each in its own file under principal/.
+    // The backup text of the lists in a dialog; returns at once.
+    void _mostrarRespaldo();
+    // Materials from a chosen XLSX or CSV file.
+    QCoro::Task<> _importarMateriales();
+    // The import's message in its small dialog; not waited for.
+    void _avisoImportacion(const QString& mensaje);
+    // Sample data for an empty company; run once after the first frame.
+    QCoro::Task<> _ofrecerMuestra85();
+
     QString _busqueda;
     bool _reposicionRevisada = false;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     QWidget* _crearPestana(PestanaInv p);
@@ -64,4 +75,6 @@ private:
     QPushButton* _botonIdioma = nullptr;
     QPushButton* _nuevoMaterial = nullptr;
     std::vector<std::pair<AccionInv, QWidget*>> _acciones;
+    bool _importando = false;
+    bool _muestraProgramada = false;
 };

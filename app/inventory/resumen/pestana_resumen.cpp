@@ -1,0 +1,145 @@
+#include "inventory/resumen/pestana_resumen.h"
+
+#include "clock/clock.h"
+#include "core/formato.h"
+#include "core/listas.h"
+#include "core/textos.h"
+#include "inventory/reglas/resumen.h"
+#include "inventory/resumen/pintura.h"
+#include "ui/tema.h"
+
+#include <QAbstractListModel>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+class ModeloStockBajo : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void poner(ListaMateriales l) {
+        beginResetModel();
+        filas_ = std::move(l);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& p) const override { return p.isValid() ? 0 : int(filas_.size()); }
+    QVariant data(const QModelIndex& i, int rol) const override {
+        if (!i.isValid() || i.row() >= filas_.size()) return {};
+        const MaterialAlmacen& m = *filas_[i.row()];
+        if (rol == Qt::DisplayRole || rol == Qt::AccessibleTextRole) return m.nombreCompleto();
+        if (rol == Qt::ToolTipRole || rol == Qt::AccessibleDescriptionRole) return subtituloStockBajo(m);
+        return {};
+    }
+
+private:
+    ListaMateriales filas_;
+};
+
+namespace {
+
+constexpr QRgb kCaja = 0xFF264777;
+constexpr QRgb kNavy = 0xFF0A1F3C;
+
+class DelegadoStockBajo : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex&) const override { return {o.rect.width(), 68}; }
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        pintura::tarjetaConAviso(p, o.rect.adjusted(0, 4, 0, -4), i.data(Qt::DisplayRole).toString(),
+                                 i.data(Qt::ToolTipRole).toString());
+    }
+};
+
+void ponerCaja(QFrame* caja, const QString& etiqueta, const QString& valor, const QColor& color) {
+    auto* e = caja->findChild<QLabel*>(QStringLiteral("etiquetaCaja"));
+    auto* v = caja->findChild<QLabel*>(QStringLiteral("valorCaja"));
+    e->setText(etiqueta);
+    v->setText(valor);
+    v->setStyleSheet(QStringLiteral("color: %1; font-size: 20pt; font-weight: bold; background: transparent;")
+                         .arg(color.name()));
+    caja->setAccessibleName(etiqueta + QStringLiteral(": ") + valor);
+}
+
+}  // namespace
+
+QFrame* PestanaResumen::_caja(const QString& etiqueta, const QString& valor, const QColor& color, QWidget* parent) {
+    auto* caja = new QFrame(parent);
+    caja->setObjectName(QStringLiteral("cajaResumen"));
+    caja->setStyleSheet(QStringLiteral("#cajaResumen { background: %1; border-radius: 14px; }").arg(QColor(kCaja).name()));
+    caja->setMinimumHeight(86);
+    auto* v = new QVBoxLayout(caja);
+    v->setContentsMargins(16, 12, 16, 12);
+    v->setSpacing(4);
+    auto* e = new QLabel(caja);
+    e->setObjectName(QStringLiteral("etiquetaCaja"));
+    e->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.70); font-size: 9pt; background: transparent;"));
+    auto* n = new QLabel(caja);
+    n->setObjectName(QStringLiteral("valorCaja"));
+    n->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v->addWidget(e);
+    v->addWidget(n);
+    v->addStretch();
+    ponerCaja(caja, etiqueta, valor, color);
+    return caja;
+}
+
+PestanaResumen::PestanaResumen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pestanaResumen"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(16, 16, 16, 0);
+    v->setSpacing(12);
+    auto* rejilla = new QGridLayout;
+    rejilla->setSpacing(12);
+    static const char* const nombres[] = {"cajaMateriales", "cajaStockTotal", "cajaStockBajo",
+                                          "cajaMovimientosHoy", "cajaEntradasHoy", "cajaSalidasHoy"};
+    for (int i = 0; i < 6; ++i) {
+        QFrame* c = _caja({}, {}, Qt::white, this);
+        c->setObjectName(QString::fromLatin1(nombres[i]));
+        c->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 14px; }")
+                             .arg(QString::fromLatin1(nombres[i]), QColor(kCaja).name()));
+        rejilla->addWidget(c, i / 2, i % 2);
+        cajas_ << c;
+    }
+    rejilla->setColumnStretch(0, 1);
+    rejilla->setColumnStretch(1, 1);
+    v->addLayout(rejilla);
+
+    titulo_ = new QLabel(this);
+    titulo_->setObjectName(QStringLiteral("tituloStockBajo"));
+    titulo_->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold; color: white; padding-top: 6px;"));
+    v->addWidget(titulo_);
+
+    lista_ = new QListView(this);
+    lista_->setObjectName(QStringLiteral("listaStockBajo"));
+    lista_->setFrameShape(QFrame::NoFrame);
+    lista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    lista_->setSelectionMode(QAbstractItemView::NoSelection);
+    lista_->setUniformItemSizes(true);
+    lista_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    modelo_ = new ModeloStockBajo(this);
+    lista_->setModel(modelo_);
+    lista_->setItemDelegate(new DelegadoStockBajo(lista_));
+    v->addWidget(lista_, 1);
+    v->addStretch(0);
+    actualizar();
+}
+
+void PestanaResumen::actualizar() {
+    const ResumenInventario r = resumenInventario(materiales, movimientos, qclock::now());
+    const QColor coral(tema::coral);
+    ponerCaja(cajas_[0], ::tr("Materials", "Materiales"), QString::number(r.materiales), Qt::white);
+    ponerCaja(cajas_[1], ::tr("Total stock", "Stock total"), fmtNum(r.stockTotal) + QStringLiteral(" lb"), Qt::white);
+    ponerCaja(cajas_[2], QStringLiteral("Low stock"), QString::number(r.bajos.size()),
+              r.bajos.isEmpty() ? QColor(kNavy) : coral);
+    ponerCaja(cajas_[3], QStringLiteral("Movements today"), QString::number(r.movimientosHoy), Qt::white);
+    ponerCaja(cajas_[4], QStringLiteral("Stock in today"), fmtNum(r.entradasHoy) + QStringLiteral(" lb"), Qt::white);
+    ponerCaja(cajas_[5], ::tr("Stock out today", "Salidas de hoy"), fmtNum(r.salidasHoy) + QStringLiteral(" lb"), coral);
+    const bool hay = !r.bajos.isEmpty();
+    titulo_->setText(::tr("Low stock materials", "Materiales con stock bajo"));
+    titulo_->setVisible(hay);
+    lista_->setVisible(hay);
+    lista_->setAccessibleName(titulo_->text());
+    modelo_->poner(r.bajos);
+}
