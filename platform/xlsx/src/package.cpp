@@ -107,7 +107,9 @@ QXmlStreamReader::TokenType XmlPart::next() {
 }
 
 QStringView XmlPart::attr(QLatin1StringView local) const {
-    for (const auto& a : xml_.attributes())
+    // Iterated as const: a detached copy per look-up would cost more than the parse.
+    const QXmlStreamAttributes attrs = xml_.attributes();
+    for (const auto& a : attrs)
         if (a.name() == local) return a.value();
     return {};
 }

@@ -1,5 +1,7 @@
 #include "inventory/reglas/respaldo.h"
 
+#include "core/formato.h"
+
 #include <gtest/gtest.h>
 #include <cmath>
 #include <ostream>
@@ -93,4 +95,26 @@ TEST(Respaldo, GoldenText) {
         "\"M-1\",\"Acme\",\"INY-100\",100,2020,\"S-9\",In use,\"4411\",\"MO01\",\"ABS GP-22\",\"line \"\"A\"\"\"\n"
         "\"M-2\",\"\",\"\",,,\"\",Available,\"\",\"\",\"\",\"\"\n");
     EXPECT_EQ(textoRespaldo({abs, pc, raro}, {out, in}, {m1, m2}), esperado);
+}
+
+TEST(Respaldo, DatesOfManyMovementsReadAsTheScreenShowsThem) {
+    // Across a change of clock in a zone with summer time, and on the UTC clock.
+    const QByteArray antes = qgetenv("TZ");
+    qputenv("TZ", "Europe/Madrid");
+    tzset();
+    FechasRespaldo fecha;
+    const std::int64_t desde = QDateTime(QDate(2026, 3, 28), QTime(20, 0)).toMSecsSinceEpoch();
+    for (std::int64_t ms = desde; ms < desde + 2 * 86'400'000LL; ms += 7 * 60'000 + 13'000) {
+        for (bool utc : {false, true}) {
+            FechaHora f = FechaHora::desdeUs(ms * 1000);
+            f.utc = utc;
+            ASSERT_EQ(fecha(f), fmtFechaHora(f.t())) << ms;
+        }
+    }
+    EXPECT_EQ(fecha(FechaHora()), "");
+    if (antes.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", antes);
+    tzset();
 }
