@@ -108,6 +108,12 @@ private:
 
 namespace {
 
+// The list ends above the floating "New Material" button, which would cover its last card.
+class VistaSecciones : public QTreeView {
+public:
+    explicit VistaSecciones(QWidget* parent) : QTreeView(parent) { setViewportMargins(0, 0, 0, 84); }
+};
+
 class DelegadoPorMaquina : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -187,7 +193,7 @@ PestanaMaquinas::PestanaMaquinas(QWidget* parent) : QWidget(parent) {
     vacio_->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.55); font-size: 11pt;"));
     v->addWidget(vacio_, 1);
 
-    vista_ = new QTreeView(this);
+    vista_ = new VistaSecciones(this);
     vista_->setObjectName(QStringLiteral("listaPorMaquina"));
     vista_->setHeaderHidden(true);
     vista_->setRootIsDecorated(false);

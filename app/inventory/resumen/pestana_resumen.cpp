@@ -42,6 +42,12 @@ namespace {
 constexpr QRgb kCaja = 0xFF264777;
 constexpr QRgb kNavy = 0xFF0A1F3C;
 
+// The list ends above the floating "New Material" button, which would cover its last card.
+class VistaStockBajo : public QListView {
+public:
+    explicit VistaStockBajo(QWidget* parent) : QListView(parent) { setViewportMargins(0, 0, 0, 84); }
+};
+
 class DelegadoStockBajo : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -111,7 +117,7 @@ PestanaResumen::PestanaResumen(QWidget* parent) : QWidget(parent) {
     titulo_->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold; color: white; padding-top: 6px;"));
     v->addWidget(titulo_);
 
-    lista_ = new QListView(this);
+    lista_ = new VistaStockBajo(this);
     lista_->setObjectName(QStringLiteral("listaStockBajo"));
     lista_->setFrameShape(QFrame::NoFrame);
     lista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
