@@ -301,14 +301,18 @@ void PantallaInventario::reconstruir() {
 }
 
 bool PantallaInventario::event(QEvent* e) {
-    // The sample-data offer waits for the screen's first frame.
-    if (e->type() == QEvent::Paint && !_muestraProgramada) {
+    // The sample-data offer waits for the screen's first frame; should the pages cover the
+    // whole screen so that it never paints itself, for a moment after it is shown.
+    auto programar = [this] {
+        if (_muestraProgramada) return;
         _muestraProgramada = true;
         QPointer<PantallaInventario> self(this);
         QTimer::singleShot(0, this, [self] {
             if (self) self->_ofrecerMuestra85();
         });
-    }
+    };
+    if (e->type() == QEvent::Paint) programar();
+    if (e->type() == QEvent::Show && !_muestraProgramada) QTimer::singleShot(250, this, programar);
     return QWidget::event(e);
 }
 

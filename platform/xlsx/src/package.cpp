@@ -114,20 +114,11 @@ QStringView XmlPart::attr(QLatin1StringView local) const {
     return {};
 }
 
-void XmlPart::skipElement() {
-    int depth = 1;
-    while (depth > 0) {
-        const auto t = next();
-        if (t == QXmlStreamReader::StartElement)
-            ++depth;
-        else if (t == QXmlStreamReader::EndElement)
-            --depth;
-        else if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument)
-            return;
-    }
-}
+void XmlPart::skipElement() { readToEnd(false); }
 
-QString XmlPart::elementText() {
+QString XmlPart::elementText() { return readToEnd(true); }
+
+QString XmlPart::readToEnd(bool collect) {
     QString out;
     int depth = 1;
     while (depth > 0) {
@@ -136,7 +127,7 @@ QString XmlPart::elementText() {
             ++depth;
         else if (t == QXmlStreamReader::EndElement)
             --depth;
-        else if (t == QXmlStreamReader::Characters)
+        else if (collect && t == QXmlStreamReader::Characters)
             out += xml_.text();
         else if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument)
             break;

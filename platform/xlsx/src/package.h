@@ -61,6 +61,7 @@ public:
 
 private:
     bool feed();
+    QString readToEnd(bool collect);
 
     Package& pkg_;
     std::unique_ptr<QuaZipFile> file_;
