@@ -300,6 +300,12 @@ void PantallaInventario::reconstruir() {
     _paginas->setCurrentIndex(actual);
 }
 
+bool PantallaInventario::_sigueMostrada() const {
+    for (const QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (auto* n = qobject_cast<const Navegador*>(p)) return n->rutaDe(this) != nullptr;
+    return true;
+}
+
 bool PantallaInventario::event(QEvent* e) {
     // The sample-data offer waits for the screen's first frame; should the pages cover the
     // whole screen so that it never paints itself, for a moment after it is shown.

@@ -54,6 +54,9 @@ public:
     void _avisoImportacion(const QString& mensaje);
     // Sample data for an empty company; run once after the first frame.
     QCoro::Task<> _ofrecerMuestra85();
+    // Still on the navigator's stack (under other screens too); a lone screen while it exists.
+    // A flow checks it after each wait before it touches the screen or the lists.
+    bool _sigueMostrada() const;
 
     QString _busqueda;
     bool _reposicionRevisada = false;

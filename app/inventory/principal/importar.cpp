@@ -69,6 +69,7 @@ QCoro::Task<> PantallaInventario::_importarMateriales() {
     const files::PickResult elegido = co_await elegirArchivoImportacion(extensionesImportacion());
     if (!self) co_return;
     self->_importando = false;
+    if (!self->_sigueMostrada()) co_return;
     if (!elegido.error.isEmpty()) {
         self->_avisoImportacion(mensajeArchivoIlegible());
         co_return;
@@ -81,6 +82,7 @@ QCoro::Task<> PantallaInventario::_importarMateriales() {
     QApplication::restoreOverrideCursor();
     if (!self) co_return;
     self->_importando = false;
+    if (!self->_sigueMostrada()) co_return;
 
     // From here to the saves nothing waits, so no snapshot replaces the list in between.
     const ResultadoImportacion r =

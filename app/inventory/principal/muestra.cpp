@@ -38,11 +38,11 @@ QCoro::Task<> PantallaInventario::_ofrecerMuestra85() {
     // Remembered before asking, whatever the answer. A store that cannot keep it would bring
     // the question back at every start: then nothing is asked at all.
     if (!prefs::setBool(clave, true)) co_return;
-    if (!self) co_return;
+    if (!self || !self->_sigueMostrada()) co_return;
 
     const bool cargar = co_await preguntar(self, tituloMuestra(), preguntaMuestra(), ::tr("Load", "Cargar"),
                                            ::tr("Start empty", "Empezar vacío"));
-    if (!cargar || !self) co_return;
+    if (!cargar || !self || !self->_sigueMostrada()) co_return;
 
     // The lists may have changed while the question was open: what has its document by now
     // (another computer loaded the data, or a machine of that name runs) stays as it is.
@@ -60,6 +60,7 @@ QCoro::Task<> PantallaInventario::_ofrecerMuestra85() {
         listaMaquinas << m;
         Nube::guardarMaquina(*m);
     }
+    if (!self->_sigueMostrada()) co_return;
     self->reconstruir();
     Avisos::mostrar(avisoMuestra());
 }

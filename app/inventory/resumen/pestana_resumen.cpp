@@ -73,7 +73,9 @@ void ponerCaja(QFrame* caja, const QString& etiqueta, const QString& valor, cons
 QFrame* PestanaResumen::_caja(const QString& etiqueta, const QString& valor, const QColor& color, QWidget* parent) {
     auto* caja = new QFrame(parent);
     caja->setObjectName(QStringLiteral("cajaResumen"));
-    caja->setStyleSheet(QStringLiteral("#cajaResumen { background: %1; border-radius: 14px; }").arg(QColor(kCaja).name()));
+    caja->setProperty("cajaResumen", true);
+    caja->setStyleSheet(QStringLiteral("QFrame[cajaResumen=\"true\"] { background: %1; border-radius: 14px; }")
+                            .arg(QColor(kCaja).name()));
     caja->setMinimumHeight(86);
     auto* v = new QVBoxLayout(caja);
     v->setContentsMargins(16, 12, 16, 12);
@@ -103,8 +105,6 @@ PestanaResumen::PestanaResumen(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 6; ++i) {
         QFrame* c = _caja({}, {}, Qt::white, this);
         c->setObjectName(QString::fromLatin1(nombres[i]));
-        c->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 14px; }")
-                             .arg(QString::fromLatin1(nombres[i]), QColor(kCaja).name()));
         rejilla->addWidget(c, i / 2, i % 2);
         cajas_ << c;
     }
