@@ -3,6 +3,7 @@
 
 #include "prefs/prefs.h"
 #include "ui/avisos.h"
+#include "ui/navegador.h"
 
 #include <QPushButton>
 
@@ -103,4 +104,19 @@ TEST_F(MuestraPantalla, NoOfferWithoutCompanyWithMaterialsOrWhenThePreferenceCan
     qputenv("QUARNEL_PREFS_FILE", "/proc/self/quarnel-sin-escritura/prefs.ini");
     abrir();
     EXPECT_TRUE(sinPregunta());
+}
+
+TEST_F(MuestraPantalla, NothingIsAskedOnceTheScreenHasLeftTheNavigator) {
+    materiales.clear();
+    Navegador nav;
+    nav.resize(1000, 700);
+    auto* inv = new PantallaInventario(std::make_shared<Usuario>("ana", "1", "Admin"));
+    nav.push(new RutaSimple(inv));
+    nav.show();
+    QPointer<PantallaInventario> p(inv);
+    nav.pushReplacement(new RutaSimple(new QWidget));  // signed out before the offer ran
+    // The offer still runs (its preference is written) but asks nothing.
+    EXPECT_TRUE(esperarQue([] { return prefs::getBool("muestra_ofrecida_acme"); }));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(dialogoAbierto<DialogoBase>("dialogoPregunta"), nullptr);
 }
