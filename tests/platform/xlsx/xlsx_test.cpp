@@ -274,3 +274,25 @@ TEST(Xlsx, ReadsAWorkbookWrittenByASpreadsheetProgram) {
     };
     EXPECT_EQ(textos(*s), esperado);
 }
+
+TEST(Xlsx, DamagedCopiesOfARealWorkbookNeverCrash) {
+    QFile f(QStringLiteral(XLSX_FIXTURES "/calc_materiales.xlsx"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bueno = f.readAll();
+    // Bytes changed and tails cut at places spread over the file, the same each run.
+    quint32 semilla = 12345;
+    auto azar = [&semilla] { return semilla = semilla * 1664525u + 1013904223u; };
+    int leidos = 0;
+    for (int i = 0; i < 400; ++i) {
+        QByteArray b = bueno;
+        if (i % 4 == 0) {
+            b.truncate(int(azar() % b.size()));
+        } else {
+            for (int k = 0; k < 1 + i % 5; ++k) b[int(azar() % b.size())] = char(azar());
+        }
+        xlsx::Error e = xlsx::Error::None;
+        if (xlsx::readFirstSheet(b, &e)) ++leidos;
+    }
+    // Some changes fall where nothing is checked (names, dates); most are refused.
+    EXPECT_LT(leidos, 400);
+}
