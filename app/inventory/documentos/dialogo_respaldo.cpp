@@ -5,10 +5,9 @@
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
-DialogoRespaldo::DialogoRespaldo(const QString& texto, QWidget* parent) : DialogoBase(parent) {
+DialogoRespaldo::DialogoRespaldo(const QString& texto, QWidget* parent) : ui::Dialogo<bool>(parent) {
     setObjectName(QStringLiteral("dialogoRespaldo"));
     setTitulo(::tr("Download backup (CSV)", "Descargar respaldo (CSV)"));
     vista_ = new QPlainTextEdit(this);
@@ -24,9 +23,8 @@ DialogoRespaldo::DialogoRespaldo(const QString& texto, QWidget* parent) : Dialog
     vista_->setPlainText(texto);
     cuerpo()->addWidget(vista_, 1);
     QPointer<DialogoRespaldo> self(this);
-    QPushButton* cerrar = agregarBoton(::tr("Close", "Cerrar"), QStringLiteral("botonCerrarRespaldo"), {},
-                                       [self] { if (self) self->responder(true); });
-    cerrar->setDefault(true);
+    agregarBoton(::tr("Close", "Cerrar"), QStringLiteral("botonCerrarRespaldo"), {},
+                 [self] { if (self) self->responder(true); }, true);
     if (QWidget* w = parentWidget())
         resize(std::max(640, w->width() * 4 / 5), std::max(420, w->height() * 4 / 5));
     else

@@ -5,7 +5,7 @@
 
 class QPlainTextEdit;
 
-class DialogoRespaldo : public DialogoBase {
+class DialogoRespaldo : public ui::Dialogo<bool> {
     Q_OBJECT
 public:
     DialogoRespaldo(const QString& texto, QWidget* parent = nullptr);

@@ -1,6 +1,6 @@
 // Materials imported from a spreadsheet the plant already has (XLSX or CSV).
 #include "inventory/documentos/archivo_importacion.h"
-#include "inventory/pantalla_inventario.h"
+#include "inventory/principal/pantalla_inventario.h"
 #include "inventory/reglas/importacion.h"
 
 #include "clock/clock.h"
@@ -11,12 +11,9 @@
 #include "ui/espera.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QRunnable>
 #include <QThreadPool>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -45,20 +42,8 @@ QStringList extensionesImportacion() { return {QStringLiteral("xlsx"), QStringLi
 }  // namespace
 
 void PantallaInventario::_avisoImportacion(const QString& mensaje) {
-    auto* d = new DialogoBase(this);
-    d->setObjectName(QStringLiteral("dialogoImportacion"));
-    d->setTitulo(::tr("Import materials", "Importar materiales"));
-    auto* l = new QLabel(mensaje, d);
-    l->setObjectName(QStringLiteral("textoImportacion"));
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    d->cuerpo()->addWidget(l);
-    QPointer<DialogoBase> p(d);
-    d->agregarBoton(QStringLiteral("OK"), QStringLiteral("botonAceptarImportacion"), {}, [p] {
-         if (p) p->responder(true);
-     })->setDefault(true);
-    d->respuesta();
+    // Shown; nobody waits for it.
+    informar(this, ::tr("Import materials", "Importar materiales"), mensaje);
 }
 
 QCoro::Task<> PantallaInventario::_importarMateriales() {

@@ -1,5 +1,5 @@
 // The offer of sample data to a company whose warehouse is empty, once per company here.
-#include "inventory/pantalla_inventario.h"
+#include "inventory/principal/pantalla_inventario.h"
 #include "inventory/reglas/muestra.h"
 
 #include "clock/clock.h"

@@ -30,7 +30,7 @@ void IndiceCodigos::agregar(const QString& codigo) {
     if (codigo.size() < kLargoMinimo) return;
     const QString mayus = codigo.toUpper();
     // A rest that is not a whole number counts as 0, which never raises the highest.
-    const std::int64_t n = leerEntero(QStringView(mayus).mid(2).trimmed()).value_or(0);
+    const std::int64_t n = enteroDeFormulario(QStringView(mayus).mid(2).trimmed()).value_or(0);
     auto it = mayorPorPrefijo_.find(mayus.left(2));
     if (it == mayorPorPrefijo_.end())
         mayorPorPrefijo_.insert(mayus.left(2), std::max<std::int64_t>(n, 0));

@@ -154,12 +154,12 @@ double leerCantidadImport(const QString& celda) {
     limpio.reserve(celda.size());
     for (QChar c : celda)
         if (c != QLatin1Char(',') && !c.isSpace()) limpio += c;
-    return leerDecimal(limpio).value_or(0);
+    return decimalDeFormulario(limpio).value_or(0);
 }
 
-double leerMinimoImport(const QString& celda) { return leerDecimal(celda).value_or(0); }
+double leerMinimoImport(const QString& celda) { return decimalDeFormulario(celda).value_or(0); }
 
-std::optional<double> leerTemperaturaImport(const QString& celda) { return leerDecimal(celda); }
+std::optional<double> leerTemperaturaImport(const QString& celda) { return decimalDeFormulario(celda); }
 
 ResultadoImportacion planImportacion(const TablaImport& tabla, const ListaMateriales& existentes,
                                      const QString& fecha, const QString& creadoPor) {

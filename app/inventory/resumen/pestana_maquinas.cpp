@@ -4,6 +4,7 @@
 #include "core/textos.h"
 #include "inventory/reglas/resumen.h"
 #include "inventory/resumen/pintura.h"
+#include "ui/tema.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -135,7 +136,7 @@ public:
             f.setBold(true);
             f.setPointSizeF(10.5);
             p->setFont(f);
-            p->setPen(Qt::white);
+            p->setPen(tema::color(tema::blanco));
             const QFontMetrics fm(f);
             const QRect texto = r.adjusted(68, 12, -44, -12);
             p->drawText(QRect(texto.left(), texto.top(), texto.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -143,34 +144,34 @@ public:
             QFont s = o.font;
             s.setPointSizeF(9);
             p->setFont(s);
-            p->setPen(QColor(255, 255, 255, 170));
+            p->setPen(tema::color(tema::blanco, 0.67));
             p->drawText(QRect(texto.left(), texto.top() + fm.height() + 4, texto.width(), QFontMetrics(s).height()),
                         Qt::AlignLeft | Qt::AlignVCenter, i.data(Qt::ToolTipRole).toString());
             // Open or closed.
             const bool abierta = o.state & QStyle::State_Open;
             const QPointF c(r.right() - 24, r.center().y());
             p->setRenderHint(QPainter::Antialiasing);
-            p->setPen(QPen(QColor(255, 255, 255, 200), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p->setPen(QPen(tema::color(tema::blanco, 0.8), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             if (abierta)
                 p->drawPolyline(QPolygonF({c + QPointF(-6, 3), c + QPointF(0, -3), c + QPointF(6, 3)}));
             else
                 p->drawPolyline(QPolygonF({c + QPointF(-6, -3), c + QPointF(0, 3), c + QPointF(6, -3)}));
         } else {
             const QRect r = o.rect.adjusted(36, 0, -24, 0);
-            p->fillRect(r, QColor(255, 255, 255, 10));
-            p->setPen(QColor(255, 255, 255, 40));
+            p->fillRect(r, tema::color(tema::blanco, 0.04));
+            p->setPen(tema::color(tema::blanco, 0.16));
             p->drawLine(r.bottomLeft(), r.bottomRight());
             QFont f = o.font;
             f.setBold(true);
             p->setFont(f);
-            p->setPen(Qt::white);
+            p->setPen(tema::color(tema::blanco));
             const QFontMetrics fm(o.font);
             int y = r.top() + 8;
             p->drawText(QRect(r.left() + 14, y, r.width() - 28, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                         fm.elidedText(i.data().toString(), Qt::ElideRight, r.width() - 28));
             y += fm.height() + 2;
             p->setFont(o.font);
-            p->setPen(QColor(255, 255, 255, 170));
+            p->setPen(tema::color(tema::blanco, 0.67));
             for (const QString& l : i.data(kRolLineas).toStringList()) {
                 p->drawText(QRect(r.left() + 14, y, r.width() - 28, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                             fm.elidedText(l, Qt::ElideRight, r.width() - 28));
@@ -190,7 +191,7 @@ PestanaMaquinas::PestanaMaquinas(QWidget* parent) : QWidget(parent) {
     vacio_ = new QLabel(this);
     vacio_->setObjectName(QStringLiteral("textoSinSalidas"));
     vacio_->setAlignment(Qt::AlignCenter);
-    vacio_->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.55); font-size: 11pt;"));
+    vacio_->setStyleSheet(tema::hoja(QStringLiteral("color: @blanco/0.55; font-size: 11pt;")));
     v->addWidget(vacio_, 1);
 
     vista_ = new VistaSecciones(this);

@@ -8,7 +8,6 @@
 #include "inventory/resumen/pintura.h"
 #include "ui/tema.h"
 
-#include <QAbstractListModel>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListView>
@@ -16,31 +15,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-class ModeloStockBajo : public QAbstractListModel {
-public:
-    using QAbstractListModel::QAbstractListModel;
-    void poner(ListaMateriales l) {
-        beginResetModel();
-        filas_ = std::move(l);
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& p) const override { return p.isValid() ? 0 : int(filas_.size()); }
-    QVariant data(const QModelIndex& i, int rol) const override {
-        if (!i.isValid() || i.row() >= filas_.size()) return {};
-        const MaterialAlmacen& m = *filas_[i.row()];
-        if (rol == Qt::DisplayRole || rol == Qt::AccessibleTextRole) return m.nombreCompleto();
-        if (rol == Qt::ToolTipRole || rol == Qt::AccessibleDescriptionRole) return subtituloStockBajo(m);
-        return {};
-    }
-
-private:
-    ListaMateriales filas_;
-};
-
 namespace {
 
-constexpr QRgb kCaja = 0xFF264777;
-constexpr QRgb kNavy = 0xFF0A1F3C;
 
 // The list ends above the floating "New Material" button, which would cover its last card.
 class VistaStockBajo : public QListView {
@@ -54,35 +30,34 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex&) const override { return {o.rect.width(), 68}; }
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         pintura::tarjetaConAviso(p, o.rect.adjusted(0, 4, 0, -4), i.data(Qt::DisplayRole).toString(),
-                                 i.data(Qt::ToolTipRole).toString());
+                                 i.data(ui::RolSubtitulo).toString());
     }
 };
 
-void ponerCaja(QFrame* caja, const QString& etiqueta, const QString& valor, const QColor& color) {
+void ponerCaja(QFrame* caja, const QString& etiqueta, const QString& valor, QRgb color) {
     auto* e = caja->findChild<QLabel*>(QStringLiteral("etiquetaCaja"));
     auto* v = caja->findChild<QLabel*>(QStringLiteral("valorCaja"));
     e->setText(etiqueta);
     v->setText(valor);
     v->setStyleSheet(QStringLiteral("color: %1; font-size: 20pt; font-weight: bold; background: transparent;")
-                         .arg(color.name()));
+                         .arg(tema::css(color)));
     caja->setAccessibleName(etiqueta + QStringLiteral(": ") + valor);
 }
 
 }  // namespace
 
-QFrame* PestanaResumen::_caja(const QString& etiqueta, const QString& valor, const QColor& color, QWidget* parent) {
+QFrame* PestanaResumen::_caja(const QString& etiqueta, const QString& valor, QRgb color, QWidget* parent) {
     auto* caja = new QFrame(parent);
     caja->setObjectName(QStringLiteral("cajaResumen"));
     caja->setProperty("cajaResumen", true);
-    caja->setStyleSheet(QStringLiteral("QFrame[cajaResumen=\"true\"] { background: %1; border-radius: 14px; }")
-                            .arg(QColor(kCaja).name()));
+    caja->setStyleSheet(tema::hoja(QStringLiteral("QFrame[cajaResumen=\"true\"] { background: @primaryContainer; border-radius: 14px; }")));
     caja->setMinimumHeight(86);
     auto* v = new QVBoxLayout(caja);
     v->setContentsMargins(16, 12, 16, 12);
     v->setSpacing(4);
     auto* e = new QLabel(caja);
     e->setObjectName(QStringLiteral("etiquetaCaja"));
-    e->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.70); font-size: 9pt; background: transparent;"));
+    e->setStyleSheet(tema::hoja(QStringLiteral("color: @blanco/0.70; font-size: 9pt; background: transparent;")));
     auto* n = new QLabel(caja);
     n->setObjectName(QStringLiteral("valorCaja"));
     n->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -103,7 +78,7 @@ PestanaResumen::PestanaResumen(QWidget* parent) : QWidget(parent) {
     static const char* const nombres[] = {"cajaMateriales", "cajaStockTotal", "cajaStockBajo",
                                           "cajaMovimientosHoy", "cajaEntradasHoy", "cajaSalidasHoy"};
     for (int i = 0; i < 6; ++i) {
-        QFrame* c = _caja({}, {}, Qt::white, this);
+        QFrame* c = _caja({}, {}, tema::blanco, this);
         c->setObjectName(QString::fromLatin1(nombres[i]));
         rejilla->addWidget(c, i / 2, i % 2);
         cajas_ << c;
@@ -114,7 +89,7 @@ PestanaResumen::PestanaResumen(QWidget* parent) : QWidget(parent) {
 
     titulo_ = new QLabel(this);
     titulo_->setObjectName(QStringLiteral("tituloStockBajo"));
-    titulo_->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold; color: white; padding-top: 6px;"));
+    titulo_->setStyleSheet(tema::hoja(QStringLiteral("font-size: 12pt; font-weight: bold; color: @blanco; padding-top: 6px;")));
     v->addWidget(titulo_);
 
     lista_ = new VistaStockBajo(this);
@@ -124,7 +99,8 @@ PestanaResumen::PestanaResumen(QWidget* parent) : QWidget(parent) {
     lista_->setSelectionMode(QAbstractItemView::NoSelection);
     lista_->setUniformItemSizes(true);
     lista_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    modelo_ = new ModeloStockBajo(this);
+    modelo_ = new ui::ModeloLista<MaterialAlmacen>(
+        [](const MaterialAlmacen& m) { return ui::FilaTarjeta{{}, m.nombreCompleto(), subtituloStockBajo(m), {}}; }, this);
     lista_->setModel(modelo_);
     lista_->setItemDelegate(new DelegadoStockBajo(lista_));
     v->addWidget(lista_, 1);
@@ -134,13 +110,14 @@ PestanaResumen::PestanaResumen(QWidget* parent) : QWidget(parent) {
 
 void PestanaResumen::actualizar() {
     const ResumenInventario r = resumenInventario(materiales, movimientos, qclock::now());
-    const QColor coral(tema::coral);
-    ponerCaja(cajas_[0], ::tr("Materials", "Materiales"), QString::number(r.materiales), Qt::white);
-    ponerCaja(cajas_[1], ::tr("Total stock", "Stock total"), fmtNum(r.stockTotal) + QStringLiteral(" lb"), Qt::white);
+    using tema::blanco, tema::coral;
+    ponerCaja(cajas_[0], ::tr("Materials", "Materiales"), QString::number(r.materiales), blanco);
+    ponerCaja(cajas_[1], ::tr("Total stock", "Stock total"), fmtNum(r.stockTotal) + QStringLiteral(" lb"), blanco);
+    // The dark navy of the seed when nothing is low.
     ponerCaja(cajas_[2], QStringLiteral("Low stock"), QString::number(r.bajos.size()),
-              r.bajos.isEmpty() ? QColor(kNavy) : coral);
-    ponerCaja(cajas_[3], QStringLiteral("Movements today"), QString::number(r.movimientosHoy), Qt::white);
-    ponerCaja(cajas_[4], QStringLiteral("Stock in today"), fmtNum(r.entradasHoy) + QStringLiteral(" lb"), Qt::white);
+              r.bajos.isEmpty() ? tema::semilla : coral);
+    ponerCaja(cajas_[3], QStringLiteral("Movements today"), QString::number(r.movimientosHoy), blanco);
+    ponerCaja(cajas_[4], QStringLiteral("Stock in today"), fmtNum(r.entradasHoy) + QStringLiteral(" lb"), blanco);
     ponerCaja(cajas_[5], ::tr("Stock out today", "Salidas de hoy"), fmtNum(r.salidasHoy) + QStringLiteral(" lb"), coral);
     const bool hay = !r.bajos.isEmpty();
     titulo_->setText(::tr("Low stock materials", "Materiales con stock bajo"));

@@ -1,6 +1,6 @@
 #include "inventory/resumen/pintura.h"
 
-#include "core/iconos.h"
+#include "ui/iconos.h"
 #include "ui/tema.h"
 
 #include <QPainter>
@@ -12,7 +12,7 @@ void fondoTarjeta(QPainter* p, const QRect& r) {
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     p->setPen(Qt::NoPen);
-    p->setBrush(QColor(tema::tarjeta));
+    p->setBrush(tema::color(tema::tarjeta));
     p->drawRoundedRect(QRectF(r), 12, 12);
     p->restore();
 }
@@ -25,10 +25,10 @@ void aviso(QPainter* p, const QRectF& r) {
     tri.lineTo(r.right() - r.width() * 0.04, r.bottom() - r.height() * 0.1);
     tri.lineTo(r.left() + r.width() * 0.04, r.bottom() - r.height() * 0.1);
     tri.closeSubpath();
-    p->setPen(QPen(QColor(tema::coral), r.width() * 0.06, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p->setBrush(QColor(tema::coral));
+    p->setPen(QPen(tema::color(tema::coral), r.width() * 0.06, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p->setBrush(tema::color(tema::coral));
     p->drawPath(tri);
-    p->setPen(QPen(QColor(tema::tarjeta), r.width() * 0.09, Qt::SolidLine, Qt::RoundCap));
+    p->setPen(QPen(tema::color(tema::tarjeta), r.width() * 0.09, Qt::SolidLine, Qt::RoundCap));
     const double x = r.center().x();
     p->drawLine(QPointF(x, r.top() + r.height() * 0.38), QPointF(x, r.top() + r.height() * 0.62));
     p->drawPoint(QPointF(x, r.top() + r.height() * 0.76));
@@ -44,14 +44,14 @@ void tarjetaConAviso(QPainter* p, const QRect& r, const QString& titulo, const Q
     f.setBold(true);
     f.setPointSizeF(10.5);
     p->setFont(f);
-    p->setPen(Qt::white);
+    p->setPen(tema::color(tema::blanco));
     const QFontMetrics fm(f);
     p->drawText(QRect(texto.left(), texto.top(), texto.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                 fm.elidedText(titulo, Qt::ElideRight, texto.width()));
     f.setBold(false);
     f.setPointSizeF(9);
     p->setFont(f);
-    p->setPen(QColor(255, 255, 255, 170));
+    p->setPen(tema::color(tema::blanco, 0.67));
     const QFontMetrics fs(f);
     p->drawText(QRect(texto.left(), texto.top() + fm.height() + 4, texto.width(), fs.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, fs.elidedText(subtitulo, Qt::ElideRight, texto.width()));
@@ -70,9 +70,9 @@ void avatarMaquina(QPainter* p, const QRect& r, const QPixmap& foto) {
         p->drawPixmap(destino, foto);
     } else {
         p->setPen(Qt::NoPen);
-        p->setBrush(QColor(tema::barra));
+        p->setBrush(tema::color(tema::semilla));
         p->drawPath(disco);
-        iconos::icono(iconos::Tipo::Fabrica, Qt::white, 22).paint(p, r.adjusted(r.width() / 4, r.height() / 4,
+        iconos::icono(iconos::Tipo::Fabrica, tema::color(tema::blanco), 22).paint(p, r.adjusted(r.width() / 4, r.height() / 4,
                                                                                   -r.width() / 4, -r.height() / 4));
     }
     p->restore();

@@ -19,6 +19,15 @@ namespace prueba {
 
 using Partes = QList<std::pair<QString, QByteArray>>;
 
+inline void escribir(QuaZip& z, const Partes& partes) {
+    for (const auto& [nombre, datos] : partes) {
+        QuaZipFile f(&z);
+        f.open(QIODevice::WriteOnly, QuaZipNewInfo(nombre));
+        f.write(datos);
+        f.close();
+    }
+}
+
 // A zip of the parts as given, deflated.
 inline QByteArray zip(const Partes& partes) {
     QByteArray out;
@@ -26,12 +35,7 @@ inline QByteArray zip(const Partes& partes) {
     buf.open(QIODevice::WriteOnly);
     QuaZip z(&buf);
     z.open(QuaZip::mdCreate);
-    for (const auto& [nombre, datos] : partes) {
-        QuaZipFile f(&z);
-        f.open(QIODevice::WriteOnly, QuaZipNewInfo(nombre));
-        f.write(datos);
-        f.close();
-    }
+    escribir(z, partes);
     z.close();
     return out;
 }
@@ -44,12 +48,7 @@ inline QByteArray zipQueMiente(const Partes& partes, const QString& nombre, cons
     buf.open(QIODevice::WriteOnly);
     QuaZip z(&buf);
     z.open(QuaZip::mdCreate);
-    for (const auto& [n, datos] : partes) {
-        QuaZipFile f(&z);
-        f.open(QIODevice::WriteOnly, QuaZipNewInfo(n));
-        f.write(datos);
-        f.close();
-    }
+    escribir(z, partes);
     // Raw deflate of the real data, written as it is.
     z_stream s{};
     deflateInit2(&s, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
