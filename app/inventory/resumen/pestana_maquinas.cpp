@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kRolLineas = Qt::UserRole + 1;
+constexpr int kPieLista = 84;
 constexpr int kRolFoto = Qt::UserRole + 2;
 
 // A decoded photo kept while the machine's first photo is the same bytes.
@@ -109,12 +110,6 @@ private:
 
 namespace {
 
-// The list ends above the floating "New Material" button, which would cover its last card.
-class VistaSecciones : public QTreeView {
-public:
-    explicit VistaSecciones(QWidget* parent) : QTreeView(parent) { setViewportMargins(0, 0, 0, 84); }
-};
-
 class DelegadoPorMaquina : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -187,14 +182,15 @@ public:
 PestanaMaquinas::PestanaMaquinas(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pestanaPorMaquina"));
     auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 10, 0, 0);
+    // The list ends above the floating "New Material" button, which would cover its last card.
+    v->setContentsMargins(0, 10, 0, kPieLista);
     vacio_ = new QLabel(this);
     vacio_->setObjectName(QStringLiteral("textoSinSalidas"));
     vacio_->setAlignment(Qt::AlignCenter);
     vacio_->setStyleSheet(tema::hoja(QStringLiteral("color: @blanco/0.55; font-size: 11pt;")));
     v->addWidget(vacio_, 1);
 
-    vista_ = new VistaSecciones(this);
+    vista_ = new QTreeView(this);
     vista_->setObjectName(QStringLiteral("listaPorMaquina"));
     vista_->setHeaderHidden(true);
     vista_->setRootIsDecorated(false);

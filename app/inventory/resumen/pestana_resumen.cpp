@@ -18,12 +18,6 @@
 namespace {
 
 
-// The list ends above the floating "New Material" button, which would cover its last card.
-class VistaStockBajo : public QListView {
-public:
-    explicit VistaStockBajo(QWidget* parent) : QListView(parent) { setViewportMargins(0, 0, 0, 84); }
-};
-
 class DelegadoStockBajo : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -71,7 +65,8 @@ QFrame* PestanaResumen::_caja(const QString& etiqueta, const QString& valor, QRg
 PestanaResumen::PestanaResumen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pestanaResumen"));
     auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(16, 16, 16, 0);
+    // The list ends above the floating "New Material" button, which would cover its last card.
+    v->setContentsMargins(16, 16, 16, 84);
     v->setSpacing(12);
     auto* rejilla = new QGridLayout;
     rejilla->setSpacing(12);
@@ -92,7 +87,7 @@ PestanaResumen::PestanaResumen(QWidget* parent) : QWidget(parent) {
     titulo_->setStyleSheet(tema::hoja(QStringLiteral("font-size: 12pt; font-weight: bold; color: @blanco; padding-top: 6px;")));
     v->addWidget(titulo_);
 
-    lista_ = new VistaStockBajo(this);
+    lista_ = new QListView(this);
     lista_->setObjectName(QStringLiteral("listaStockBajo"));
     lista_->setFrameShape(QFrame::NoFrame);
     lista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
