@@ -1,6 +1,6 @@
 // The import from the main screen: the file chosen, the materials added and saved, the
 // message after the rebuild.
-#include "../almacen.h"
+#include "../inventario_solo.h"
 
 #include "inventory/documentos/archivo_importacion.h"
 
@@ -23,11 +23,11 @@ files::PickResult archivo(const QString& nombre, const QByteArray& bytes) {
     return r;
 }
 
-class Importar : public kit::Almacen {
+class Importar : public kit::InventarioSolo {
 protected:
     void TearDown() override {
         usarElegirArchivo(nullptr);
-        kit::Almacen::TearDown();
+        kit::InventarioSolo::TearDown();
     }
     // Runs the import and gives the message of its dialog.
     QString importar(files::PickResult r) {

@@ -1,5 +1,5 @@
 // The sample-data offer of a new main screen.
-#include "../almacen.h"
+#include "../inventario_solo.h"
 
 #include "prefs/prefs.h"
 #include "ui/avisos.h"
@@ -11,15 +11,15 @@ using kit::esperarQue;
 
 namespace {
 
-class MuestraPantalla : public kit::Almacen {
+class MuestraPantalla : public kit::InventarioSolo {
 protected:
     void SetUp() override {
-        kit::Almacen::SetUp();
+        kit::InventarioSolo::SetUp();
         prefs::remove(QStringLiteral("muestra_ofrecida_acme"));
     }
     void TearDown() override {
         if (!antes_.isEmpty()) qputenv("QUARNEL_PREFS_FILE", antes_);
-        kit::Almacen::TearDown();
+        kit::InventarioSolo::TearDown();
     }
     DialogoBase* pregunta() {
         DialogoBase* d = nullptr;

@@ -1,4 +1,4 @@
-#include "../almacen.h"
+#include "../inventario_solo.h"
 
 #include "inventory/documentos/dialogo_respaldo.h"
 #include "inventory/reglas/respaldo.h"
@@ -9,10 +9,10 @@
 
 using kit::esperarQue;
 
-class RespaldoPantalla : public kit::Almacen {
+class RespaldoPantalla : public kit::InventarioSolo {
 protected:
     void SetUp() override {
-        kit::Almacen::SetUp();
+        kit::InventarioSolo::SetUp();
         sinBaseDatos();
     }
 };

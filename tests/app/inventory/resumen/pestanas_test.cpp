@@ -1,5 +1,5 @@
 // The summary and by-machine tabs on the main screen.
-#include "../almacen.h"
+#include "../inventario_solo.h"
 
 #include "inventory/resumen/pestana_maquinas.h"
 #include "inventory/resumen/pestana_resumen.h"
@@ -28,10 +28,10 @@ QString valor(QWidget* w, const char* caja) {
 
 }  // namespace
 
-class Pestanas : public kit::Almacen {
+class Pestanas : public kit::InventarioSolo {
 protected:
     void SetUp() override {
-        kit::Almacen::SetUp();
+        kit::InventarioSolo::SetUp();
         sinBaseDatos();
     }
 };

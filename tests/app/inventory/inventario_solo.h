@@ -1,5 +1,5 @@
 #pragma once
-// The main screen of a signed-in user on its own, over the kit's company: shown once the
+// The main screen of a signed-in user on its own (no root, no sign-in), over the kit's company: shown once the
 // listeners have brought the lists of the database (as after sign-in, which loads everything
 // first), or without any database, when a test sets the lists itself and calls reconstruir()
 // for a snapshot.
@@ -14,7 +14,7 @@
 
 namespace kit {
 
-class Almacen : public Pantallas {
+class InventarioSolo : public Pantallas {
 protected:
     std::unique_ptr<PantallaInventario> pantalla;
 
