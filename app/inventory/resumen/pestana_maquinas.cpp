@@ -21,9 +21,9 @@ constexpr int kRolLineas = Qt::UserRole + 1;
 constexpr int kPieLista = 84;
 constexpr int kRolFoto = Qt::UserRole + 2;
 
-// A decoded photo kept while the machine's first photo is the same bytes.
+// A decoded photo kept while the machine's first photo is the same.
 struct FotoGuardada {
-    QByteArray bytes;
+    Foto foto;
     QPixmap imagen;
 };
 
@@ -47,15 +47,15 @@ public:
         for (const auto& s : secciones_) {
             const auto maq = porNombre.value(s.clave.trimmed().toLower());
             if (!maq || maq->fotos.isEmpty()) continue;
-            const QByteArray& b = maq->fotos.first();
+            const Foto& f = maq->fotos.first();
             auto previa = fotos_.constFind(s.clave);
-            if (previa != fotos_.constEnd() && previa->bytes.constData() == b.constData() && previa->bytes.size() == b.size()) {
+            if (previa != fotos_.constEnd() && previa->foto == f) {
                 fotos.insert(s.clave, *previa);
                 continue;
             }
             QPixmap px;
-            if (px.loadFromData(b)) px = px.scaled(88, 88, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            fotos.insert(s.clave, {b, px});
+            if (px.loadFromData(f.bytes())) px = px.scaled(88, 88, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            fotos.insert(s.clave, {f, px});
         }
         fotos_ = std::move(fotos);
         endResetModel();
