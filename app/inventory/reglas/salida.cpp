@@ -29,6 +29,27 @@ ListaMoldes filtrarMoldes(const QString& texto) {
     return r;
 }
 
+ListaMoldes filtrarMoldesCatalogo(const QString& texto) {
+    const QString t = texto.trimmed().toLower();
+    if (t.isEmpty()) return listaMoldes;
+    ListaMoldes r;
+    for (const auto& k : listaMoldes)
+        if (k->codigo.toLower().contains(t) || k->numeroMolde.toLower().contains(t) || k->nombre.toLower().contains(t))
+            r << k;
+    return r;
+}
+
+QString ubicacionMolde(const Molde& k) {
+    if (k.estado == EstadoMolde::enMaquina && !k.maquina.isEmpty())
+        return tr(QStringLiteral("On machine"), QStringLiteral("En máquina")) + QStringLiteral(": ") + k.maquina;
+    if (!k.rack.isEmpty()) {
+        QString s = k.estado + QStringLiteral(" \u00B7 Rack ") + k.rack;
+        if (!k.posicion.isEmpty()) s += QStringLiteral(" \u00B7 ") + k.posicion;
+        return s;
+    }
+    return k.estado;
+}
+
 bool moldeEnOtraMaquina(const Molde& k, const QString& maquinaTexto) {
     return k.estado == EstadoMolde::enMaquina && !k.maquina.isEmpty() &&
            k.maquina.toLower() != maquinaTexto.trimmed().toLower();

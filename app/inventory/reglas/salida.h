@@ -45,6 +45,12 @@ struct FilaMaquina {
 };
 FilaMaquina filaMaquinaSalida(const Maquina& m);
 
+// The mould picker: every mould for a blank search, else those whose code, mould number or
+// name contains it (the client is not searched).
+ListaMoldes filtrarMoldesCatalogo(const QString& texto);
+// The picker row's second line: the machine it is on, else its state and rack, else its state.
+QString ubicacionMolde(const Molde& k);
+
 // What was typed, and the questions already accepted while the dialog stays open.
 struct FormularioSalida {
     QString tipo = QStringLiteral("OUT");

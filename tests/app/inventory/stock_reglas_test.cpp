@@ -336,6 +336,26 @@ TEST_F(StockReglas, LineasDeEstadoYFilasDeLasListas) {
     EXPECT_EQ(filtrarMoldes("acme").size(), 1);  // the client is searched here
 }
 
+TEST_F(StockReglas, SelectorDeMoldes) {
+    planta();
+    listaMoldes[2]->cliente = "Tabasco";
+    auto ab = molde("AB0009", "Lid");
+    ab->rack = "R1";
+    listaMoldes << ab;
+    QStringList f;
+    for (const auto& k : filtrarMoldesCatalogo(" aB ")) f << k->codigo;
+    EXPECT_EQ(f, QStringList({"TA0001", "AB0009"}));  // Tabla by name, AB0009 by code, not the client
+    EXPECT_EQ(filtrarMoldesCatalogo("  ").size(), listaMoldes.size());
+
+    EXPECT_EQ(ubicacionMolde(*listaMoldes[0]), "On machine: M-02");
+    EXPECT_EQ(ubicacionMolde(*listaMoldes[3]), "On machine");  // on no machine: its state
+    EXPECT_EQ(ubicacionMolde(*ab), "In rack \u00B7 Rack R1");
+    ab->posicion = "3";
+    EXPECT_EQ(ubicacionMolde(*ab), "In rack \u00B7 Rack R1 \u00B7 3");
+    idiomaActual = "es";
+    EXPECT_EQ(ubicacionMolde(*listaMoldes[0]), "En máquina: M-02");
+}
+
 class AplicarSalida : public StockReglas {
 protected:
     std::shared_ptr<MaterialAlmacen> abs = std::make_shared<MaterialAlmacen>("AB0001", "ABS", 100, "2026-01-01");
