@@ -33,3 +33,10 @@ ListaMaquinas maquinasConMoldeFuera(const QString& codigoMolde, const QString& m
         if (m->nombre.trimmed().toLower() != destino && m->usoMoldeCodigo == codigoMolde) r << m;
     return r;
 }
+
+void limpiarMoldeDeOtrasMaquinas70(const Molde& k, const QString& maquina) {
+    for (const auto& m : maquinasConMoldeFuera(k.codigo, maquina, listaMaquinas)) {
+        m->usoMoldeCodigo.clear();
+        Nube::guardarMaquina(*m);
+    }
+}

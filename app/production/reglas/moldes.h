@@ -14,3 +14,7 @@ QString _siguienteCodigoMolde(const QString& texto);
 // The machines of the list, other than the named one (trimmed, case ignored), whose
 // usoMoldeCodigo is exactly the mould's code.
 ListaMaquinas maquinasConMoldeFuera(const QString& codigoMolde, const QString& maquina, const ListaMaquinas& maquinas);
+
+// Takes the mould off every other machine that lists it: their usoMoldeCodigo emptied and each
+// saved (gated, not awaited). The mould itself and the receiving machine are the caller's.
+void limpiarMoldeDeOtrasMaquinas70(const Molde& k, const QString& maquina);

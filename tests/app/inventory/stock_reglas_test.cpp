@@ -91,6 +91,12 @@ TEST_F(StockReglas, MaquinasQueTienenElMoldeFueraDeLaQueLoRecibe) {
     QStringList nombres;
     for (const auto& m : maquinasConMoldeFuera("K1", "M-02", listaMaquinas)) nombres << m->nombre;
     EXPECT_EQ(nombres, QStringList({"M-01", "M-04"}));
+
+    limpiarMoldeDeOtrasMaquinas70(*molde("K1"), "m-02");
+    EXPECT_TRUE(listaMaquinas[0]->usoMoldeCodigo.isEmpty());
+    EXPECT_EQ(listaMaquinas[1]->usoMoldeCodigo, "K1");
+    EXPECT_EQ(listaMaquinas[2]->usoMoldeCodigo, "k1");
+    EXPECT_TRUE(listaMaquinas[0]->enUso);  // only the mould code goes
 }
 
 TEST_F(StockReglas, CantidadDeEntrada) {
