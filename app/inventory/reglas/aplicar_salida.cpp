@@ -1,7 +1,6 @@
 #include "inventory/reglas/aplicar_salida.h"
 
 #include "core/formato.h"
-#include "production/reglas/moldes.h"
 #include "production/vocabulario.h"
 
 PlanSalida planSalida(const CapturaSalida& c, const std::shared_ptr<MaterialAlmacen>& material, const QString& usuario,
@@ -26,12 +25,7 @@ PlanSalida planSalida(const CapturaSalida& c, const std::shared_ptr<MaterialAlma
                 r.plan.push_back(cambio::AgregarMolde{r.molde});
             }
             if (r.molde) {
-                for (const auto& otra : maquinasConMoldeFuera(r.molde->codigo, c.maquina, listaMaquinas)) {
-                    Maquina sin = *otra;
-                    sin.usoMoldeCodigo.clear();
-                    r.plan.push_back(cambio::PonerMaquina{otra, std::move(sin)});
-                    r.plan.push_back(cambio::GuardarMaquina{otra});
-                }
+                r.plan.push_back(cambio::SoltarMoldeEnOtras{r.molde, c.maquina});
                 Molde k = *r.molde;
                 k.estado = EstadoMolde::enMaquina;
                 k.maquina = c.maquina;

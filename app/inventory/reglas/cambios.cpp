@@ -1,6 +1,7 @@
 #include "inventory/reglas/cambios.h"
 
 #include "core/nube.h"
+#include "production/vocabulario.h"
 
 namespace {
 template <class... F>
@@ -25,6 +26,7 @@ void aplicarPlan(const Plan& plan) {
                        [](const cambio::GuardarMolde& p) { Nube::guardarMolde(*p.molde); },
                        [](const cambio::GuardarMaquina& p) { Nube::guardarMaquina(*p.maquina); },
                        [](const cambio::BorrarSoloMaterial& p) { Nube::borrarSoloMaterial(p.codigo); },
+                       [](const cambio::SoltarMoldeEnOtras& p) { limpiarMoldeDeOtrasMaquinas70(*p.molde, p.maquina); },
                    },
                    c);
 }

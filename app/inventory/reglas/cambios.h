@@ -24,12 +24,14 @@ struct GuardarMovimiento { std::shared_ptr<Movimiento> movimiento; };
 struct GuardarMolde { std::shared_ptr<Molde> molde; };
 struct GuardarMaquina { std::shared_ptr<Maquina> maquina; };
 struct BorrarSoloMaterial { QString codigo; };
+// Every other machine than the named one lets go of the mould, and is saved.
+struct SoltarMoldeEnOtras { std::shared_ptr<Molde> molde; QString maquina; };
 }  // namespace cambio
 
 using Cambio = std::variant<cambio::PonerMaterial, cambio::PonerMolde, cambio::PonerMaquina, cambio::AgregarMaterial,
                             cambio::AgregarMolde, cambio::InsertarMovimiento, cambio::GuardarMaterial,
                             cambio::GuardarMovimiento, cambio::GuardarMolde, cambio::GuardarMaquina,
-                            cambio::BorrarSoloMaterial>;
+                            cambio::BorrarSoloMaterial, cambio::SoltarMoldeEnOtras>;
 using Plan = std::vector<Cambio>;
 
 // Carries out every step in order: the lists in memory, then each save as it comes.

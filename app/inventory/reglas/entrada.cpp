@@ -5,7 +5,7 @@
 #include <cmath>
 
 std::optional<double> leerCantidadPositiva(const QString& texto) {
-    const auto v = leerDecimal(texto);
+    const auto v = decimalDeFormulario(texto);
     if (!v || !std::isfinite(*v) || *v <= 0) return std::nullopt;
     return v;
 }

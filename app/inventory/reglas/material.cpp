@@ -18,7 +18,7 @@ QString _siguienteCodigo(const QString& nombre, const ListaMateriales& lista) {
     for (const auto& m : lista) {
         documentos.insert(Nube::_idSeguro(m->codigo));
         if (m->codigo.size() < 6 || !m->codigo.toUpper().startsWith(prefijo)) continue;
-        const auto v = leerEntero(QStringView(m->codigo).mid(2));
+        const auto v = enteroDeFormulario(QStringView(m->codigo).mid(2));
         // A number with no successor is no number to follow.
         if (v && *v < std::numeric_limits<std::int64_t>::max() && *v > n) n = *v;
     }
@@ -58,7 +58,7 @@ const QString kCantidadInvalida = QStringLiteral("Enter a valid quantity");
 // Stock and minimum: empty is 0; any other text must read as a number.
 std::optional<double> leerCantidad(const QString& texto) {
     if (texto.trimmed().isEmpty()) return 0.0;
-    return leerDecimal(texto);
+    return decimalDeFormulario(texto);
 }
 
 // The code the record ends with, but for the automatic one of a new material (none then).
@@ -129,7 +129,7 @@ PlanMaterial planMaterial(const CamposMaterial& campos, const CamposMaterial& in
     texto(&CamposMaterial::nota, &MaterialAlmacen::nota);
     if (cambio(&CamposMaterial::stock)) v.cantidad = leerCantidad(campos.stock).value_or(0);
     if (cambio(&CamposMaterial::minimo)) v.stockMinimo = leerCantidad(campos.minimo).value_or(0);
-    if (cambio(&CamposMaterial::temperatura)) v.tempSecado = leerDecimal(campos.temperatura);
+    if (cambio(&CamposMaterial::temperatura)) v.tempSecado = decimalDeFormulario(campos.temperatura);
 
     if (nuevo) {
         v.fecha = hoy.toString(QStringLiteral("yyyy-MM-dd"));

@@ -143,7 +143,7 @@ PasoSalida revisarSalida(const FormularioSalida& f, const RespuestasSalida& r, d
     if (aMaquina && maquina.isEmpty()) return error(QStringLiteral("Machine is required"));
     if (!aMaquina && destino.isEmpty()) return error(QStringLiteral("Transferred to is required"));
     if (orden.isEmpty()) return error(QStringLiteral("Order number is required"));
-    const auto requiere = leerDecimal(f.requiere);
+    const auto requiere = decimalDeFormulario(f.requiere);
     if (!requiere) return error(QStringLiteral("Order requires (lb) is required"));
     const double rq = *requiere;
     if (aMaquina && stock < rq && !r.faltanteOrden)

@@ -3,11 +3,10 @@
 #include "core/formato.h"
 #include "inventory/reglas/cambios.h"
 
+#include "espera.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace prueba {
 
@@ -36,10 +35,13 @@ inline QString lineaDe(const Cambio& c) {
                 return QStringLiteral("+movimiento %1 %2").arg(p.movimiento->tipo, fmtNum(p.movimiento->cantidad));
             },
             [](const cambio::GuardarMaterial& p) { return QStringLiteral("guardar material %1").arg(p.material->codigo); },
-            [](const cambio::GuardarMovimiento& p) { return QStringLiteral("guardar movimiento"); },
+            [](const cambio::GuardarMovimiento&) { return QStringLiteral("guardar movimiento"); },
             [](const cambio::GuardarMolde& p) { return QStringLiteral("guardar molde %1").arg(p.molde->codigo); },
             [](const cambio::GuardarMaquina& p) { return QStringLiteral("guardar maquina %1").arg(p.maquina->nombre); },
             [](const cambio::BorrarSoloMaterial& p) { return QStringLiteral("borrar material %1").arg(p.codigo); },
+            [](const cambio::SoltarMoldeEnOtras& p) {
+                return QStringLiteral("soltar molde %1 fuera de %2").arg(p.molde->codigo, p.maquina);
+            },
         },
         c);
 }

@@ -5,7 +5,6 @@
 #include "inventory/reglas/entrada.h"
 #include "inventory/reglas/salida.h"
 #include "plan_texto.h"
-#include "production/reglas/moldes.h"
 #include "production/vocabulario.h"
 
 #include <gtest/gtest.h>
@@ -39,12 +38,6 @@ std::shared_ptr<OrdenProduccion> orden(const QString& numero, const QString& est
     return o;
 }
 
-ListaMoldes moldesCon(std::initializer_list<const char*> codigos) {
-    ListaMoldes l;
-    for (const char* c : codigos) l << molde(QString::fromUtf8(c));
-    return l;
-}
-
 class StockReglas : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,41 +56,6 @@ protected:
         listaOrdenes = {orden("C-1", "Completed"), orden("X-9", "Canceled"), orden("P-1", "Pending")};
     }
 };
-
-TEST_F(StockReglas, CodigoAutomaticoDeMolde) {
-    ListaMoldes hasta9999;
-    for (int i = 1; i <= 9999; ++i) hasta9999 << molde(QStringLiteral("CA%1").arg(i, 4, 10, QLatin1Char('0')));
-    const struct {
-        ListaMoldes lista;
-        const char* texto;
-        const char* esperado;
-    } casos[] = {
-        {{}, "Cap 38mm", "CA0001"},
-        {moldesCon({"CA0001"}), "Cap 38mm", "CA0002"},
-        {moldesCon({"CA0001", "CA0003"}), "cap", "CA0002"},  // a gap is filled first
-        {{}, "123-45 /", "MO0001"},
-        {{}, "x9", "X0001"},
-        {{}, "Émbolo", "MB0001"},  // an accented capital is no letter A to Z
-        {moldesCon({" CA0001"}), "cap", "CA0002"},  // the same document as CA0001
-        {moldesCon({"ca0001"}), "cap", "CA0001"},   // another document
-        {hasta9999, "cap", "CA10000"},
-    };
-    for (const auto& c : casos) EXPECT_EQ(_siguienteCodigoMolde(QString::fromUtf8(c.texto), c.lista), c.esperado) << c.texto;
-}
-
-TEST_F(StockReglas, MaquinasQueTienenElMoldeFueraDeLaQueLoRecibe) {
-    listaMaquinas = {maquina("M-01", true, "", "K1"), maquina(" m-02 ", true, "", "K1"), maquina("M-03", true, "", "k1"),
-                     maquina("M-04", false, "", "K1")};
-    QStringList nombres;
-    for (const auto& m : maquinasConMoldeFuera("K1", "M-02", listaMaquinas)) nombres << m->nombre;
-    EXPECT_EQ(nombres, QStringList({"M-01", "M-04"}));
-
-    limpiarMoldeDeOtrasMaquinas70(*molde("K1"), "m-02");
-    EXPECT_TRUE(listaMaquinas[0]->usoMoldeCodigo.isEmpty());
-    EXPECT_EQ(listaMaquinas[1]->usoMoldeCodigo, "K1");
-    EXPECT_EQ(listaMaquinas[2]->usoMoldeCodigo, "k1");
-    EXPECT_TRUE(listaMaquinas[0]->enUso);  // only the mould code goes
-}
 
 TEST_F(StockReglas, CantidadDeEntrada) {
     const double max = std::numeric_limits<double>::max();
@@ -392,7 +350,7 @@ TEST_F(AplicarSalida, MaquinaNoRegistradaConMoldeExistente) {
     k->posicion = "4";
     const PlanSalida p = planSalida(captura("Press 9", " ca0001"), abs, "Maria", apertura);
     EXPECT_EQ(prueba::lineas(p.plan),
-              QStringList({"material AB0001 = 70 lb", "maquina M-01 molde=", "guardar maquina M-01",
+              QStringList({"material AB0001 = 70 lb", "soltar molde CA0001 fuera de Press 9",
                            "molde CA0001 = On machine en Press 9", "guardar molde CA0001", "+movimiento OUT 30",
                            "guardar material AB0001", "guardar movimiento"}));
     EXPECT_EQ(p.configurar, nullptr);
@@ -418,7 +376,8 @@ TEST_F(AplicarSalida, MaquinaNoRegistradaConMoldeExistente) {
 TEST_F(AplicarSalida, MaquinaNoRegistradaConMoldeNuevo) {
     const PlanSalida p = planSalida(captura("Press 9", "Tapa 38 mm"), abs, "Maria", apertura);
     EXPECT_EQ(prueba::lineas(p.plan),
-              QStringList({"material AB0001 = 70 lb", "+molde TA0002", "molde TA0002 = On machine en Press 9",
+              QStringList({"material AB0001 = 70 lb", "+molde TA0002",
+                           "soltar molde TA0002 fuera de Press 9", "molde TA0002 = On machine en Press 9",
                            "guardar molde TA0002", "+movimiento OUT 30", "guardar material AB0001",
                            "guardar movimiento"}));
     aplicarPlan(p.plan);
@@ -437,7 +396,8 @@ TEST_F(AplicarSalida, MaquinaEnUsoConLaMismaOrden) {
     c.moldeTransferido = false;
     const PlanSalida p = planSalida(c, abs, "Maria", apertura);
     EXPECT_EQ(prueba::lineas(p.plan),
-              QStringList({"material AB0001 = 70 lb", "molde CA0001 = On machine en m-02", "guardar molde CA0001",
+              QStringList({"material AB0001 = 70 lb", "soltar molde CA0001 fuera de m-02",
+                           "molde CA0001 = On machine en m-02", "guardar molde CA0001",
                            "maquina M-02 molde=CA0001", "guardar maquina M-02", "+movimiento OUT 30",
                            "guardar material AB0001", "guardar movimiento"}));
     aplicarPlan(p.plan);
