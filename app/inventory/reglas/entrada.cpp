@@ -10,11 +10,11 @@ std::optional<double> leerCantidadPositiva(const QString& texto) {
     return v;
 }
 
+bool nuevoStockValido(double stock, double delta) { return !std::isfinite(stock) || std::isfinite(stock + delta); }
+
 std::optional<double> revisarEntrada(const QString& texto, double stock) {
     const auto q = leerCantidadPositiva(texto);
-    if (!q) return std::nullopt;
-    // A sum that overflows is no stock; a stored stock that is no number already is not refused.
-    if (std::isfinite(stock) && !std::isfinite(stock + *q)) return std::nullopt;
+    if (!q || !nuevoStockValido(stock, *q)) return std::nullopt;
     return q;
 }
 

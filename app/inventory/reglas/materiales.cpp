@@ -25,7 +25,7 @@ LineasTarjeta lineasTarjeta(const MaterialAlmacen& m, bool puedeEditar) {
     l.codigoUbicacion = m.codigo + QStringLiteral(" - ") + m.ubicacion;
     l.lote = m.lote.isEmpty() ? QString() : QStringLiteral("Batch: ") + m.lote;
     l.stock = fmtNum(m.cantidad) + QStringLiteral(" lb");
-    l.colorStock = bajo ? kColorStockBajo : kColorStockNormal;
+    l.bajo = bajo;
     l.botones = puedeEditar;
     return l;
 }

@@ -3,7 +3,6 @@
 #include "core/listas.h"
 
 #include <QString>
-#include <cstdint>
 
 // Low on stock: a minimum above 0 and a stock at or below it.
 bool esStockBajo(const MaterialAlmacen& m);
@@ -18,11 +17,9 @@ struct LineasTarjeta {
     QString insignia;         // "LOW STOCK" when low, else empty
     QString codigoUbicacion;  // code, " - ", location (also when the location is empty)
     QString lote;             // "Batch: <lot>", empty when there is no lot
-    QString stock;            // "<n> lb"
-    std::uint32_t colorStock; // coral when low, white otherwise
+    QString stock;            // "<n> lb", in coral when low
+    bool bajo;
     bool botones;             // Stock In / Stock Out
 };
-inline constexpr std::uint32_t kColorStockBajo = 0xFFF0564C;
-inline constexpr std::uint32_t kColorStockNormal = 0xFFFFFFFF;
 
 LineasTarjeta lineasTarjeta(const MaterialAlmacen& m, bool puedeEditar);

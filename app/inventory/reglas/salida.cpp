@@ -60,9 +60,9 @@ LineaEstado estadoMaquinaSalida(const QString& maquinaTexto) {
     if (!m)
         return {tr(QStringLiteral("Not in the Machines registry yet: it will be saved as typed."),
                    QStringLiteral("Aún no está en el registro de Máquinas: se guardará como se escribió.")),
-                kColorTenue, false};
-    if (m->enUso) return {m->textoUso(), kColorRojo, true};
-    return {QStringLiteral("Available"), kColorVerdeSalida, true};
+                Tono::Tenue, false};
+    if (m->enUso) return {m->textoUso(), Tono::Alerta, true};
+    return {QStringLiteral("Available"), Tono::Bien, true};
 }
 
 QString tituloMolde(const Molde& k) {
@@ -76,14 +76,14 @@ LineaEstado estadoMoldeSalida(const QString& moldeTexto, const QString& maquinaT
     if (!k && !moldeTexto.trimmed().isEmpty())
         return {tr(QStringLiteral("New mold: it will be created in Molds, already On machine."),
                    QStringLiteral("Molde nuevo: se creará en Moldes, ya montado en la máquina.")),
-                kColorNaranjaSalida, false};
+                Tono::Nuevo, false};
     if (!k)
         return {tr(QStringLiteral("Required for stock out to a machine."),
                    QStringLiteral("Obligatorio para la salida a una máquina.")),
-                kColorTenue, false};
+                Tono::Tenue, false};
     if (moldeEnOtraMaquina(*k, maquinaTexto))
-        return {QStringLiteral("Already in use on machine ") + k->maquina, kColorRojo, true};
-    return {QStringLiteral("Selected: ") + tituloMolde(*k), kColorVerdeSalida, true};
+        return {QStringLiteral("Already in use on machine ") + k->maquina, Tono::Alerta, true};
+    return {QStringLiteral("Selected: ") + tituloMolde(*k), Tono::Bien, true};
 }
 
 FilaMolde filaMoldeSalida(const Molde& k, const QString& maquinaTexto) {
@@ -129,7 +129,7 @@ PasoSalida revisarSalida(const FormularioSalida& f, const RespuestasSalida& r, d
     const bool aMaquina = f.tipo == TipoMovimiento::salida;
     const auto q = leerCantidadPositiva(f.cantidad);
     // A difference that overflows is no stock either.
-    if (!q || (std::isfinite(stock) && !std::isfinite(stock - *q)))
+    if (!q || !nuevoStockValido(stock, -*q))
         return error(QStringLiteral("Enter a valid quantity"));
     if (*q > stock && !r.stockBajo)
         return pregunta(PreguntaSalida::StockBajo, QStringLiteral("Low stock"),

@@ -4,7 +4,6 @@
 #include "core/listas.h"
 
 #include <QString>
-#include <cstdint>
 
 // The mould the field names: a code first, else a mould number (lower case, the field trimmed).
 std::shared_ptr<Molde> buscarMolde(const QString& texto);
@@ -13,14 +12,11 @@ ListaMoldes filtrarMoldes(const QString& texto);
 // The mould is "On machine" on a machine other than the one typed.
 bool moldeEnOtraMaquina(const Molde& k, const QString& maquinaTexto);
 
-inline constexpr std::uint32_t kColorTenue = 0x99FFFFFF;
-inline constexpr std::uint32_t kColorRojo = 0xFFF0564C;
-inline constexpr std::uint32_t kColorVerdeSalida = 0xFF4CAF50;
-inline constexpr std::uint32_t kColorNaranjaSalida = 0xFFFF9800;
-
+// How a status line shows: dim grey, accent red, green, orange; the screen picks the colours.
+enum class Tono { Tenue, Alerta, Bien, Nuevo };
 struct LineaEstado {
     QString texto;
-    std::uint32_t color = kColorTenue;
+    Tono tono = Tono::Tenue;
     bool negrita = false;
 };
 // Under the machine field: not registered, its run, or "Available".

@@ -90,7 +90,7 @@ TEST_F(MaterialesReglas, LineasDeLaTarjeta) {
         const LineasTarjeta l = lineasTarjeta(*m, true);
         EXPECT_EQ(l.titulo, "ABS 750");
         EXPECT_EQ(l.insignia, c.bajo ? "LOW STOCK" : "");
-        EXPECT_EQ(l.colorStock, c.bajo ? kColorStockBajo : kColorStockNormal);
+        EXPECT_EQ(l.bajo, c.bajo);
         EXPECT_EQ(l.stock, c.stock);
         EXPECT_EQ(l.codigoUbicacion, QStringLiteral("AB0001 - ") + c.ubicacion);
         EXPECT_EQ(l.lote, QString::fromUtf8(c.lote).isEmpty() ? QString() : QStringLiteral("Batch: ") + c.lote);

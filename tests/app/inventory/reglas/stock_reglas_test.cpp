@@ -256,34 +256,34 @@ TEST_F(StockReglas, LineasDeEstadoYFilasDeLasListas) {
     const struct {
         const char* maq;
         const char* texto;
-        std::uint32_t color;
+        Tono tono;
     } maquinas[] = {
-        {"", "Not in the Machines registry yet: it will be saved as typed.", kColorTenue},
-        {"M-99", "Not in the Machines registry yet: it will be saved as typed.", kColorTenue},
-        {" m-01", "Available", kColorVerdeSalida},
-        {"M-02", "In use · Order #A-100 · Mold TA0001 · ABS 750", kColorRojo},
+        {"", "Not in the Machines registry yet: it will be saved as typed.", Tono::Tenue},
+        {"M-99", "Not in the Machines registry yet: it will be saved as typed.", Tono::Tenue},
+        {" m-01", "Available", Tono::Bien},
+        {"M-02", "In use · Order #A-100 · Mold TA0001 · ABS 750", Tono::Alerta},
     };
     for (const auto& c : maquinas) {
         const LineaEstado l = estadoMaquinaSalida(QString::fromUtf8(c.maq));
         EXPECT_EQ(l.texto, QString::fromUtf8(c.texto));
-        EXPECT_EQ(l.color, c.color);
+        EXPECT_EQ(l.tono, c.tono);
     }
     const struct {
         const char* mol;
         const char* maq;
         const char* texto;
-        std::uint32_t color;
+        Tono tono;
     } moldes[] = {
-        {"", "M-01", "Required for stock out to a machine.", kColorTenue},
-        {"nuevo", "M-01", "New mold: it will be created in Molds, already On machine.", kColorNaranjaSalida},
-        {"ta0001", "M-01", "Already in use on machine M-02", kColorRojo},
-        {"ta0001", " m-02 ", "Selected: TA0001 - Tabla (Mold # 12)", kColorVerdeSalida},
-        {"CA0002", "M-01", "Selected: CA0002 - Cap 2", kColorVerdeSalida},
+        {"", "M-01", "Required for stock out to a machine.", Tono::Tenue},
+        {"nuevo", "M-01", "New mold: it will be created in Molds, already On machine.", Tono::Nuevo},
+        {"ta0001", "M-01", "Already in use on machine M-02", Tono::Alerta},
+        {"ta0001", " m-02 ", "Selected: TA0001 - Tabla (Mold # 12)", Tono::Bien},
+        {"CA0002", "M-01", "Selected: CA0002 - Cap 2", Tono::Bien},
     };
     for (const auto& c : moldes) {
         const LineaEstado l = estadoMoldeSalida(QString::fromUtf8(c.mol), QString::fromUtf8(c.maq));
         EXPECT_EQ(l.texto, QString::fromUtf8(c.texto));
-        EXPECT_EQ(l.color, c.color);
+        EXPECT_EQ(l.tono, c.tono);
     }
     EXPECT_EQ(filaMoldeSalida(*listaMoldes[0], "M-01").detalle, "Already in use on machine M-02");
     EXPECT_TRUE(filaMoldeSalida(*listaMoldes[0], "M-01").enOtraMaquina);
