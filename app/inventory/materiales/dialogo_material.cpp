@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "clock/clock.h"
 #include "core/textos.h"
@@ -34,7 +35,7 @@ public:
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setMinimumHeight(420);
+        scroll->setMinimumHeight(160);
         auto* contenido = new QWidget(scroll);
         auto* v = new QVBoxLayout(contenido);
         v->setContentsMargins(0, 0, 8, 0);
@@ -83,6 +84,8 @@ public:
                      [self] { if (self) self->descartar(); });
         agregarBoton(::tr("Save", "Guardar"), QStringLiteral("botonGuardar"), {}, [self] { if (self) self->guardar(); },
                      true);
+        const int alto = padre ? padre->window()->height() : 800;
+        resize(std::max(minimumWidth(), sizeHint().width()), std::clamp(alto - 100, 420, 860));
         campos_.front().first->setFocus();
     }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "clock/clock.h"
 #include "core/formato.h"
@@ -62,6 +63,13 @@ void ponerLinea(QLabel* l, const LineaEstado& e) {
                          .arg(tema::css(colorDe(e.tono)), e.negrita ? QStringLiteral("bold") : QStringLiteral("normal")));
 }
 
+// The long forms open as tall as the window lets them; the form scrolls inside, so an error
+// line has room without the dialog growing.
+void altoInicial(QDialog* d) {
+    const int alto = d->parentWidget() ? d->parentWidget()->window()->height() : 800;
+    d->resize(std::max(d->minimumWidth(), d->sizeHint().width()), std::clamp(alto - 100, 420, 860));
+}
+
 QPushButton* botonTexto(QWidget* padre, const QString& texto, const QString& nombre) {
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(nombre);
@@ -84,6 +92,7 @@ public:
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setMinimumHeight(160);
         auto* contenido = new QWidget(scroll);
         auto* v = new QVBoxLayout(contenido);
         v->setContentsMargins(0, 0, 8, 0);
@@ -180,6 +189,7 @@ public:
         destino_ = ui::campo(aDestino_, vd, ::tr("Transferred to *", "Transferido a *"), QStringLiteral("campoDestino"));
         v->addWidget(aDestino_);
 
+        v->addSpacing(6);
         orden_ = ui::campo(contenido, v, ::tr("Order number *", "Número de orden *"), QStringLiteral("campoOrden"));
         requiere_ = ui::campo(contenido, v, ::tr("Order requires (lb) *", "La orden requiere (lb) *"),
                               QStringLiteral("campoRequiere"), true);
@@ -216,6 +226,7 @@ public:
         agregarBoton(::tr("Save", "Guardar"), QStringLiteral("botonGuardar"), QStringLiteral("coral"),
                      [self] { if (self) self->guardar(); }, true);
         redibujar();
+        altoInicial(this);
         cantidad_->setFocus();
     }
 
