@@ -5,9 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "clock/clock.h"
 #include "core/textos.h"
@@ -30,18 +28,8 @@ public:
             codigoAnterior_ = material->codigo;
         }
 
-        auto* scroll = new QScrollArea(this);
-        scroll->setObjectName(QStringLiteral("formularioMaterial"));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setMinimumHeight(160);
-        auto* contenido = new QWidget(scroll);
-        auto* v = new QVBoxLayout(contenido);
-        v->setContentsMargins(0, 0, 8, 0);
-        v->setSpacing(4);
-        scroll->setWidget(contenido);
-        cuerpo()->addWidget(scroll, 1);
+        QVBoxLayout* v = ui::formularioLargo(this, cuerpo(), QStringLiteral("formularioMaterial"), 4);
+        QWidget* contenido = v->parentWidget();
 
         QString agregado;
         if (!material)
@@ -84,8 +72,7 @@ public:
                      [self] { if (self) self->descartar(); });
         agregarBoton(::tr("Save", "Guardar"), QStringLiteral("botonGuardar"), {}, [self] { if (self) self->guardar(); },
                      true);
-        const int alto = padre ? padre->window()->height() : 800;
-        resize(std::max(minimumWidth(), sizeHint().width()), std::clamp(alto - 100, 420, 860));
+        ui::altoDeVentana(this);
         campos_.front().first->setFocus();
     }
 

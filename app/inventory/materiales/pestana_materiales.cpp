@@ -15,6 +15,7 @@
 #include "core/textos.h"
 #include "inventory/reglas/materiales.h"
 #include "ui/iconos.h"
+#include "ui/campos.h"
 #include "ui/tema.h"
 
 // --- Model
@@ -49,12 +50,6 @@ QVariant ModeloMateriales::data(const QModelIndex& i, int rol) const {
 namespace {
 constexpr int kMargenLado = 16, kRelleno = 12, kHueco = 14, kAltoBoton = 32;
 
-QFont fuente(const QFont& base, int px, int peso) {
-    QFont f = base;
-    f.setPixelSize(px);
-    f.setWeight(QFont::Weight(peso));
-    return f;
-}
 
 QString textoEntrada() { return ::tr("Stock In", "Entrada"); }
 QString textoSalida() { return ::tr("Stock Out", "Salida"); }
@@ -68,7 +63,7 @@ TarjetaMaterial::Zonas TarjetaMaterial::zonas(const QRect& fila, bool puedeEdita
     z.caja = QRect(fila.x() + kMargenLado, fila.y() + 4, fila.width() - 2 * kMargenLado, kAlto - 8);
     z.foto = QRect(z.caja.x() + kRelleno, z.caja.y() + (z.caja.height() - kFoto) / 2, kFoto, kFoto);
     if (puedeEditar) {
-        const QFontMetrics fm(fuente(base, 13, QFont::DemiBold));
+        const QFontMetrics fm(ui::fuentePx(base, 13, QFont::DemiBold));
         const int wSalida = fm.horizontalAdvance(textoSalida()) + 28;
         const int wEntrada = fm.horizontalAdvance(textoEntrada()) + 28;
         const int y = z.caja.bottom() - kRelleno - kAltoBoton + 1;
@@ -117,10 +112,10 @@ void TarjetaMaterial::paint(QPainter* p, const QStyleOptionViewItem& o, const QM
 
     const int x = z.foto.right() + 1 + kHueco;
     const int derecha = z.caja.right() - kRelleno;
-    const QFont fTitulo = fuente(o.font, 16, QFont::Bold);
-    const QFont fLinea = fuente(o.font, 13, QFont::Normal);
-    const QFont fStock = fuente(o.font, 18, QFont::Bold);
-    const QFont fInsignia = fuente(o.font, 10, QFont::Bold);
+    const QFont fTitulo = ui::fuentePx(o.font, 16, QFont::Bold);
+    const QFont fLinea = ui::fuentePx(o.font, 13, QFont::Normal);
+    const QFont fStock = ui::fuentePx(o.font, 18, QFont::Bold);
+    const QFont fInsignia = ui::fuentePx(o.font, 10, QFont::Bold);
     const QFontMetrics mTitulo(fTitulo), mLinea(fLinea), mStock(fStock), mInsignia(fInsignia);
     int y = z.caja.y() + kRelleno;
 
@@ -162,7 +157,7 @@ void TarjetaMaterial::paint(QPainter* p, const QStyleOptionViewItem& o, const QM
                 Qt::AlignLeft | Qt::AlignVCenter, l.stock);
 
     if (l.botones) {
-        const QFont fBoton = fuente(o.font, 13, QFont::DemiBold);
+        const QFont fBoton = ui::fuentePx(o.font, 13, QFont::DemiBold);
         p->setFont(fBoton);
         p->setBrush(Qt::NoBrush);
         p->setPen(QPen(tema::color(tema::blanco, 0.55), 1));

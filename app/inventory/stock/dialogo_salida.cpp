@@ -8,9 +8,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "clock/clock.h"
 #include "core/formato.h"
@@ -29,24 +27,6 @@
 
 namespace {
 
-// A question with Cancel and a confirm button in accent red; true only when confirmed.
-QCoro::Task<bool> confirmar(QWidget* padre, const QString& titulo, const QString& texto, const QString& etiqueta) {
-    auto* d = new ui::Dialogo<bool>(padre);
-    d->setObjectName(QStringLiteral("dialogoConfirmar"));
-    d->setTitulo(titulo);
-    auto* l = new QLabel(texto, d);
-    l->setObjectName(QStringLiteral("textoConfirmar"));
-    l->setWordWrap(true);
-    d->cuerpo()->addWidget(l);
-    QPointer<ui::Dialogo<bool>> p(d);
-    d->agregarBoton(::tr("Cancel", "Cancelar"), QStringLiteral("botonCancelar"), QStringLiteral("texto"),
-                    [p] { if (p) p->responder(false); });
-    d->agregarBoton(etiqueta, QStringLiteral("botonConfirmar"), QStringLiteral("coral"),
-                    [p] { if (p) p->responder(true); }, true);
-    const auto r = co_await d->respuesta();
-    co_return r.value_or(false);
-}
-
 QColor colorDe(Tono t) {
     switch (t) {
     case Tono::Tenue: return tema::color(tema::blanco, 0.6);
@@ -61,13 +41,6 @@ void ponerLinea(QLabel* l, const LineaEstado& e) {
     l->setText(e.texto);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: %2;")
                          .arg(tema::css(colorDe(e.tono)), e.negrita ? QStringLiteral("bold") : QStringLiteral("normal")));
-}
-
-// The long forms open as tall as the window lets them; the form scrolls inside, so an error
-// line has room without the dialog growing.
-void altoInicial(QDialog* d) {
-    const int alto = d->parentWidget() ? d->parentWidget()->window()->height() : 800;
-    d->resize(std::max(d->minimumWidth(), d->sizeHint().width()), std::clamp(alto - 100, 420, 860));
 }
 
 QPushButton* botonTexto(QWidget* padre, const QString& texto, const QString& nombre) {
@@ -87,18 +60,8 @@ public:
         setMinimumWidth(480);
         setTitulo(QStringLiteral("Stock Out - ") + material_->nombreCompleto());
 
-        auto* scroll = new QScrollArea(this);
-        scroll->setObjectName(QStringLiteral("formularioSalida"));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setMinimumHeight(160);
-        auto* contenido = new QWidget(scroll);
-        auto* v = new QVBoxLayout(contenido);
-        v->setContentsMargins(0, 0, 8, 0);
-        v->setSpacing(6);
-        scroll->setWidget(contenido);
-        cuerpo()->addWidget(scroll, 1);
+        QVBoxLayout* v = ui::formularioLargo(this, cuerpo(), QStringLiteral("formularioSalida"));
+        QWidget* contenido = v->parentWidget();
 
         stock_ = new QLabel(contenido);
         stock_->setObjectName(QStringLiteral("stockActual"));
@@ -226,7 +189,7 @@ public:
         agregarBoton(::tr("Save", "Guardar"), QStringLiteral("botonGuardar"), QStringLiteral("coral"),
                      [self] { if (self) self->guardar(); }, true);
         redibujar();
-        altoInicial(this);
+        ui::altoDeVentana(this);
         cantidad_->setFocus();
     }
 
@@ -305,7 +268,9 @@ private:
                 responder(p.captura);
                 co_return;
             }
-            const bool si = co_await confirmar(this, p.titulo, p.texto, p.confirmar);
+            // The question belongs to this dialog and goes with it.
+            const bool si = co_await preguntar(this, p.titulo, p.texto, p.confirmar, ::tr("Cancel", "Cancelar"), false,
+                                               QStringLiteral("coral"));
             if (!self) co_return;
             if (!si) {
                 mostrarError(p.siRechaza);

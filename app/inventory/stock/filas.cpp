@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "ui/iconos.h"
+#include "ui/campos.h"
 #include "ui/tema.h"
 
 void ModeloFilas::poner(QList<FilaLista> filas) {
@@ -28,12 +29,6 @@ QVariant ModeloFilas::data(const QModelIndex& i, int rol) const {
 namespace {
 constexpr int kImagen = 40, kMargen = 10;
 
-QFont fuente(const QFont& base, int px, int peso) {
-    QFont f = base;
-    f.setPixelSize(px);
-    f.setWeight(QFont::Weight(peso));
-    return f;
-}
 }  // namespace
 
 void DelegadoFilas::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
@@ -65,7 +60,7 @@ void DelegadoFilas::paint(QPainter* p, const QStyleOptionViewItem& o, const QMod
         x = img.right() + 1 + kMargen;
     }
     const int derecha = r.right() - kMargen - (f.marca ? 26 : 0);
-    const QFont fTitulo = fuente(o.font, 13, QFont::DemiBold), fLinea = fuente(o.font, 12, QFont::Normal);
+    const QFont fTitulo = ui::fuentePx(o.font, 13, QFont::DemiBold), fLinea = ui::fuentePx(o.font, 12, QFont::Normal);
     const QFontMetrics mT(fTitulo), mL(fLinea);
     const int lineas = (f.linea1.isEmpty() ? 0 : 1) + (f.linea2.isEmpty() ? 0 : 1);
     int y = r.y() + (r.height() - (mT.height() + lineas * mL.height())) / 2;
@@ -91,7 +86,7 @@ void DelegadoFilas::paint(QPainter* p, const QStyleOptionViewItem& o, const QMod
 QSize DelegadoFilas::sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const {
     const auto* m = static_cast<const ModeloFilas*>(i.model());
     const FilaLista& f = m->filas()[i.row()];
-    const QFontMetrics mT(fuente(o.font, 13, QFont::DemiBold)), mL(fuente(o.font, 12, QFont::Normal));
+    const QFontMetrics mT(ui::fuentePx(o.font, 13, QFont::DemiBold)), mL(ui::fuentePx(o.font, 12, QFont::Normal));
     const int lineas = (f.linea1.isEmpty() ? 0 : 1) + (f.linea2.isEmpty() ? 0 : 1);
     const int alto = mT.height() + lineas * mL.height() + 16;
     return {o.rect.width(), std::max(alto, f.conImagen ? kImagen + 12 : 0)};

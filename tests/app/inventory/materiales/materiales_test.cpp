@@ -17,6 +17,16 @@ using kit::esperarQue;
 using prueba::Almacen;
 using Zona = Almacen::Zona;
 
+QByteArray png(Qt::GlobalColor color) {
+    QImage img(300, 200, QImage::Format_RGB32);
+    img.fill(color);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return b;
+}
+
 class Materiales : public Almacen {
 protected:
     void ponerVarios(int n) {
@@ -85,13 +95,7 @@ TEST_F(Materiales, QuienNoEditaVeLasTarjetasSinBotonesYLasAbre) {
 TEST_F(Materiales, LasMiniaturasSeDecodificanUnaVezMientrasLaFotoEsLaMisma) {
     poner("materiales/AB0001", prueba::materialDoc("AB0001", "ABS", "750", 10));
     entrarComo();
-    QImage img(300, 200, QImage::Format_RGB32);
-    img.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer b(&png);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    materiales.first()->fotos = {png};
+    materiales.first()->fotos = {png(Qt::darkCyan)};
     principal()->reconstruir();
     pestana()->vista()->grab();
     EXPECT_EQ(pestana()->miniaturas().decodificadas(), 1);
@@ -105,12 +109,7 @@ TEST_F(Materiales, LasMiniaturasSeDecodificanUnaVezMientrasLaFotoEsLaMisma) {
     principal()->reconstruir();
     pestana()->vista()->grab();
     EXPECT_EQ(pestana()->miniaturas().decodificadas(), 1);
-    img.fill(Qt::darkRed);
-    QByteArray png2;
-    QBuffer b2(&png2);
-    b2.open(QIODevice::WriteOnly);
-    img.save(&b2, "PNG");
-    otro->fotos = {png2};
+    otro->fotos = {png(Qt::darkRed)};
     pestana()->vista()->grab();
     EXPECT_EQ(pestana()->miniaturas().decodificadas(), 2);
 }

@@ -276,7 +276,7 @@ int main(int argc, char** argv) {
         escribir("campoRequiere", "50");
         pulsar("botonGuardar");
         captura("07_pregunta_stock_bajo");
-        pulsar("botonCancelar");
+        pulsar("botonNo");
         pulsar("botonCancelar");
 
         // A transfer of 75 lb of HDPE to another plant.

@@ -180,21 +180,21 @@ TEST_F(Stock, LasPreguntasSeHacenUnaVezYSoloSiSeAceptanSigue) {
     llenarSalida("150", "Press 9", "k-1", "", "");
     EXPECT_EQ(buscar<QLabel>("estadoMolde")->text(), "Already in use on machine M-02");
     pulsar("botonGuardar");
-    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoConfirmar"); }));
-    EXPECT_EQ(buscar<QLabel>("textoConfirmar")->text(),
+    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoPregunta"); }));
+    EXPECT_EQ(buscar<QLabel>("textoPregunta")->text(),
               "You are taking out 150 lb but only 100 lb are in stock. Continue anyway?");
-    pulsar("botonCancelar");
+    pulsar("botonNo");
     ASSERT_TRUE(esperarQue([&] { return error() == "Not enough stock"; }));
     pulsar("botonGuardar");
-    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoConfirmar"); }));
-    pulsar("botonConfirmar");
+    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoPregunta"); }));
+    pulsar("botonSi");
     ASSERT_TRUE(esperarQue([&] { return error() == "Order number is required"; }));
     escribir("campoOrden", "P-1");
     escribir("campoRequiere", "0");
     pulsar("botonGuardar");
-    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoConfirmar"); }));
-    EXPECT_EQ(buscar<QPushButton>("botonConfirmar")->text(), "Transfer mold to machine Press 9");
-    pulsar("botonConfirmar");
+    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoPregunta"); }));
+    EXPECT_EQ(buscar<QPushButton>("botonSi")->text(), "Transfer mold to machine Press 9");
+    pulsar("botonSi");
     ASSERT_TRUE(esperarQue([&] { return movs().size() == 1; }));
     const docstore::Map m = movs()[0].data();
     EXPECT_EQ(m.value("nota").toString(),
