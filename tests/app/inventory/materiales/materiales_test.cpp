@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "almacen.h"
+#include "inventory/inventario.h"
 #include "inventory/materiales/dialogo_material.h"
 #include "ui/avisos.h"
 
@@ -90,6 +91,12 @@ TEST_F(Materiales, QuienNoEditaVeLasTarjetasSinBotonesYLasAbre) {
     kit::avanzar(400);
     nav()->pop();
     ASSERT_TRUE(esperarQue([&] { return en("PantallaInventario"); }));
+
+    // The floor opens a material it could not resolve: a notice, and no screen.
+    auto t = abrirFichaMaterial(principal(), nullptr, principal()->usuario());
+    ASSERT_TRUE(kit::terminar(t));
+    EXPECT_EQ(Avisos::ultimo(), "That material is not in the catalog");
+    EXPECT_TRUE(en("PantallaInventario"));
 }
 
 TEST_F(Materiales, LasMiniaturasSeDecodificanUnaVezMientrasLaFotoEsLaMisma) {

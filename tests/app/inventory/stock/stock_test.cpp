@@ -181,6 +181,10 @@ TEST_F(Stock, LasPreguntasSeHacenUnaVezYSoloSiSeAceptanSigue) {
     EXPECT_EQ(buscar<QLabel>("estadoMolde")->text(), "Already in use on machine M-02");
     pulsar("botonGuardar");
     ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoPregunta"); }));
+    // A second press while the question is open asks nothing more.
+    dialogo("dialogoSalida")->findChild<QPushButton*>("botonGuardar")->click();
+    kit::girar();
+    EXPECT_EQ(DialogoBase::abiertos().size(), 2);
     EXPECT_EQ(buscar<QLabel>("textoPregunta")->text(),
               "You are taking out 150 lb but only 100 lb are in stock. Continue anyway?");
     pulsar("botonNo");
