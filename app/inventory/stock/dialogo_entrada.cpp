@@ -22,6 +22,7 @@ public:
     DialogoEntrada(QWidget* padre, std::shared_ptr<MaterialAlmacen> material, const Usuario& usuario)
         : ui::Dialogo<double>(padre), material_(std::move(material)) {
         setObjectName(QStringLiteral("dialogoEntrada"));
+        setMinimumWidth(440);
         setStyleSheet(tema::hoja(QStringLiteral("QPushButton#botonGuardar { background: @barra; color: @blanco; }"
                                                 "QPushButton#botonGuardar:hover { background: @botonHover; }")));
         setTitulo(QStringLiteral("Stock In - ") + material_->nombreCompleto());
