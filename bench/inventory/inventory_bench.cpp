@@ -73,7 +73,7 @@ void escribirPlanta(const std::shared_ptr<docstore::Database>& db) {
         w.push_back(col("materiales").document(m->codigo).set(Nube::_matMap(*m)));
         if (!m->fotos.isEmpty())
             w.push_back(col("fotos").document(Nube::_idFoto("mat", m->codigo, 0)).set(docstore::Map{
-                {"tipo", "mat"}, {"codigo", m->codigo}, {"indice", 0}, {"datos", QString::fromLatin1(m->fotos[0].toBase64())}}));
+                {"tipo", "mat"}, {"codigo", m->codigo}, {"indice", 0}, {"datos", QString::fromLatin1(m->fotos[0].base64())}}));
     }
     for (const auto& m : listaMaquinas) w.push_back(col("maquinas").document(m->nombre).set(Nube::_maqMap(*m)));
     for (const auto& k : listaMoldes) w.push_back(col("moldes").document(k->codigo).set(Nube::_moldeMap(*k)));

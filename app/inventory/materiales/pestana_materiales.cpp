@@ -55,7 +55,7 @@ QString textoEntrada() { return ::tr("Stock In", "Entrada"); }
 QString textoSalida() { return ::tr("Stock Out", "Salida"); }
 }  // namespace
 
-TarjetaMaterial::TarjetaMaterial(bool puedeEditar, ui::Miniaturas* miniaturas, QObject* parent)
+TarjetaMaterial::TarjetaMaterial(bool puedeEditar, Miniaturas* miniaturas, QObject* parent)
     : QStyledItemDelegate(parent), puedeEditar(puedeEditar), miniaturas_(miniaturas) {}
 
 TarjetaMaterial::Zonas TarjetaMaterial::zonas(const QRect& fila, bool puedeEditar, const QFont& base) {

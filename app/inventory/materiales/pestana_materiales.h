@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/listas.h"
-#include "ui/miniaturas.h"
+#include "inventory/materiales/miniaturas.h"
 
 class QLabel;
 class QLineEdit;
@@ -33,7 +33,7 @@ private:
 // stock, and the Stock In / Stock Out buttons for users who may edit materials.
 class TarjetaMaterial : public QStyledItemDelegate {
 public:
-    TarjetaMaterial(bool puedeEditar, ui::Miniaturas* miniaturas, QObject* parent = nullptr);
+    TarjetaMaterial(bool puedeEditar, Miniaturas* miniaturas, QObject* parent = nullptr);
 
     static constexpr int kFoto = 74;
     static constexpr int kAlto = 108;        // a card and the space under it
@@ -52,7 +52,7 @@ public:
     bool editorEvent(QEvent* e, QAbstractItemModel* m, const QStyleOptionViewItem& o, const QModelIndex& i) override;
 
 private:
-    ui::Miniaturas* miniaturas_;
+    Miniaturas* miniaturas_;
 };
 
 class PestanaMateriales : public QWidget {
@@ -67,7 +67,7 @@ public:
     QListView* vista() const { return vista_; }
     ModeloMateriales* modelo() const { return modelo_; }
     TarjetaMaterial* tarjeta() const { return tarjeta_; }
-    ui::Miniaturas& miniaturas() { return miniaturas_; }
+    Miniaturas& miniaturas() { return miniaturas_; }
 
 signals:
     void busquedaCambiada(const QString& texto);
@@ -79,5 +79,5 @@ private:
     QLabel* vacio_;
     ModeloMateriales* modelo_;
     TarjetaMaterial* tarjeta_;
-    ui::Miniaturas miniaturas_;
+    Miniaturas miniaturas_;
 };

@@ -6,11 +6,11 @@
 #include <QListView>
 #include <QStyledItemDelegate>
 
-#include "ui/miniaturas.h"
+#include "inventory/materiales/miniaturas.h"
 
 struct FilaLista {
     QString clave;          // the photo's key
-    QByteArray foto;        // the first photo, when the row has an image
+    Foto foto;              // the first photo, when the row has an image
     bool conImagen = false; // a photo, or the machine icon without one
     QString titulo, linea1, linea2;
     bool alerta = false;    // linea2 in accent red
@@ -36,7 +36,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override;
 
 private:
-    mutable ui::Miniaturas miniaturas_;
+    mutable Miniaturas miniaturas_;
 };
 
 // A list view of such rows, named for screen readers and tests.

@@ -1,19 +1,18 @@
 #pragma once
-// Photo thumbnails: each decoded once and kept while the photo under its key is the same bytes,
-// so lists repaint and rebuild without decoding again.
-#include <QByteArray>
+// Photo thumbnails: each decoded once and kept while the photo under its key is the same, so
+// lists repaint and rebuild without decoding again.
 #include <QHash>
 #include <QPixmap>
 #include <QSet>
 #include <QString>
 
-namespace ui {
+#include "core/modelo.h"
 
 class Miniaturas {
 public:
-    // The image cropped to fill a lado x lado square (lado * dpr device pixels); null for empty
-    // bytes or bytes that are no image.
-    QPixmap de(const QString& clave, const QByteArray& bytes, int lado, qreal dpr);
+    // The photo cropped to fill a lado x lado square (lado * dpr device pixels); null for a photo
+    // without bytes or bytes that are no image.
+    QPixmap de(const QString& clave, const Foto& foto, int lado, qreal dpr);
     // Forgets every key that is not in the set.
     void conservarSolo(const QSet<QString>& claves);
     int decodificadas() const { return decodificadas_; }
@@ -21,12 +20,10 @@ public:
 
 private:
     struct Entrada {
-        QByteArray bytes;
+        Foto foto;
         int lado = 0;
         QPixmap imagen;
     };
     QHash<QString, Entrada> cache_;
     int decodificadas_ = 0;
 };
-
-}  // namespace ui
