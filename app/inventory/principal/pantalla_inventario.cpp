@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include "core/pantallas/encabezado_empresa.h"
@@ -19,6 +20,7 @@
 #include "core/pantallas/pantalla_usuarios.h"
 #include "core/roles.h"
 #include "inventory/inventario.h"
+#include "inventory/materiales/pestana_materiales.h"
 #include "inventory/reglas/principal.h"
 #include "production/produccion.h"
 #include "core/sesion.h"
@@ -215,14 +217,33 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
         _nuevoMaterial = ui::botonFlotante(this, QStringLiteral("botonNuevoMaterial"), iconos::Tipo::Mas,
                                            ::tr("New Material", "Nuevo material"));
         ponerBotonFlotante(_nuevoMaterial);
+        connect(_nuevoMaterial, &QPushButton::clicked, this, [this] { _nuevoMaterialPulsado(); });
     }
 
     reconstruir();
 
-    // Every snapshot rebuilds the screen while it is shown.
+    // Every change of the store rebuilds the screen while it is there, then gives the
+    // replenishment reminder its chance.
     Nube::escuchar(this, [self] {
-        if (self) self->reconstruir();
+        if (!self) return;
+        self->reconstruir();
+        self->_revisarReposicion();
     });
+}
+
+bool PantallaInventario::event(QEvent* e) {
+    const bool r = ui::Pantalla::event(e);
+    // The sample data is offered once the first frame is on the screen; should the pages cover
+    // the whole screen so that it never paints itself, a moment after it is shown.
+    auto ofrecer = [this] {
+        if (_primerCuadro) return;
+        _primerCuadro = true;
+        QPointer<PantallaInventario> self(this);
+        QMetaObject::invokeMethod(this, [self] { if (self) self->_ofrecerMuestra85(); }, Qt::QueuedConnection);
+    };
+    if (e->type() == QEvent::Paint) ofrecer();
+    if (e->type() == QEvent::Show && !_primerCuadro) qclock::clock().schedule(250, this, ofrecer);
+    return r;
 }
 
 PantallaInventario::~PantallaInventario() { Nube::dejarDeEscuchar(this); }
@@ -236,7 +257,7 @@ QWidget* PantallaInventario::_crearPestana(PestanaInv p) {
     case PestanaInv::Maquinas: return nuevaPestanaMaquinasRegistro(_usuario);
     default: break;
     }
-    // The warehouse's own tabs arrive with their screens; until then each is an empty page.
+    // The tabs still to come are empty pages.
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("pestana") + claveDePestana(p));
     return w;
@@ -244,23 +265,30 @@ QWidget* PantallaInventario::_crearPestana(PestanaInv p) {
 
 void PantallaInventario::reconstruir() {
     _franja->setText(_usuario->nombre + QStringLiteral(" - ") + _usuario->rol);
-    // The summary and by-machine pages are made once and take the current lists at every
-    // rebuild, so what the user opened or scrolled stays; the others are made afresh. The
-    // selection is kept.
+    // The materials tab stays and only refreshes its list, so its search field keeps text, focus
+    // and cursor; the summary and by-machine pages stay and take the current lists, so what the
+    // user opened or scrolled stays; the others are made afresh. The selection is kept.
     const int actual = _barra->currentIndex();
     for (int i = 0; i < int(_pestanas.size()); ++i) {
-        QWidget* w = i < _paginas->count() ? _paginas->widget(i) : nullptr;
-        if (auto* r = qobject_cast<PestanaResumen*>(w)) {
-            r->actualizar();
-        } else if (auto* m = qobject_cast<PestanaMaquinas*>(w)) {
-            m->actualizar();
-        } else {
-            if (w) {
-                _paginas->removeWidget(w);
-                w->deleteLater();
-            }
-            _paginas->insertWidget(i, _crearPestana(_pestanas[i]));
+        QWidget* viejo = _paginas->widget(i);
+        if (_pestanas[i] == PestanaInv::Materiales) {
+            if (!viejo) _paginas->insertWidget(i, _pestanaMateriales());
+            _refrescarMateriales();
+            continue;
         }
+        if (auto* r = qobject_cast<PestanaResumen*>(viejo)) {
+            r->actualizar();
+            continue;
+        }
+        if (auto* m = qobject_cast<PestanaMaquinas*>(viejo)) {
+            m->actualizar();
+            continue;
+        }
+        if (viejo) {
+            _paginas->removeWidget(viejo);
+            viejo->deleteLater();
+        }
+        _paginas->insertWidget(i, _crearPestana(_pestanas[i]));
     }
     _paginas->setCurrentIndex(actual);
 }
@@ -269,22 +297,6 @@ bool PantallaInventario::_sigueMostrada() const {
     for (const QWidget* p = parentWidget(); p; p = p->parentWidget())
         if (auto* n = qobject_cast<const Navegador*>(p)) return n->rutaDe(this) != nullptr;
     return true;
-}
-
-bool PantallaInventario::event(QEvent* e) {
-    // The sample-data offer waits for the screen's first frame; should the pages cover the
-    // whole screen so that it never paints itself, for a moment after it is shown.
-    auto programar = [this] {
-        if (_muestraProgramada) return;
-        _muestraProgramada = true;
-        QPointer<PantallaInventario> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (self) self->_ofrecerMuestra85();
-        });
-    };
-    if (e->type() == QEvent::Paint) programar();
-    if (e->type() == QEvent::Show && !_muestraProgramada) qclock::clock().schedule(250, this, programar);
-    return QWidget::event(e);
 }
 
 void PantallaInventario::_cambiarIdioma() {

@@ -2,7 +2,6 @@
 
 #include "core/nube.h"
 #include "core/numeros.h"
-#include "docstore/reference.h"
 
 #include <limits>
 
@@ -15,8 +14,6 @@ QString prefijoCodigo(const QString& nombre) {
     while (p.size() < 2) p += QLatin1Char('X');
     return p;
 }
-
-bool codigoDocumentable(const QString& codigo) { return docstore::validateId(Nube::_idSeguro(codigo)).ok(); }
 
 IndiceCodigos::IndiceCodigos(const ListaMateriales& lista) {
     exactos_.reserve(lista.size());
@@ -56,5 +53,3 @@ QString IndiceCodigos::siguiente(const QString& nombre) const {
     }
     return codigo;
 }
-
-QString _siguienteCodigo(const QString& nombre) { return IndiceCodigos(materiales).siguiente(nombre); }

@@ -10,7 +10,8 @@
 #include <cstdint>
 
 // The codes of a list of materials, indexed once for many look-ups (an import of
-// thousands of rows asks for each row).
+// thousands of rows asks for each row). _siguienteCodigo (material.h) is siguiente() over the
+// list of the moment.
 class IndiceCodigos {
 public:
     explicit IndiceCodigos(const ListaMateriales& lista);
@@ -32,7 +33,3 @@ private:
 
 // The two characters a name's codes start with: "abs" gives AB, "a" AX, "" XX.
 QString prefijoCodigo(const QString& nombre);
-// The next automatic code for the name among the codes in materiales.
-QString _siguienteCodigo(const QString& nombre);
-// The code can name a document: its store form is a valid document name.
-bool codigoDocumentable(const QString& codigo);

@@ -2,6 +2,7 @@
 
 #include "core/numeros.h"
 #include "inventory/reglas/codigos.h"
+#include "inventory/reglas/material.h"
 #include "xlsx/xlsx.h"
 
 #include <QSet>
@@ -201,7 +202,7 @@ ResultadoImportacion planImportacion(const TablaImport& tabla, const ListaMateri
         // can name no document at all gets the next automatic code.
         QString codigo = celda(CampoImport::Codigo).toUpper();
         if (codigo.isEmpty() || codigos.existe(codigo) || codigos.documentoOcupado(codigo) ||
-            !codigoDocumentable(codigo))
+            !codigoEsDocumento(codigo))
             codigo = codigos.siguiente(nombre);
 
         auto m = std::make_shared<MaterialAlmacen>(codigo, nombre, leerCantidadImport(celda(CampoImport::Cantidad)), fecha);

@@ -2,11 +2,10 @@
 
 #include "core/formato.h"
 #include "core/modelo.h"
+#include "inventory/reglas/materiales.h"
 
 #include <QHash>
 #include <algorithm>
-
-bool esStockBajo(const MaterialAlmacen& m) { return m.stockMinimo > 0 && m.cantidad <= m.stockMinimo; }
 
 DiaDeHoy::DiaDeHoy(const QDateTime& ahora) {
     const QDate hoy = ahora.toLocalTime().date();

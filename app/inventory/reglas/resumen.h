@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <memory>
 
-// Low on stock: a minimum above 0 and the stock at or below it.
-bool esStockBajo(const MaterialAlmacen& m);
 
 // Today as instants: a movement's time read in local time, or in UTC when it was stored
 // with a zone, falls on today's local date when it lies within the matching range.

@@ -1,5 +1,6 @@
 #include "inventory/reglas/codigos.h"
 #include "inventory/reglas/importacion.h"
+#include "inventory/reglas/material.h"
 
 #include "espera.h"
 
@@ -192,7 +193,7 @@ TEST(CodigoAutomatico, FromTheNameAndTheHighestNumberOfItsPrefix) {
     EXPECT_EQ(choque.siguiente("abs"), "AB0004");
     EXPECT_TRUE(choque.documentoOcupado("AB-0009"));
     EXPECT_FALSE(choque.existe("AB-0009"));
-    EXPECT_FALSE(codigoDocumentable(".."));
-    EXPECT_FALSE(codigoDocumentable(QString(1501, 'A')));
-    EXPECT_TRUE(codigoDocumentable("A/B"));
+    EXPECT_FALSE(codigoEsDocumento(".."));
+    EXPECT_FALSE(codigoEsDocumento(QString(1501, 'A')));
+    EXPECT_TRUE(codigoEsDocumento("A/B"));
 }
