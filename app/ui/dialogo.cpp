@@ -3,6 +3,8 @@
 #include "ui/idioma.h"
 #include "ui/accesible.h"
 #include "ui/navegador.h"
+#include "ui/reserva.h"
+#include "ui/texto_acotado.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -43,7 +45,8 @@ DialogoBase::DialogoBase(QWidget* parent) : QDialog(padrePorDefecto(parent)) {
     error_->setProperty("rol", "error");
     error_->setWordWrap(true);
     ui::marcarAnuncio(error_);
-    error_->hide();
+    // The line keeps its room while empty: the dialog does not grow when an error shows.
+    ui::reservarLinea(error_);
     raiz->addWidget(error_);
     botones_ = new QHBoxLayout;
     botones_->setSpacing(8);
@@ -86,9 +89,10 @@ void DialogoBase::closeEvent(QCloseEvent* e) {
 }
 
 void DialogoBase::setTitulo(const QString& titulo) {
-    titulo_->setText(titulo);
+    // A title may hold a record's name: what a window title and a wrapped line can show of it.
+    titulo_->setText(ui::acotar(titulo, 200));
     titulo_->setVisible(!titulo.isEmpty());
-    setWindowTitle(titulo);
+    setWindowTitle(ui::acotar(titulo, 200));
 }
 
 void DialogoBase::mostrarError(const QString& texto) {
@@ -134,8 +138,9 @@ QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString
     QPointer<ui::Dialogo<bool>> p(d);
     d->agregarBoton(no.isEmpty() ? ui::texto("No", "No") : no, QStringLiteral("botonNo"), QStringLiteral("texto"),
                     [p] { if (p) p->responder(false); }, siDestruye);
-    d->agregarBoton(si.isEmpty() ? ui::texto("Yes", "Sí") : si, QStringLiteral("botonSi"), {},
-                    [p] { if (p) p->responder(true); }, !siDestruye);
+    // A destructive yes is coral, never the main button's look, and Enter answers no.
+    d->agregarBoton(si.isEmpty() ? ui::texto("Yes", "Sí") : si, QStringLiteral("botonSi"),
+                    siDestruye ? QStringLiteral("coral") : QString(), [p] { if (p) p->responder(true); }, !siDestruye);
     const auto r = co_await d->respuesta();
     co_return r.value_or(false);
 }

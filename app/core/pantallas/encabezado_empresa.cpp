@@ -1,6 +1,5 @@
 #include "core/pantallas/encabezado_empresa.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -9,7 +8,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -21,6 +19,7 @@
 #include "ui/avisos.h"
 #include "ui/barra_app.h"
 #include "ui/iconos.h"
+#include "ui/texto_acotado.h"
 
 namespace {
 
@@ -34,46 +33,26 @@ QImage imagenDeBase64(const QString& datos) {
     return QImage::fromData(*r);
 }
 
-class VistaNombreEmpresa final : public QLabel {
+class VistaNombreEmpresa final : public ui::EtiquetaLinea {
 public:
-    VistaNombreEmpresa(const EstiloNombreEmpresa& e, QWidget* parent) : QLabel(parent) {
+    VistaNombreEmpresa(const EstiloNombreEmpresa& e, QWidget* parent) : ui::EtiquetaLinea({}, parent) {
         setObjectName(QStringLiteral("nombreEmpresa"));
-        QFont f = font();
-        f.setPointSizeF(e.puntos);
-        f.setWeight(e.peso);
-        setFont(f);
-        // Its own sheet: the screens' sheets would otherwise win over the palette.
-        setStyleSheet(QStringLiteral("color: %1; font-size: %2pt; font-weight: %3; background: transparent;")
+        // Its own sheet, in logical pixels like every text of the app: the screens' sheets would
+        // otherwise win over the font and the palette.
+        setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
                           .arg(tema::css(e.color))
-                          .arg(e.puntos)
+                          .arg(e.px)
                           .arg(int(e.peso)));
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         setMinimumWidth(0);
         poner({});
         escucha_ = Nube::empresaStream(this, [this](const ConfigEmpresa& c) { poner(c.cliente); });
     }
-    QString textoCompleto() const { return completo_; }
-    QSize sizeHint() const override {
-        return {fontMetrics().horizontalAdvance(completo_) + 2, QLabel::sizeHint().height()};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QLabel::resizeEvent(e);
-        cortar();
-    }
+    QString textoCompleto() const { return texto(); }
 
 private:
-    void poner(const QString& cliente) {
-        completo_ = cliente.isEmpty() ? kSinNombre : cliente;
-        setToolTip(completo_);
-        setAccessibleName(completo_);
-        updateGeometry();
-        cortar();
-    }
-    void cortar() { setText(fontMetrics().elidedText(completo_, Qt::ElideRight, std::max(0, width()))); }
+    void poner(const QString& cliente) { setTexto(cliente.isEmpty() ? kSinNombre : cliente); }
 
-    QString completo_;
     Nube::Escucha escucha_;
 };
 
@@ -224,7 +203,7 @@ PantallaEmpresa::PantallaEmpresa(QWidget* parent) : ui::Pantalla(QStringLiteral(
     t->setContentsMargins(20, 20, 20, 20);
     t->setSpacing(12);
     EstiloNombreEmpresa estilo;
-    estilo.puntos = 15;
+    estilo.px = 15;
     estilo.peso = QFont::DemiBold;
     estilo.color = tema::color(tema::blanco);
     t->addWidget(nombreEmpresa85(estilo, tarjeta));
