@@ -84,4 +84,5 @@ void reiniciarListas() {
     listaOrdenes.clear();
     listaEventosOperador.clear();
     listaUsuarios = {usuarioInicial()};
+    listaUsuariosLeida = false;
 }

@@ -53,6 +53,9 @@ public:
     QString fecha;  // "YYYY-MM-DD"
     QString creadoPor;
     ListaFotos fotos;
+    // The document it was read from ("" for a record made here, which is saved under _idSeguro of
+    // its code): other clients may store it under an identifier of their own.
+    QString docId;
 
     // The name, then a blank and the grade when there is one.
     QString nombreCompleto() const;
@@ -130,6 +133,9 @@ public:
     QString operadorAutorizado;
     QString operadorAutorizadoPor;
     QString modoTrabajo = ModoTrabajo::operador;
+    // The document it was read from ("" for a record made here, which is saved under _idSeguro of
+    // its name): other clients may store it under an identifier of their own.
+    QString docId;
 
     bool esAutomatica78() const;
     // One English line: state, order, mould and material of the run.
@@ -156,6 +162,9 @@ public:
     QString notas;
     QString creadoPor;
     ListaFotos fotos;
+    // The document it was read from ("" for a record made here, which is saved under _idSeguro of
+    // its code): other clients may store it under an identifier of their own.
+    QString docId;
 };
 
 class OrdenProduccion {
@@ -242,6 +251,9 @@ public:
     QString rol;
     QString idioma = QStringLiteral("en");
     QString ultimaMaquina;
+    // The document it was read from ("" for a record made here, which is saved under _idSeguro of
+    // its name): other clients may store it under an identifier of their own.
+    QString docId;
 };
 
 // One entry of the access log, every value in its text form ("" when missing).

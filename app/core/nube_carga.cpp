@@ -1,6 +1,8 @@
 // The one-shot load of a company and the live listeners that keep every list current.
 #include "core/nube_interno.h"
 
+#include "core/sesion.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <algorithm>
@@ -195,7 +197,8 @@ void Nube::_alMateriales(const QuerySnapshot& s, bool conservarFotos) {
     QHash<QString, ListaFotos> fotos;
     if (conservarFotos)
         for (const auto& m : materiales) fotos.insert(m->codigo, m->fotos);
-    materiales = leerTodos<MaterialAlmacen>(s, [](const auto& d) { return _matDe(d.data()); });
+    materiales = leerTodos<MaterialAlmacen>(s, [](const auto& d) { return _matDe(d.data(), d.id()); });
+    _recordarLeidos(QStringLiteral("materiales"), s, [](const docstore::DocumentSnapshot& d) { return _texto(d.get(QStringLiteral("codigo"))); });
     for (auto& m : materiales) {
         auto it = fotos.constFind(m->codigo);
         if (it != fotos.constEnd()) m->fotos = *it;
@@ -231,7 +234,8 @@ void Nube::_alMoldes(const QuerySnapshot& s, bool conservarFotos) {
     QHash<QString, ListaFotos> fotos;
     if (conservarFotos)
         for (const auto& m : listaMoldes) fotos.insert(m->codigo, m->fotos);
-    listaMoldes = leerTodos<Molde>(s, [](const auto& d) { return _moldeDe(d.data()); });
+    listaMoldes = leerTodos<Molde>(s, [](const auto& d) { return _moldeDe(d.data(), d.id()); });
+    _recordarLeidos(QStringLiteral("moldes"), s, [](const docstore::DocumentSnapshot& d) { return _texto(d.get(QStringLiteral("codigo"))); });
     for (auto& m : listaMoldes) {
         auto it = fotos.constFind(m->codigo);
         if (it != fotos.constEnd()) m->fotos = *it;
@@ -242,7 +246,8 @@ void Nube::_alMaquinas(const QuerySnapshot& s, bool conservarFotos) {
     QHash<QString, ListaFotos> fotos;
     if (conservarFotos)
         for (const auto& m : listaMaquinas) fotos.insert(m->nombre, m->fotos);
-    listaMaquinas = leerTodos<Maquina>(s, [](const auto& d) { return _maqDe(d.data()); });
+    listaMaquinas = leerTodos<Maquina>(s, [](const auto& d) { return _maqDe(d.data(), d.id()); });
+    _recordarLeidos(QStringLiteral("maquinas"), s, [](const docstore::DocumentSnapshot& d) { return _texto(d.get(QStringLiteral("nombre"))); });
     for (auto& m : listaMaquinas) {
         auto it = fotos.constFind(m->nombre);
         if (it != fotos.constEnd()) m->fotos = *it;
@@ -270,8 +275,21 @@ void Nube::_alEventosOperador(const QuerySnapshot& s, bool deEscucha) {
 }
 
 void Nube::_alUsuarios(const QuerySnapshot& s) {
-    if (s.empty()) return;
+    if (s.empty()) {
+        // The server itself holds no users: the list this client has is the company's.
+        if (!s.metadata().fromCache) _usuariosLeidos();
+        return;
+    }
     listaUsuarios = leerTodos<Usuario>(s, [](const auto& d) { return _usuarioDe(d.id(), d.data()); });
+    _recordarLeidos(QStringLiteral("usuarios"), s, [](const docstore::DocumentSnapshot& d) {
+        return _texto(d.get(QStringLiteral("nombre")), d.id());
+    });
+    _usuariosLeidos();
+}
+
+void Nube::_usuariosLeidos() {
+    listaUsuariosLeida = true;
+    Sesion::revisarConUsuarios();
 }
 
 QCoro::Task<> Nube::cargarTodo() {
@@ -293,7 +311,9 @@ QCoro::Task<> Nube::cargarTodo() {
             const auto w = col(QStringLiteral("usuarios")).document(_idSeguro(u->nombre)).set(_usuarioMap(*u));
             const docstore::Status s = co_await w.wait(kLimiteSiembra);
             if (!s.ok()) co_return fallar(s.message());
+            _leidos[QStringLiteral("usuarios")].insert(_idSeguro(u->nombre), u->nombre);
         }
+        _usuariosLeidos();
     }
 
     auto mats = co_await leer("materiales");

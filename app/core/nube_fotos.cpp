@@ -25,7 +25,7 @@ void guardarPendiente(const QString& tipo, const QString& codigo, const ListaFot
 }  // namespace
 
 void Nube::sincronizarFotos(const QString& tipo, const QString& codigo, const ListaFotos& fotos) {
-    if (!enLinea) return;
+    if (!_puertaAbierta()) return;
     if (!_fotosRecibidas) {
         guardarPendiente(tipo, codigo, fotos);
         return;
@@ -50,7 +50,7 @@ void Nube::sincronizarFotos(const QString& tipo, const QString& codigo, const Li
 }
 
 void Nube::borrarFotosDe(const QString& tipo, const QString& codigo) {
-    if (!enLinea) return;
+    if (!_puertaAbierta()) return;
     if (!_fotosRecibidas) {
         guardarPendiente(tipo, codigo, {});
         return;

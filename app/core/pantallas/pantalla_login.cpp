@@ -184,7 +184,7 @@ void PantallaLogin::_construir() {
     col->addWidget(barra, 0, Qt::AlignHCenter);
     col->addSpacing(10);
     EstiloNombreEmpresa estilo;
-    estilo.puntos = 15;
+    estilo.px = 15;
     estilo.color = tema::color(tema::grisNombre);
     auto* nombre = nombreEmpresa85(estilo, _columna);
     if (auto* l = qobject_cast<QLabel*>(nombre)) l->setAlignment(Qt::AlignCenter);
@@ -379,7 +379,9 @@ QCoro::Task<> PantallaLogin::_entrar() {
     }
     _entrando = true;
     _error.clear();
-    Sesion::iniciar();
+    // Only the built-in user is in a list never read: the company's users, once read, decide.
+    if (listaUsuariosLeida) Sesion::iniciar();
+    else Sesion::iniciarPorConfirmar(u->nombre, clave, u->rol);
     usuarioActual = u->nombre;
     idiomaActual = u->idioma;
     Nube::guardarAcceso(u->rol, u->nombre);

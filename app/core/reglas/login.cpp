@@ -21,6 +21,18 @@ QString detalleParaUsuario(const QString& error) {
                 "No se puede llegar al servidor de la base de datos. Revisa la conexión de red.");
 }
 
+namespace {
+int nivelRol(const QString& rol) {
+    if (esSuperAdminRol(rol)) return 2;
+    return esAdminRol(rol) ? 1 : 0;
+}
+}  // namespace
+
+bool rolAlMenos(const QString& rol, const QString& requerido) {
+    const int n = nivelRol(rol), r = nivelRol(requerido);
+    return r == 0 ? n > 0 || rol == requerido : n >= r;
+}
+
 bool nombreCoincide(const QString& guardado, const QString& tecleado) {
     return guardado.trimmed().compare(tecleado.trimmed(), Qt::CaseInsensitive) == 0;
 }

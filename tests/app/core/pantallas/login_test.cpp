@@ -4,6 +4,7 @@
 #include "pantallas.h"
 #include "core/sesion.h"
 #include "settings/settings.h"
+#include "ui/avisos.h"
 
 namespace {
 
@@ -70,6 +71,35 @@ TEST_F(Login, FailedLoadOffersTheBuiltInAdministratorAndSendsNoAccess) {
     EXPECT_EQ(usuarioActual, "admin");
     kit::avanzar(100);
     EXPECT_EQ(server->commitCount(), antes);
+}
+
+TEST_F(Login, TheBuiltInAdministratorSignedInOfflineGoesWhenTheCompanysUsersSayOtherwise) {
+    // The company changed the built-in administrator's password; this computer cannot read it.
+    poner("usuarios/admin", usuarioDoc("admin", "7391", "Super Admin"));
+    poner("usuarios/luis", usuarioDoc("luis", "1", "Viewer"));
+    docstore::Faults f;
+    f.unreachable = true;
+    server->setFaults(*db, f);
+    const auto antes = server->commitCount();
+    abrir();
+    ASSERT_TRUE(esperarQue([&] { return escuchando(); }));
+    entrar("admin", settings::adminPassword());
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaInventario"); }));
+    EXPECT_TRUE(Sesion::porConfirmar);
+    // The users screen trusts nobody yet.
+    pulsar("accionUsuarios");
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaUsuarios"); }));
+    pulsar("botonAgregarUsuario");
+    kit::girar();
+    EXPECT_TRUE(DialogoBase::abiertos().isEmpty());
+    EXPECT_EQ(Avisos::ultimo(), "The company's users have not been read yet; try again when the database answers");
+
+    server->clearFaults(*db);
+    ASSERT_TRUE(esperarQue([&] { return !Sesion::abierta && cargado() && nav()->profundidad() == 1; }));
+    EXPECT_EQ(usuarioActual, "");
+    kit::avanzar(100);
+    EXPECT_EQ(server->commitCount(), antes);
+    EXPECT_EQ((*leer("usuarios", "admin"))["contrasena"], docstore::Value("7391"));
 }
 
 TEST_F(Login, SpinnerUntilTheLoadEndsAndTheOfflineNoticeLeavesWithTheFirstSnapshot) {

@@ -11,9 +11,10 @@
 
 namespace {
 
-TEST(Contrasenas, ExactComparisonOnly) {
+TEST(Contrasenas, ExactComparisonOnlyAndAnEmptyStoredOneMatchesNothing) {
     EXPECT_TRUE(contrasenaCoincide("Abc 1", "Abc 1"));
-    EXPECT_TRUE(contrasenaCoincide("", ""));
+    EXPECT_TRUE(contrasenaCoincide(" ", " "));
+    EXPECT_FALSE(contrasenaCoincide("", ""));
     EXPECT_FALSE(contrasenaCoincide("Abc 1", "abc 1"));
     EXPECT_FALSE(contrasenaCoincide("Abc 1", "Abc 1 "));
     EXPECT_FALSE(contrasenaCoincide("Abc", "Ab"));
@@ -36,6 +37,45 @@ TEST(LoginMatch, NameIgnoresCaseAndBlanksPasswordIsExact) {
     EXPECT_EQ(buscarUsuario(lista, "maria", "UNO"), nullptr);
     EXPECT_EQ(buscarUsuario(lista, "maria", "uno "), nullptr);
     EXPECT_EQ(buscarUsuario(lista, "mari", "uno"), nullptr);
+    // A user document without a password signs nobody in, not even with an empty one.
+    lista.push_back(std::make_shared<U>(U{"sinclave", ""}));
+    EXPECT_EQ(buscarUsuario(lista, "sinclave", ""), nullptr);
+}
+
+struct UR {
+    QString nombre, contrasena, rol;
+};
+
+TEST(SesionPorConfirmar, TheReadListMustHoldTheUserWithItsPasswordAndARoleAsHigh) {
+    struct {
+        const char* caso;
+        UR leido;
+        bool confirma;
+    } casos[] = {
+        {"unchanged", {"admin", "1234", "Super Admin"}, true},
+        {"name in other case and blanks", {" Admin ", "1234", "Super Admin"}, true},
+        {"password changed", {"admin", "9999", "Super Admin"}, false},
+        {"password missing", {"admin", "", "Super Admin"}, false},
+        {"demoted to Admin", {"admin", "1234", "Admin"}, false},
+        {"role in other case", {"admin", "1234", "super admin"}, false},
+        {"another user", {"ana", "1234", "Super Admin"}, false},
+    };
+    for (const auto& c : casos) {
+        std::vector<std::shared_ptr<UR>> lista{std::make_shared<UR>(UR{"ana", "x", "Viewer"}), std::make_shared<UR>(c.leido)};
+        EXPECT_EQ(sesionConfirmada(lista, "admin", "1234", "Super Admin"), c.confirma) << c.caso;
+    }
+}
+
+TEST(SesionPorConfirmar, RolesRankSuperAdminAdminThenTheRest) {
+    struct {
+        const char *rol, *requerido;
+        bool basta;
+    } casos[] = {
+        {"Super Admin", "Super Admin", true}, {"Admin", "Super Admin", false}, {"Super Admin", "Admin", true},
+        {"Admin", "Admin", true},             {"Editor", "Admin", false},      {"Editor", "Editor", true},
+        {"Admin", "Editor", true},            {"Viewer", "Editor", false},     {"QC", "Operator", false},
+    };
+    for (const auto& c : casos) EXPECT_EQ(rolAlMenos(c.rol, c.requerido), c.basta) << c.rol << " / " << c.requerido;
 }
 
 TEST(DetalleError, ConnectionDetailsAndAccountsNeverReachTheScreen) {
