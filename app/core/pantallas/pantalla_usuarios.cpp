@@ -279,6 +279,8 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
         auto* b = new QPushButton(texto, menu);
         b->setObjectName(nombre);
         b->setProperty("variante", rojo ? QStringLiteral("peligro") : QStringLiteral("texto"));
+        // Enter chooses the option that has the focus, never the destructive one.
+        b->setAutoDefault(!rojo);
         QPointer<ui::Dialogo<OpcionUsuario>> m = menu;
         connect(b, &QPushButton::clicked, menu, [m, valor] { if (m) m->responder(valor); });
         menu->cuerpo()->addWidget(b);
