@@ -29,6 +29,8 @@ void Nube::usarBaseDatos(std::shared_ptr<docstore::Database> db) { _db = std::mo
 
 const std::shared_ptr<docstore::Database>& Nube::baseDatos() { return _db; }
 
+bool Nube::baseDeDatosLocal() { return _db && _db->backendName() == QLatin1String("sqlite"); }
+
 int Nube::escriturasPendientes() { return _db ? _db->pendingWriteCount() : 0; }
 
 void Nube::alCambiarPendientes(QObject* pantalla, std::function<void(int)> fn) {

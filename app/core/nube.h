@@ -31,6 +31,8 @@ inline std::function<void(const QString& empresa)> alElegirEmpresa;
 // The database client; the app's entry gives the engine's, tests a memory one.
 void usarBaseDatos(std::shared_ptr<docstore::Database> db);
 const std::shared_ptr<docstore::Database>& baseDatos();
+// The database is the embedded file on this computer (not a shared server).
+bool baseDeDatosLocal();
 // Writes of this computer waiting to reach the shared server (0 when none, or without a database).
 int escriturasPendientes();
 // fn runs with the new count whenever it changes, until pantalla is gone.

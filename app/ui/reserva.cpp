@@ -1,7 +1,6 @@
 #include "ui/reserva.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 
 namespace ui {
@@ -38,16 +37,25 @@ public:
 
 private:
     void ajustar() {
-        const QFontMetrics fm(l_->font());
-        const QMargins m = l_->contentsMargins();
-        const int ancho = qMax(1, l_->width() - m.left() - m.right() - 2 * l_->margin());
-        int alto = fm.height();
-        for (const QString& t : textos_) {
-            const int flags = l_->wordWrap() ? int(Qt::TextWordWrap) : 0;
-            alto = qMax(alto, fm.boundingRect(QRect(0, 0, ancho, 100000), flags, t).height());
+        // Measured by a label like this one, so the room is what this one takes for the text.
+        QLabel prueba;
+        prueba.setFont(l_->font());
+        prueba.setWordWrap(l_->wordWrap());
+        prueba.setContentsMargins(l_->contentsMargins());
+        prueba.setMargin(l_->margin());
+        prueba.setIndent(l_->indent());
+        prueba.setTextFormat(l_->textFormat());
+        const int ancho = qMax(1, l_->width());
+        int alto = 0;
+        for (const QString& t : textos_.isEmpty() ? QStringList{QStringLiteral("X")} : textos_) {
+            prueba.setText(t);
+            alto = qMax(alto, l_->wordWrap() ? prueba.heightForWidth(ancho) : prueba.sizeHint().height());
         }
-        const int total = alto + m.top() + m.bottom() + 2 * l_->margin();
-        if (l_->minimumHeight() != total) l_->setMinimumHeight(total);
+        if (l_->minimumHeight() == alto) return;
+        l_->setMinimumHeight(alto);
+        // A label keeps the size hint it worked out (which takes in its minimum) until something of
+        // its own changes: this makes it work it out again.
+        l_->setIndent(l_->indent());
     }
 
     QLabel* l_;

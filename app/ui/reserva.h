@@ -9,8 +9,9 @@ namespace ui {
 
 // The label keeps one line of room while empty, and anunciar leaves it shown.
 void reservarLinea(QLabel* l);
-// The label keeps the room of the tallest of the texts, wrapped at its width (a text in both
-// languages); called again, the new texts replace the old.
+// While shown, the label takes the room of the tallest of the texts wrapped at its width (a text in
+// both languages, every message an error line may show); called again, the new texts replace the
+// old. With reservarLinea too, that room stays while it is empty.
 void reservarAlto(QLabel* l, const QStringList& textos);
 // True for a label given reservarLinea.
 bool lineaReservada(const QLabel* l);

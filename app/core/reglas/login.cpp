@@ -4,9 +4,31 @@
 #include "core/textos.h"
 #include "settings/settings.h"
 
+namespace {
+// The database's own words for a name it cannot take: they hold no connection details.
+bool esFalloDeNombre(const QString& error) {
+    const QString bajo = error.toLower();
+    if (!bajo.contains(QLatin1String("name"))) return false;
+    for (const char* f : {"is empty", "may not contain", "not valid names", "invalid character", "longer than 1500 bytes"})
+        if (bajo.contains(QLatin1String(f))) return true;
+    return false;
+}
+}  // namespace
+
+FalloCarga tipoDeFalloCarga(const QString& error, bool archivoLocal) {
+    if (esFalloDeNombre(error)) return FalloCarga::Nombre;
+    if (archivoLocal) return FalloCarga::Archivo;
+    // The shared server's local copy and outbox are files on this computer too.
+    const QString bajo = error.toLower();
+    for (const char* f : {"database file", "local copy", "outbox", "on this computer"})
+        if (bajo.contains(QLatin1String(f))) return FalloCarga::Archivo;
+    return FalloCarga::Servidor;
+}
+
 QString detalleParaUsuario(const QString& error) {
     const QString t = error.trimmed();
     if (t.isEmpty()) return {};
+    if (esFalloDeNombre(t)) return t;
     const QString bajo = t.toLower();
     const QString clave = settings::adminPassword();
     const bool delicado = t.contains(QLatin1String("://")) || t.contains(QLatin1Char('=')) ||

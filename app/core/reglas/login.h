@@ -51,6 +51,12 @@ struct VinculoLogin {
 VinculoLogin vincularMaquina(const QString& nombreUsuario, const QString& rol, const QString& ultimaMaquina,
                              const std::vector<MaquinaParaVinculo>& maquinas);
 
+// What kept the load from reading the company: the shared server out of reach (or refusing), the
+// database file on this computer (locked, damaged, read-only), or a company identifier that
+// cannot name a document. archivoLocal: the database is the embedded file.
+enum class FalloCarga { Servidor, Archivo, Nombre };
+FalloCarga tipoDeFalloCarga(const QString& error, bool archivoLocal);
+
 // The load error as the offline notice shows it: what went wrong in words a user can act on.
 // Text that carries connection details, names of accounts or a password is replaced by a plain
 // description of the same kind of failure.

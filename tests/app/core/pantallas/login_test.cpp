@@ -73,6 +73,30 @@ TEST_F(Login, FailedLoadOffersTheBuiltInAdministratorAndSendsNoAccess) {
     EXPECT_EQ(server->commitCount(), antes);
 }
 
+TEST_F(Login, ALockedDatabaseFileIsNotHeadedAsTheCloud) {
+    docstore::Faults f;
+    f.rejectReads = docstore::Status(docstore::Code::Unavailable,
+                                     "The database file could not be used (/home/ana/quarnel.db): database is locked");
+    server->setFaults(*db, f);
+    abrir();
+    ASSERT_TRUE(esperarQue([&] { return cargado(); }));
+    EXPECT_EQ(login()->findChild<QLabel*>("avisoSinConexion")->text(),
+              "The database file could not be opened. You can sign in, but changes will not be saved.");
+    EXPECT_EQ(login()->findChild<QLabel*>("detalleErrorCarga")->text(),
+              "The database file could not be used (/home/ana/quarnel.db): database is locked");
+    auto* tarjeta = login()->findChild<QWidget*>("tarjetaLogin");
+    kit::girar();
+    const int alto = tarjeta->height();
+    login()->findChild<QPushButton*>("botonES")->click();
+    kit::girar();
+    EXPECT_EQ(login()->findChild<QLabel*>("avisoSinConexion")->text(),
+              "No se pudo abrir el archivo de la base de datos. Puedes entrar, pero los cambios no se guardarán.");
+    EXPECT_EQ(tarjeta->height(), alto) << "the card keeps its size when the language changes";
+    entrar("nadie", "x");
+    kit::girar();
+    EXPECT_EQ(tarjeta->height(), alto) << "nor when the error line shows";
+}
+
 TEST_F(Login, TheBuiltInAdministratorSignedInOfflineGoesWhenTheCompanysUsersSayOtherwise) {
     // The company changed the built-in administrator's password; this computer cannot read it.
     poner("usuarios/admin", usuarioDoc("admin", "7391", "Super Admin"));

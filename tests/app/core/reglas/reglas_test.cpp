@@ -6,6 +6,8 @@
 
 #include "core/reglas/contrasenas.h"
 #include "core/reglas/login.h"
+#include "core/reglas/primer_uso.h"
+#include "docstore/docstore.h"
 #include "core/reglas/usuarios.h"
 #include "core/textos.h"
 
@@ -20,6 +22,23 @@ TEST(Contrasenas, ExactComparisonOnlyAndAnEmptyStoredOneMatchesNothing) {
     EXPECT_FALSE(contrasenaCoincide("Abc", "Ab"));
     EXPECT_FALSE(contrasenaCoincide("", "x"));
     EXPECT_FALSE(contrasenaCoincide("x", ""));
+}
+
+TEST(PrimerUso, ACompanyIdentifierIsWhatTheDatabaseTakesAsADocumentsName) {
+    const QString casos[] = {"acme", "planta norte", "Ñandú-7", QStringLiteral("\U0001F3ED"), "", " ", "a/b/c", "/", ".",
+                             "..", "...", QString(1500, QChar('x')), QString(1501, QChar('x')),
+                             QString(500, QChar(0x4E2D)), QString(501, QChar(0x4E2D)), QString(QChar(0xDC00)),
+                             QString("ab") + QChar(0xD83C)};
+    for (const QString& c : casos) {
+        const bool vale = docstore::validateId(c).ok();
+        EXPECT_EQ(empresaIdUtilizable(c), vale) << c.left(12).toStdString();
+        // Typed: the blanks around it do not count.
+        EXPECT_EQ(validarEmpresaId(c).isEmpty(), docstore::validateId(c.trimmed()).ok()) << c.left(12).toStdString();
+    }
+    idiomaActual = "en";
+    EXPECT_EQ(validarEmpresaId(".."), "The company identifier cannot be \".\" or \"..\"");
+    EXPECT_EQ(validarEmpresaId(QString(1501, QChar('x'))), "The company identifier is too long (at most 1,500 bytes)");
+    EXPECT_EQ(validarEmpresaId(QString(QChar(0xD800))), "The company identifier holds a character that cannot be stored");
 }
 
 struct U {
@@ -96,8 +115,28 @@ TEST(DetalleError, ConnectionDetailsAndAccountsNeverReachTheScreen) {
          acceso},
         {"postgresql://quarnel:secret@db/quarnel unreachable", red},
         {"host=db user=quarnel password=secret", acceso},
+        // The database's words for a bad name are the real reason, quotes and all.
+        {"A document or collection name may not contain \"/\"", "A document or collection name may not contain \"/\""},
+        {"\".\" and \"..\" are not valid names", "\".\" and \"..\" are not valid names"},
     };
     for (const auto& c : casos) EXPECT_EQ(detalleParaUsuario(c.entrada), c.salida) << c.entrada.toStdString();
+}
+
+TEST(DetalleError, TheNoticeIsHeadedByWhatFailed) {
+    struct {
+        const char* error;
+        bool archivoLocal;
+        FalloCarga tipo;
+    } casos[] = {
+        {"The database file could not be used (/home/ana/quarnel.db): database is locked", true, FalloCarga::Archivo},
+        {"The documents could not be read (/home/ana/quarnel.db): file is not a database", true, FalloCarga::Archivo},
+        {"The database server cannot be reached. Check the network connection.", true, FalloCarga::Archivo},
+        {"The database server db:5432 cannot be reached: Connection refused", false, FalloCarga::Servidor},
+        {"The local copy cannot be opened (/home/ana/.local/x.sqlite): disk I/O error", false, FalloCarga::Archivo},
+        {"A name holds an invalid character", false, FalloCarga::Nombre},
+        {"A document or collection name is longer than 1500 bytes", true, FalloCarga::Nombre},
+    };
+    for (const auto& c : casos) EXPECT_EQ(tipoDeFalloCarga(c.error, c.archivoLocal), c.tipo) << c.error;
 }
 
 struct CasoVinculo {
