@@ -167,15 +167,29 @@ QCoro::Task<QString> _subirLogo85(QWidget* contexto) {
     const QString datos = QString::fromLatin1(elegida->toBase64());
     if (datos.size() > Nube::kMaxBase64Logo)
         co_return ::tr("That image is too large; pick a smaller one", "Esa imagen es muy grande; elige una más chica");
-    if (!co_await Nube::guardarLogo(datos)) co_return fallo;
-    co_return ::tr("Logo saved", "Logo guardado");
+    // What the headers could not draw is no logo.
+    if (QImage::fromData(*elegida).isNull())
+        co_return ::tr("That file is not an image; pick another one", "Ese archivo no es una imagen; elige otro");
+    // Awaited into a name first: gcc 12 mishandles an awaited temporary in a switch.
+    const Nube::EscrituraLogo r = co_await Nube::guardarLogo(datos);
+    switch (r) {
+    case Nube::EscrituraLogo::Hecha: co_return ::tr("Logo saved", "Logo guardado");
+    case Nube::EscrituraLogo::EnCamino:
+        co_return ::tr("The logo will be saved when the connection returns", "El logo se guardará cuando vuelva la conexión");
+    case Nube::EscrituraLogo::Fallida: break;
+    }
+    co_return fallo;
 }
 
 QCoro::Task<QString> _quitarLogo85() {
-    const QString fallo = ::tr("Could not remove the logo. Check the connection.",
-                               "No se pudo quitar el logo. Revisa la conexión.");
-    if (!co_await Nube::quitarLogo()) co_return fallo;
-    co_return ::tr("Logo removed", "Logo quitado");
+    const Nube::EscrituraLogo r = co_await Nube::quitarLogo();
+    switch (r) {
+    case Nube::EscrituraLogo::Hecha: co_return ::tr("Logo removed", "Logo quitado");
+    case Nube::EscrituraLogo::EnCamino:
+        co_return ::tr("The logo will be removed when the connection returns", "El logo se quitará cuando vuelva la conexión");
+    case Nube::EscrituraLogo::Fallida: break;
+    }
+    co_return ::tr("Could not remove the logo. Check the connection.", "No se pudo quitar el logo. Revisa la conexión.");
 }
 
 namespace {
