@@ -113,8 +113,9 @@ QCoro::Task<> Nube::borrarMaterial(QString codigo) {
     borrarSoloMaterial(codigo);
     borrarFotosDe(TipoFoto::material, codigo);
     if (!_puertaAbierta()) co_return;
-    const auto movs = col(QStringLiteral("movimientos"));
-    const auto r = co_await movs.where(QStringLiteral("codigo"), Value(codigo)).get();
+    // No reference to the database is kept across a wait: a client the app lets go of can go.
+    auto consulta = col(QStringLiteral("movimientos")).where(QStringLiteral("codigo"), Value(codigo)).get();
+    const auto r = co_await consulta;
     if (!r.ok() || !_db) co_return;
     const auto& docs = r->documents();
     // One batch even when there is nothing to delete; more when one would be too large.
@@ -122,9 +123,14 @@ QCoro::Task<> Nube::borrarMaterial(QString codigo) {
     do {
         // The engine may have let go of the database while the previous batch was on its way.
         if (!_db) co_return;
-        docstore::WriteBatch lote = _db->batch();
-        for (int n = 0; n < kBorradosPorLote && i < docs.size(); ++n, ++i) lote.remove(movs.document(docs[i].id()));
-        const docstore::Status s = co_await lote.commit().wait();
+        docstore::WriteResult enviado;
+        {
+            const auto movs = col(QStringLiteral("movimientos"));
+            docstore::WriteBatch lote = _db->batch();
+            for (int n = 0; n < kBorradosPorLote && i < docs.size(); ++n, ++i) lote.remove(movs.document(docs[i].id()));
+            enviado = lote.commit();
+        }
+        const docstore::Status s = co_await enviado.wait();
         if (!s.ok()) co_return;
     } while (i < docs.size());
 }

@@ -76,8 +76,9 @@ Nube::Escucha Nube::logoStream(QObject* contexto, const QString& id, std::functi
 }
 
 namespace {
-QCoro::Task<Nube::EscrituraLogo> enviarLogo(docstore::WriteBatch lote) {
-    const docstore::Status s = co_await lote.commit().wait(kEsperaLogo);
+// Waits for the batch already sent; the batch itself (and the database it holds) is not kept.
+QCoro::Task<Nube::EscrituraLogo> esperarLogo(docstore::WriteResult enviado) {
+    const docstore::Status s = co_await enviado.wait(kEsperaLogo);
     if (s.ok()) co_return Nube::EscrituraLogo::Hecha;
     // The wait ran out, not the write: it stays queued and goes when the connection returns.
     if (s.code() == docstore::Code::DeadlineExceeded) co_return Nube::EscrituraLogo::EnCamino;
@@ -86,8 +87,8 @@ QCoro::Task<Nube::EscrituraLogo> enviarLogo(docstore::WriteBatch lote) {
 }  // namespace
 
 QCoro::Task<Nube::EscrituraLogo> Nube::guardarLogo(QString base64) {
-    // A session still waiting for the user list writes nothing.
-    if (!_db || Sesion::porConfirmar) co_return EscrituraLogo::Fallida;
+    // A session still waiting for the user list writes nothing (a result that is no write fails).
+    if (!_db || Sesion::porConfirmar) return esperarLogo({});
     docstore::Map doc;
     doc.insert(QStringLiteral("tipo"), QStringLiteral("logo"));
     doc.insert(QStringLiteral("codigo"), QStringLiteral("empresa"));
@@ -98,15 +99,15 @@ QCoro::Task<Nube::EscrituraLogo> Nube::guardarLogo(QString base64) {
     docstore::WriteBatch lote = _db->batch();
     lote.set(col(QStringLiteral("fotos")).document(kIdLogo), doc);
     lote.set(docConfig(), merge, true);
-    co_return co_await enviarLogo(std::move(lote));
+    return esperarLogo(lote.commit());
 }
 
 QCoro::Task<Nube::EscrituraLogo> Nube::quitarLogo() {
-    if (!_db || Sesion::porConfirmar) co_return EscrituraLogo::Fallida;
+    if (!_db || Sesion::porConfirmar) return esperarLogo({});
     docstore::Map merge;
     merge.insert(QStringLiteral("logoId"), docstore::Value::deleteField());
     docstore::WriteBatch lote = _db->batch();
     lote.remove(col(QStringLiteral("fotos")).document(kIdLogo));
     lote.set(docConfig(), merge, true);
-    co_return co_await enviarLogo(std::move(lote));
+    return esperarLogo(lote.commit());
 }

@@ -128,7 +128,9 @@ void Nube::_aplicarFotosLocal(const QString& tipo, const QString& codigo, const 
 QCoro::Task<> Nube::_cargarFotosEnFondo() {
     if (_fotosRecibidas || _cargandoFotos) co_return;
     _cargandoFotos = true;
-    const auto r = co_await col(QStringLiteral("fotos")).get();
+    // The reference goes before the wait: a client the app lets go of can go, and this read ends.
+    auto lectura = col(QStringLiteral("fotos")).get();
+    const auto r = co_await lectura;
     if (r.ok()) {
         if (!_fotosRecibidas) _recibirFotos(r->documents());
         try {
