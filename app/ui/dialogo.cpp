@@ -6,11 +6,15 @@
 #include "ui/reserva.h"
 #include "ui/texto_acotado.h"
 
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,8 +49,7 @@ DialogoBase::DialogoBase(QWidget* parent) : QDialog(padrePorDefecto(parent)) {
     error_->setProperty("rol", "error");
     error_->setWordWrap(true);
     ui::marcarAnuncio(error_);
-    // The line keeps its room while empty: the dialog does not grow when an error shows.
-    ui::reservarLinea(error_);
+    error_->hide();
     raiz->addWidget(error_);
     botones_ = new QHBoxLayout;
     botones_->setSpacing(8);
@@ -61,7 +64,13 @@ DialogoBase::~DialogoBase() {
 }
 
 void DialogoBase::abrirSiHaceFalta() {
-    if (!terminado_ && !isVisible()) open();
+    if (terminado_ || isVisible()) return;
+    // A dialog that asks for input may refuse it: its error line keeps its room while empty, so
+    // the dialog does not grow when an error shows. A menu or a question has none.
+    if (findChild<QLineEdit*>() || findChild<QAbstractSpinBox*>() || findChild<QTextEdit*>() ||
+        findChild<QPlainTextEdit*>())
+        ui::reservarLinea(error_);
+    open();
 }
 
 bool DialogoBase::terminar() {

@@ -27,7 +27,8 @@ public:
     void descartar();
 
     void setTitulo(const QString& titulo);
-    // The red line for input errors; its room is kept while empty. Screen readers are told of it.
+    // The red line for input errors; in a dialog with a text field its room is kept while empty.
+    // Screen readers are told of it.
     void mostrarError(const QString& texto);
     void limpiarError() { mostrarError({}); }
     QString error() const;
