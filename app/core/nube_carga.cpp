@@ -180,6 +180,10 @@ void soltarDespues(L& lista, L nueva) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), [v = std::move(vieja)]() mutable { v.clear(); }, Qt::QueuedConnection);
 }
 
+// The key a document of materials or moulds, and one of machines, was read with.
+QString codigoLeido(const docstore::DocumentSnapshot& d) { return Nube::_texto(d.get(QStringLiteral("codigo"))); }
+QString nombreLeido(const docstore::DocumentSnapshot& d) { return Nube::_texto(d.get(QStringLiteral("nombre"))); }
+
 Lecturas<Movimiento, std::int64_t> g_lecturasMov;
 Lecturas<RegistroProduccion, std::int64_t> g_lecturasProd;
 Lecturas<OrdenProduccion, QString> g_lecturasOrd;
@@ -198,7 +202,7 @@ void Nube::_alMateriales(const QuerySnapshot& s, bool conservarFotos) {
     if (conservarFotos)
         for (const auto& m : materiales) fotos.insert(m->codigo, m->fotos);
     materiales = leerTodos<MaterialAlmacen>(s, [](const auto& d) { return _matDe(d.data(), d.id()); });
-    _recordarLeidos(QStringLiteral("materiales"), s, [](const docstore::DocumentSnapshot& d) { return _texto(d.get(QStringLiteral("codigo"))); });
+    _recordarLeidos(QStringLiteral("materiales"), s, codigoLeido);
     for (auto& m : materiales) {
         auto it = fotos.constFind(m->codigo);
         if (it != fotos.constEnd()) m->fotos = *it;
@@ -235,7 +239,7 @@ void Nube::_alMoldes(const QuerySnapshot& s, bool conservarFotos) {
     if (conservarFotos)
         for (const auto& m : listaMoldes) fotos.insert(m->codigo, m->fotos);
     listaMoldes = leerTodos<Molde>(s, [](const auto& d) { return _moldeDe(d.data(), d.id()); });
-    _recordarLeidos(QStringLiteral("moldes"), s, [](const docstore::DocumentSnapshot& d) { return _texto(d.get(QStringLiteral("codigo"))); });
+    _recordarLeidos(QStringLiteral("moldes"), s, codigoLeido);
     for (auto& m : listaMoldes) {
         auto it = fotos.constFind(m->codigo);
         if (it != fotos.constEnd()) m->fotos = *it;
@@ -247,7 +251,7 @@ void Nube::_alMaquinas(const QuerySnapshot& s, bool conservarFotos) {
     if (conservarFotos)
         for (const auto& m : listaMaquinas) fotos.insert(m->nombre, m->fotos);
     listaMaquinas = leerTodos<Maquina>(s, [](const auto& d) { return _maqDe(d.data(), d.id()); });
-    _recordarLeidos(QStringLiteral("maquinas"), s, [](const docstore::DocumentSnapshot& d) { return _texto(d.get(QStringLiteral("nombre"))); });
+    _recordarLeidos(QStringLiteral("maquinas"), s, nombreLeido);
     for (auto& m : listaMaquinas) {
         auto it = fotos.constFind(m->nombre);
         if (it != fotos.constEnd()) m->fotos = *it;
