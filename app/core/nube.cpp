@@ -103,6 +103,7 @@ void Nube::_borrarDe(const QString& coleccion, const QString& clave) {
 }
 
 void Nube::guardarMaterial(const MaterialAlmacen& m) {
+    marcarCambiado(m);
     const QString c = QStringLiteral("materiales");
     _guardarEn(c, _docParaGuardar(c, m.docId, m.codigo), m.codigo, _matMap(m));
 }
@@ -136,11 +137,13 @@ QCoro::Task<> Nube::borrarMaterial(QString codigo) {
 }
 
 void Nube::guardarMovimiento(const Movimiento& m) {
+    marcarCambiado(m);
     if (!_puertaAbierta()) return;
     _ignorar(col(QStringLiteral("movimientos")).add(_movMap(m)));
 }
 
 void Nube::guardarMaquina(const Maquina& m) {
+    marcarCambiado(m);
     const QString c = QStringLiteral("maquinas");
     _guardarEn(c, _docParaGuardar(c, m.docId, m.nombre), m.nombre, _maqMap(m));
 }
@@ -153,6 +156,7 @@ void Nube::borrarMaquina(const QString& nombre) {
 }
 
 void Nube::guardarMolde(const Molde& m) {
+    marcarCambiado(m);
     const QString c = QStringLiteral("moldes");
     _guardarEn(c, _docParaGuardar(c, m.docId, m.codigo), m.codigo, _moldeMap(m));
 }
@@ -163,11 +167,13 @@ void Nube::borrarMolde(const QString& codigo) {
 }
 
 void Nube::guardarOrden(const OrdenProduccion& o) {
+    marcarCambiado(o);
     if (!_puertaAbierta()) return;
     _ignorar(col(QStringLiteral("ordenes")).document(o.id).set(_ordenMap(o)));
 }
 
 void Nube::guardarEventoOperador(const EventoOperador& e) {
+    marcarCambiado(e);
     if (!_puertaAbierta()) return;
     _ignorar(col(QStringLiteral("eventosOperador")).add(_eventoMap(e)));
 }
@@ -191,6 +197,7 @@ void Nube::guardarEventoMaquina(const QString& evento, const QString& maquina, c
 }
 
 void Nube::guardarUsuario(const Usuario& u) {
+    marcarCambiado(u);
     const QString c = QStringLiteral("usuarios");
     _guardarEn(c, _docParaGuardar(c, u.docId, u.nombre), u.nombre, _usuarioMap(u));
 }
@@ -233,6 +240,7 @@ void Nube::guardarSolicitud(const QString& codigo, const QString& grado, const Q
 }
 
 void Nube::guardarEdicionTurno(const EdicionTurno& e) {
+    marcarCambiado(e);
     if (!_puertaAbierta()) return;
     _ignorar(col(QStringLiteral("edicionesProduccion")).add(_edicionMap(e)));
 }

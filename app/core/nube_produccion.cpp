@@ -52,6 +52,7 @@ QCoro::Task<bool> confirmarEnServidor(QString id, std::shared_ptr<RegistroProduc
 }  // namespace
 
 QCoro::Task<bool> Nube::guardarProduccionVerificado(std::shared_ptr<RegistroProduccion> r) {
+    if (r) marcarCambiado(*r);
     if (!_puertaAbierta() || !r) co_return false;
     docstore::WriteResult enviado;
     {
@@ -68,6 +69,7 @@ QCoro::Task<bool> Nube::guardarProduccionVerificado(std::shared_ptr<RegistroProd
 }
 
 QCoro::Task<bool> Nube::actualizarProduccionVerificado(std::shared_ptr<RegistroProduccion> r) {
+    if (r) marcarCambiado(*r);
     if (!_puertaAbierta() || !r || r->docId.isEmpty()) co_return false;
     if (!finito(*r)) co_return false;
     const QString id = r->docId;
