@@ -136,7 +136,7 @@ void DialogoBase::cerrarTodos() {
 }
 
 QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString& texto,
-                            const QString& si, const QString& no, bool siDestruye) {
+                            const QString& si, const QString& no, bool siDestruye, const QString& varianteSi) {
     auto* d = new ui::Dialogo<bool>(padre);
     d->setObjectName(QStringLiteral("dialogoPregunta"));
     d->setTitulo(titulo);
@@ -147,9 +147,11 @@ QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString
     QPointer<ui::Dialogo<bool>> p(d);
     d->agregarBoton(no.isEmpty() ? ui::texto("No", "No") : no, QStringLiteral("botonNo"), QStringLiteral("texto"),
                     [p] { if (p) p->responder(false); }, siDestruye);
-    // A destructive yes is coral, never the main button's look, and Enter answers no.
-    d->agregarBoton(si.isEmpty() ? ui::texto("Yes", "Sí") : si, QStringLiteral("botonSi"),
-                    siDestruye ? QStringLiteral("coral") : QString(), [p] { if (p) p->responder(true); }, !siDestruye);
+    // A destructive yes is coral (unless the caller gives its look), never the main button's look,
+    // and Enter answers no.
+    const QString variante = !varianteSi.isEmpty() ? varianteSi : siDestruye ? QStringLiteral("coral") : QString();
+    d->agregarBoton(si.isEmpty() ? ui::texto("Yes", "Sí") : si, QStringLiteral("botonSi"), variante,
+                    [p] { if (p) p->responder(true); }, !siDestruye);
     const auto r = co_await d->respuesta();
     co_return r.value_or(false);
 }

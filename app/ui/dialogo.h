@@ -92,7 +92,9 @@ private:
 
 // A yes/no question; false when dismissed. Enter answers yes, unless yes is destructive: then
 // Enter answers no and yes is drawn coral, never as the main button.
+// varianteSi: the look of the yes button ("coral" for an accent red one).
 QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString& texto,
-                            const QString& si = {}, const QString& no = {}, bool siDestruye = false);
+                            const QString& si = {}, const QString& no = {}, bool siDestruye = false,
+                            const QString& varianteSi = {});
 // A message with one button to close it.
 QCoro::Task<> informar(QWidget* padre, const QString& titulo, const QString& texto);
