@@ -3,7 +3,9 @@
 //    SELECT of the same collections copied out;
 //  - memory signed in, against the document data stored;
 //  - one movement changed on another client until its snapshot is handled, against the
-//    layer's own delivery of that change to a plain listener.
+//    layer's own delivery of that change to a plain listener;
+//  - movements written by another process until the store's list shows them, against the
+//    same writes reaching a plain listener of this process.
 // store_bench [scale]: the plant times scale (1: 2,000 materials, 100,000 movements, 50,000
 // records, 5,000 orders, 500 photos of 200 KB); run it at 1 and 3 to see the change flat.
 // The plant is written by a child process, so this one starts as a signed-in computer does;
@@ -22,6 +24,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -143,6 +146,33 @@ QStringList rutas(const QStringList& colecciones) {
     return out;
 }
 
+std::int64_t relojUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Another computer's movements, as another process writes them: each carries the wall time it
+// was written at, and dates after every other so that it heads the list.
+int escribirMovimientos(const docstore::Settings& s, int n) {
+    auto db = docstore::open(s);
+    const auto c = db->collection(kRaiz + "movimientos");
+    for (int k = 0; k < n; ++k) {
+        girarDurante(150);
+        Movimiento m;
+        m.fechaHora = QDateTime(QDate(2030, 1, 1), QTime(6, 0)).addSecs(k * 60);
+        m.codigo = "MA00001";
+        m.material = "PP H110";
+        m.tipo = "IN";
+        m.cantidad = 25;
+        m.usuario = "luis";
+        m.nota = QString::number(relojUs());
+        auto w = c.document(QStringLiteral("otro-%1").arg(k)).set(Nube::_movMap(m));
+        auto t = w.wait();
+        hasta([&] { return t.isReady(); });
+        if (!w.status().ok()) return 1;
+    }
+    return 0;
+}
+
 double mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -157,6 +187,10 @@ int main(int argc, char** argv) {
     if (args.value(0) == "--fill") {
         s.sqlitePath = args.value(1);
         return llenarPlanta(s, std::max(1, args.value(2).toInt()));
+    }
+    if (args.value(0) == "--write") {
+        s.sqlitePath = args.value(1);
+        return escribirMovimientos(s, args.value(2).toInt());
     }
     const int escala = std::max(1, args.value(0).toInt());
     QTemporaryDir dir;
@@ -292,6 +326,54 @@ int main(int argc, char** argv) {
     std::printf("one movement changed on another client -> its snapshot handled (%lld movements, median of 30): %s against the "
                 "layer's delivery to a plain listener\n",
                 (long long)movimientos.size(), qPrintable(anchors::withFloor(mediana(manejo), mediana(entrega))));
+
+    // Movements written by another process, from the write until the store's list shows each
+    // (the screens' callback after it); the floor is the same write reaching a plain listener.
+    {
+        constexpr int kOtros = 40;
+        std::vector<double> enLista, plano;
+        QSet<QString> vistos;
+        auto reg = Nube::col("movimientos").addSnapshotListener([&](const docstore::QuerySnapshot& q) {
+            if (!q.incremental()) return;
+            for (const auto& c : q.changes())
+                if (c.doc.id().startsWith(QLatin1String("otro-")) && !vistos.contains(c.doc.id())) {
+                    vistos.insert(c.doc.id());
+                    plano.push_back((relojUs() - c.doc.get("nota").toString().toLongLong()) / 1000.0);
+                }
+        });
+        // Each heads the list when it arrives; two that came in one snapshot are both counted.
+        QSet<QString> enListaVistos;
+        const qsizetype antes = movimientos.size();
+        const std::int64_t desde = relojUs();
+        alCambiar = [&] {
+            const std::int64_t ahora = relojUs();
+            for (qsizetype k = 0; k < std::min<qsizetype>(4, movimientos.size()); ++k) {
+                const QString& nota = movimientos[k]->nota;
+                if (movimientos[k]->usuario != QLatin1String("luis") || nota.toLongLong() < desde || enListaVistos.contains(nota))
+                    continue;
+                enListaVistos.insert(nota);
+                enLista.push_back((ahora - nota.toLongLong()) / 1000.0);
+            }
+        };
+        Nube::escuchar(&pantalla, [&] { alCambiar(); });
+        QProcess escritor;
+        escritor.setProcessChannelMode(QProcess::ForwardedChannels);
+        escritor.start(QCoreApplication::applicationFilePath(), {"--write", s.sqlitePath, QString::number(kOtros)});
+        hasta([&] { return int(enLista.size()) >= kOtros && int(plano.size()) >= kOtros; }, 60'000);
+        escritor.waitForFinished(10'000);
+        Nube::dejarDeEscuchar(&pantalla);
+        // A kept plant stays as it was written.
+        auto quitar = otro->batch();
+        for (int k = 0; k < kOtros; ++k) quitar.remove(movs.document(QStringLiteral("otro-%1").arg(k)));
+        auto q = quitar.commit();
+        auto tq = q.wait();
+        hasta([&] { return tq.isReady(); });
+        auto maximo = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+        std::printf("a movement written by another process -> the store's list shows it (%lld movements, %zu of %d seen): "
+                    "median %s, max %s\n",
+                    (long long)antes, enLista.size(), kOtros, qPrintable(anchors::withFloor(mediana(enLista), mediana(plano))),
+                    qPrintable(anchors::withFloor(maximo(enLista), maximo(plano))));
+    }
     Nube::usarBaseDatos(nullptr);
     return 0;
 }
