@@ -333,7 +333,9 @@ int main(int argc, char** argv) {
         constexpr int kOtros = 40;
         std::vector<double> enLista, plano;
         QSet<QString> vistos;
+        bool primera = false;
         auto reg = Nube::col("movimientos").addSnapshotListener([&](const docstore::QuerySnapshot& q) {
+            primera = true;
             if (!q.incremental()) return;
             for (const auto& c : q.changes())
                 if (c.doc.id().startsWith(QLatin1String("otro-")) && !vistos.contains(c.doc.id())) {
@@ -355,7 +357,13 @@ int main(int argc, char** argv) {
                 enLista.push_back((ahora - nota.toLongLong()) / 1000.0);
             }
         };
+        // The writes start once every list is current: the listeners open afresh here.
+        int llamadasAntes = 0;
+        std::function<void()> medir = std::move(alCambiar);
+        alCambiar = [&] { ++llamadasAntes; };
         Nube::escuchar(&pantalla, [&] { alCambiar(); });
+        hasta([&] { return llamadasAntes >= 10 && primera && Nube::_fotosRecibidas && !Nube::_cargandoFotos; });
+        alCambiar = std::move(medir);
         QProcess escritor;
         escritor.setProcessChannelMode(QProcess::ForwardedChannels);
         escritor.start(QCoreApplication::applicationFilePath(), {"--write", s.sqlitePath, QString::number(kOtros)});
