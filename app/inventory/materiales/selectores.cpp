@@ -1,0 +1,189 @@
+#include "inventory/materiales/selectores.h"
+
+#include "core/iconos.h"
+#include "core/textos.h"
+#include "inventory/reglas/selectores.h"
+#include "ui/dialogo.h"
+
+#include <QAbstractListModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Fila {
+    QString titulo, subtitulo;
+    bool marca = false;
+};
+
+class ModeloFilas final : public QAbstractListModel {
+public:
+    enum { Subtitulo = Qt::UserRole + 1, Marca };
+    using QAbstractListModel::QAbstractListModel;
+    void poner(QList<Fila> filas) {
+        beginResetModel();
+        filas_ = std::move(filas);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(filas_.size()); }
+    QVariant data(const QModelIndex& i, int rol) const override {
+        if (!i.isValid() || i.row() >= filas_.size()) return {};
+        const Fila& f = filas_[i.row()];
+        switch (rol) {
+        case Qt::DisplayRole: return f.titulo;
+        case Qt::AccessibleTextRole: return f.titulo + QStringLiteral(", ") + f.subtitulo;
+        case Subtitulo: return f.subtitulo;
+        case Marca: return f.marca;
+        default: return {};
+        }
+    }
+
+private:
+    QList<Fila> filas_;
+};
+
+// Two lines per row and, on the marked row, a coral check mark at the end.
+class DelegadoFilas final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex&) const override {
+        const QFontMetrics fm(o.font);
+        return QSize(200, fm.height() * 2 + 18);
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        p->save();
+        if (o.state & (QStyle::State_MouseOver | QStyle::State_Selected)) p->fillRect(o.rect, QColor(255, 255, 255, 16));
+        const bool marca = i.data(ModeloFilas::Marca).toBool();
+        const int derecha = marca ? 36 : 12;
+        QRect r = o.rect.adjusted(12, 8, -derecha, -8);
+        QFont f = o.font;
+        const QFontMetrics fm(f);
+        p->setPen(QColor(0xE2, 0xE2, 0xE9));
+        p->setFont(f);
+        p->drawText(QRect(r.left(), r.top(), r.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                    fm.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, r.width()));
+        QFont chica = f;
+        chica.setPointSizeF(f.pointSizeF() * 0.9);
+        const QFontMetrics fc(chica);
+        p->setFont(chica);
+        p->setPen(QColor(0xC4, 0xC6, 0xCF));
+        p->drawText(QRect(r.left(), r.top() + fm.height() + 2, r.width(), fc.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                    fc.elidedText(i.data(ModeloFilas::Subtitulo).toString(), Qt::ElideRight, r.width()));
+        if (marca)
+            iconos::icono(iconos::Tipo::Marca, QColor(0xF0, 0x56, 0x4C), 20)
+                .paint(p, QRect(o.rect.right() - 30, o.rect.center().y() - 10, 20, 20));
+        p->restore();
+    }
+};
+
+struct Textos {
+    QString nombre, titulo, etiqueta, vacio;
+};
+
+// The dialog both pickers share. filas gives the rows for a search text and remembers the
+// entries behind them; elegir takes the chosen row's entry.
+QCoro::Task<bool> dialogoSelector(QWidget* contexto, Textos t, std::function<QList<Fila>(const QString&)> filas,
+                                  std::function<void(int)> elegir) {
+    auto* d = new DialogoBase(contexto);
+    d->setObjectName(QStringLiteral("dialogoElegir") + t.nombre);
+    d->setTitulo(t.titulo);
+    d->setMinimumWidth(520);
+    auto* buscar = new QLineEdit(d);
+    buscar->setObjectName(QStringLiteral("campoBuscar") + t.nombre);
+    buscar->setPlaceholderText(t.etiqueta);
+    buscar->setAccessibleName(t.etiqueta);
+    buscar->setClearButtonEnabled(true);
+    buscar->addAction(iconos::icono(iconos::Tipo::Lupa, QColor(0xC4, 0xC6, 0xCF)), QLineEdit::LeadingPosition);
+    d->cuerpo()->addWidget(buscar);
+    d->cuerpo()->addSpacing(10 - d->cuerpo()->spacing());
+
+    auto* area = new QStackedWidget(d);
+    area->setFixedHeight(430);
+    auto* lista = new QListView(area);
+    lista->setObjectName(QStringLiteral("lista") + t.nombre);
+    lista->setAccessibleName(t.titulo);
+    lista->setUniformItemSizes(true);
+    lista->setMouseTracking(true);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* modelo = new ModeloFilas(lista);
+    lista->setModel(modelo);
+    lista->setItemDelegate(new DelegadoFilas(lista));
+    auto* vacio = new QLabel(t.vacio, area);
+    vacio->setObjectName(QStringLiteral("sinResultados"));
+    vacio->setAlignment(Qt::AlignCenter);
+    vacio->setWordWrap(true);
+    vacio->setProperty("rol", "secundario");
+    area->addWidget(lista);
+    area->addWidget(vacio);
+    d->cuerpo()->addWidget(area);
+
+    auto rehacer = [=](const QString& texto) {
+        modelo->poner(filas(texto));
+        area->setCurrentWidget(modelo->rowCount() > 0 ? static_cast<QWidget*>(lista) : vacio);
+    };
+    rehacer(QString());
+    QObject::connect(buscar, &QLineEdit::textChanged, d, rehacer);
+
+    QPointer<DialogoBase> p(d);
+    auto tomar = [p, elegir](const QModelIndex& i) {
+        if (!p || !i.isValid()) return;
+        elegir(i.row());
+        p->responder(true);
+    };
+    QObject::connect(lista, &QListView::clicked, d, tomar);
+    QObject::connect(lista, &QListView::activated, d, tomar);
+    // Enter in the search field takes the first row, as a tap would.
+    QObject::connect(buscar, &QLineEdit::returnPressed, d, [modelo, tomar] { tomar(modelo->index(0)); });
+    d->agregarBoton(::tr("Cancel", "Cancelar"), QStringLiteral("botonCancelar"), QStringLiteral("texto"),
+                    [p] { if (p) p->descartar(); });
+    buscar->setFocus();
+    const auto r = co_await d->respuesta();
+    co_return r.has_value();
+}
+
+}  // namespace
+
+QCoro::Task<std::shared_ptr<MaterialAlmacen>> elegirMaterialCatalogo(QWidget* contexto,
+                                                                     std::shared_ptr<MaterialAlmacen> actual) {
+    auto mostradas = std::make_shared<ListaMateriales>();
+    auto elegido = std::make_shared<std::shared_ptr<MaterialAlmacen>>();
+    const QString codigoActual = actual ? actual->codigo : QString();
+    const bool hayActual = bool(actual);
+    Textos t{QStringLiteral("Material"), ::tr("Pick a material", "Elige un material"),
+             ::tr("Search by code, name, grade or lot", "Buscar por código, nombre, grado o lote"),
+             ::tr("No material matches that search", "Ningún material coincide con esa búsqueda")};
+    auto filas = [=](const QString& texto) {
+        *mostradas = filtrarCatalogo(materiales, texto);
+        QList<Fila> r;
+        r.reserve(mostradas->size());
+        for (const auto& m : *mostradas)
+            r.push_back({tituloFilaMaterial(*m), subtituloFilaMaterial(*m), hayActual && m->codigo == codigoActual});
+        return r;
+    };
+    const bool ok = co_await dialogoSelector(contexto, t, filas, [=](int i) { *elegido = mostradas->value(i); });
+    co_return ok ? *elegido : nullptr;
+}
+
+QCoro::Task<std::shared_ptr<OrdenProduccion>> elegirOrdenExistente(QWidget* contexto) {
+    auto mostradas = std::make_shared<ListaOrdenes>();
+    auto elegida = std::make_shared<std::shared_ptr<OrdenProduccion>>();
+    Textos t{QStringLiteral("Orden"), ::tr("Pick an existing order", "Elige una orden existente"),
+             ::tr("Search by order #, client or part #", "Buscar por # de orden, cliente o # de parte"),
+             ::tr("No order matches that search", "Ninguna orden coincide con esa búsqueda")};
+    auto filas = [=](const QString& texto) {
+        *mostradas = filtrarOrdenes(listaOrdenes, texto);
+        QList<Fila> r;
+        r.reserve(mostradas->size());
+        for (const auto& o : *mostradas) r.push_back({tituloFilaOrden(*o), subtituloFilaOrden(*o), false});
+        return r;
+    };
+    const bool ok = co_await dialogoSelector(contexto, t, filas, [=](int i) { *elegida = mostradas->value(i); });
+    co_return ok ? *elegida : nullptr;
+}
