@@ -40,6 +40,13 @@ ListaMaquinas maquinasUsandoMaterial(const ListaMaquinas& maquinas, const QStrin
     return r;
 }
 
+ListaMovimientos movimientosDe(const ListaMovimientos& movs, const QString& codigo) {
+    ListaMovimientos r;
+    for (const auto& mv : movs)
+        if (mv->codigo == codigo) r.push_back(mv);
+    return r;
+}
+
 ListaMovimientos movimientosDeTipo(const ListaMovimientos& movs, const QString& codigo, const QString& tipo) {
     ListaMovimientos r;
     for (const auto& mv : movs)

@@ -14,6 +14,10 @@ ListaMovimientos entradasDeUso(const ListaMovimientos& movs, const QString& codi
 // The in-use machines, in list order, whose running material is the one with that code.
 ListaMaquinas maquinasUsandoMaterial(const ListaMaquinas& maquinas, const QString& codigo);
 
+// The material's movements, in list order: taken once, the detail's other figures are
+// computed over these instead of the whole list.
+ListaMovimientos movimientosDe(const ListaMovimientos& movs, const QString& codigo);
+
 // The material's movements of one type, in list order (newest first).
 ListaMovimientos movimientosDeTipo(const ListaMovimientos& movs, const QString& codigo, const QString& tipo);
 
