@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/listas.h"
+#include "core/imagenes.h"
 #include "inventory/documentos/etiqueta_pdf.h"
 #include "inventory/reglas/figuras.h"
 #include "inventory/reglas/reposicion.h"
@@ -128,9 +129,9 @@ int main(int argc, char** argv) {
                 mediana(11, [&] { maquinasUsandoMaterial(listaMaquinas, mat->codigo); }),
                 mediana(11, [&] { contarMovimientos(movimientos, mat->codigo); }));
 
-    pdfEtiqueta(*mat);  // fonts warmed once
+    pdfEtiqueta(*mat, logoBytes());  // fonts warmed once
     QByteArray pdf;
-    const double etiqueta = mediana(21, [&] { pdf = pdfEtiqueta(*mat); });
+    const double etiqueta = mediana(21, [&] { pdf = pdfEtiqueta(*mat, logoBytes()); });
     std::printf("dryer label PDF: %.2f ms, %lld bytes\n", etiqueta, static_cast<long long>(pdf.size()));
     return 0;
 }

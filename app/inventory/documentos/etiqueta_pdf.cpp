@@ -1,7 +1,6 @@
 #include "inventory/documentos/etiqueta_pdf.h"
 
 #include "core/formato.h"
-#include "core/imagenes.h"
 #include "core/modelo.h"
 
 namespace {
@@ -21,12 +20,12 @@ pdf::BlockPtr linea(const QString& texto, double puntos, bool negrita = false) {
     return pdf::text(texto, estilo(puntos, negrita, kTexto), pdf::Align::Center);
 }
 
-pdf::BlockPtr encabezado() {
+pdf::BlockPtr encabezado(const QByteArray& logoBytes) {
     pdf::BoxStyle marcoLogo;
     marcoLogo.fill = kBlanco;
     marcoLogo.radius = pdf::Corners::all(8);
     marcoLogo.padding = pdf::Margins{12, 6, 12, 6};
-    auto logo = pdf::box(pdf::image(logoBytes(), pdf::ImageFit{-1, 40}), marcoLogo);
+    auto logo = pdf::box(pdf::image(logoBytes, pdf::ImageFit{-1, 40}), marcoLogo);
     auto firma = pdf::text(QStringLiteral("CORVANE GROUP"), estilo(12, true, kBlanco).withSpacing(1), pdf::Align::Center);
 
     pdf::BoxStyle s;
@@ -70,7 +69,7 @@ pdf::BlockPtr cuerpo(const MaterialAlmacen& m) {
 }
 }  // namespace
 
-pdf::Document documentoEtiqueta(const MaterialAlmacen& m) {
+pdf::Document documentoEtiqueta(const MaterialAlmacen& m, const QByteArray& logo) {
     pdf::BoxStyle marco;
     marco.fill = kBlanco;
     marco.borderWidth = 1;
@@ -79,8 +78,8 @@ pdf::Document documentoEtiqueta(const MaterialAlmacen& m) {
     marco.height = kAlto - 2 * kMargen;
     pdf::Document doc;
     doc.addPage(pdf::PageFormat::custom(kAncho, kAlto, kMargen),
-                pdf::box(pdf::column({encabezado(), franja(), cuerpo(m)}), marco));
+                pdf::box(pdf::column({encabezado(logo), franja(), cuerpo(m)}), marco));
     return doc;
 }
 
-QByteArray pdfEtiqueta(const MaterialAlmacen& m) { return documentoEtiqueta(m).save(); }
+QByteArray pdfEtiqueta(const MaterialAlmacen& m, const QByteArray& logo) { return documentoEtiqueta(m, logo).save(); }

@@ -6,6 +6,7 @@
 
 class MaterialAlmacen;
 
-pdf::Document documentoEtiqueta(const MaterialAlmacen& m);
+// logo: the company logo's image bytes, drawn in the header.
+pdf::Document documentoEtiqueta(const MaterialAlmacen& m, const QByteArray& logo);
 // The label's PDF bytes (needs a QGuiApplication for the fonts).
-QByteArray pdfEtiqueta(const MaterialAlmacen& m);
+QByteArray pdfEtiqueta(const MaterialAlmacen& m, const QByteArray& logo);

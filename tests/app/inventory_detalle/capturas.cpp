@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/modelo.h"
+#include "core/imagenes.h"
 #include "inventory/documentos/etiqueta_pdf.h"
 
 namespace {
@@ -22,8 +23,8 @@ int main(int argc, char** argv) {
     completo.lote = "L-2207";
     completo.tempSecado = 175.5;
     completo.ubicacion = "Rack 4";
-    escribir(dir + "/etiqueta_completa.pdf", pdfEtiqueta(completo));
+    escribir(dir + "/etiqueta_completa.pdf", pdfEtiqueta(completo, logoBytes()));
     MaterialAlmacen corto("M002", "ABS", 0, "2026-01-01");
-    escribir(dir + "/etiqueta_minima.pdf", pdfEtiqueta(corto));
+    escribir(dir + "/etiqueta_minima.pdf", pdfEtiqueta(corto, logoBytes()));
     return 0;
 }

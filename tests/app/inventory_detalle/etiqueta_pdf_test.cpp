@@ -1,6 +1,7 @@
 // The dryer label read back from its PDF: one page of 306 x 520 pt, the lines in order and
 // centred, the batch line and the temperature box only when set.
 #include "core/modelo.h"
+#include "core/imagenes.h"
 #include "inventory/documentos/etiqueta_pdf.h"
 #include "poppler.h"
 
@@ -33,7 +34,7 @@ TEST(EtiquetaPdf, CompletaUnaPaginaConLasLineasEnOrden) {
     m.lote = "L-2207";
     m.tempSecado = 180;
     m.ubicacion = "Rack 4";
-    const QByteArray pdf = pdfEtiqueta(m);
+    const QByteArray pdf = pdfEtiqueta(m, logoBytes());
     EXPECT_EQ(pdftest::pageCount(pdf), 1);
     const auto tam = pdftest::pageSizes(pdf);
     ASSERT_EQ(tam.size(), 1u);
@@ -58,7 +59,7 @@ TEST(EtiquetaPdf, CompletaUnaPaginaConLasLineasEnOrden) {
 
 TEST(EtiquetaPdf, SinGradoLoteNiTemperatura) {
     MaterialAlmacen m("M002", "ABS", 0, "2026-01-01");
-    const QByteArray pdf = pdfEtiqueta(m);
+    const QByteArray pdf = pdfEtiqueta(m, logoBytes());
     EXPECT_EQ(lineas(pdf), QStringList({"CORVANE GROUP", "ABS", "LOCATION:", "STOCK: 0 lb"}));
     EXPECT_FALSE(pdftest::text(pdf).contains("BATCH"));
     EXPECT_FALSE(pdftest::text(pdf).contains("DRYING"));
@@ -75,7 +76,7 @@ TEST(EtiquetaPdf, SinGradoLoteNiTemperatura) {
 TEST(EtiquetaPdf, TextosComoEstanGuardados) {
     MaterialAlmacen m("M003", "nylon 66", -12, "2026-01-01");
     m.tempSecado = 175.5;
-    const QString t = pdftest::text(pdfEtiqueta(m)).simplified();
+    const QString t = pdftest::text(pdfEtiqueta(m, logoBytes())).simplified();
     EXPECT_TRUE(t.contains("nylon 66"));
     EXPECT_TRUE(t.contains("DRYING TEMP: 175.5 F"));
     EXPECT_TRUE(t.contains("STOCK: -12 lb"));
@@ -83,7 +84,7 @@ TEST(EtiquetaPdf, TextosComoEstanGuardados) {
 
 TEST(EtiquetaPdf, UnNombreLargoSeParteDentroDelCuerpo) {
     MaterialAlmacen m("M004", "POLYCARBONATE ACRYLONITRILE BUTADIENE STYRENE BLEND", 5, "2026-01-01");
-    const auto ws = pdftest::words(pdfEtiqueta(m));
+    const auto ws = pdftest::words(pdfEtiqueta(m, logoBytes()));
     for (const auto& w : ws) {
         EXPECT_GE(w.xMin, 18 + 18 - 1) << w.text.toStdString();
         EXPECT_LE(w.xMax, 306 - 18 - 18 + 1) << w.text.toStdString();
