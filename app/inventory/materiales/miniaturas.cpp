@@ -67,3 +67,14 @@ QPixmap fotoAjustada(const QByteArray& bytes, QSize caja, double radio) {
         return img.scaled(px, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     });
 }
+
+FotoCubierta::FotoCubierta(QByteArray foto, int alto, double radio, QWidget* parent)
+    : QWidget(parent), foto_(std::move(foto)), radio_(radio) {
+    setFixedHeight(alto);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void FotoCubierta::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(rect(), fotoCubriendo(foto_, size(), radio_));
+}

@@ -24,10 +24,13 @@ QToolButton#botonAgregarFoto:hover { background: rgba(255,255,255,0.06); }
 QLabel#sinFotos { color: #9E9E9E; }
 )";
 
+}  // namespace
+
 // The viewer is its own task: the section may be rebuilt away while it is open, and the
 // removal is reported after the viewer has closed.
-QCoro::Task<> verFoto(QPointer<QWidget> ventana, QByteArray foto, bool editable, std::function<void(int)> alQuitar,
-                      int indice) {
+QCoro::Task<> verFotoGrande(QWidget* ventanaDada, QByteArray foto, bool editable, std::function<void(int)> alQuitar,
+                            int indice) {
+    QPointer<QWidget> ventana(ventanaDada);
     auto* d = new DialogoBase(ventana);
     d->setObjectName(QStringLiteral("visorFoto"));
     d->layout()->setContentsMargins(12, 12, 12, 12);
@@ -51,8 +54,6 @@ QCoro::Task<> verFoto(QPointer<QWidget> ventana, QByteArray foto, bool editable,
     const auto r = co_await d->respuesta();
     if (r && r->toString() == QLatin1String("quitar") && alQuitar) alQuitar(indice);
 }
-
-}  // namespace
 
 SeccionFotos::SeccionFotos(ListaFotos fotos_, bool editable_, std::function<void()> alAgregar_,
                            std::function<void(int)> alQuitar_, QWidget* parent)
@@ -101,5 +102,5 @@ SeccionFotos::SeccionFotos(ListaFotos fotos_, bool editable_, std::function<void
 
 void SeccionFotos::_ver(int indice) {
     if (indice < 0 || indice >= fotos.size()) return;
-    verFoto(QPointer<QWidget>(window()), fotos[indice], editable, alQuitar, indice);
+    verFotoGrande(window(), fotos[indice], editable, alQuitar, indice);
 }

@@ -7,6 +7,13 @@
 #include <QWidget>
 #include <functional>
 
+#include <QCoro/QCoroTask>
+
+// The viewer of one photo: the whole photo fitted, "Remove photo" while editable (which closes
+// the viewer first and then calls alQuitar with the slot), and "Close".
+QCoro::Task<> verFotoGrande(QWidget* ventana, QByteArray foto, bool editable, std::function<void(int)> alQuitar,
+                            int indice);
+
 class SeccionFotos : public QWidget {
     Q_OBJECT
 public:

@@ -159,7 +159,7 @@ QCoro::Task<std::shared_ptr<MaterialAlmacen>> elegirMaterialCatalogo(QWidget* co
     Textos t{QStringLiteral("Material"), ::tr("Pick a material", "Elige un material"),
              ::tr("Search by code, name, grade or lot", "Buscar por código, nombre, grado o lote"),
              ::tr("No material matches that search", "Ningún material coincide con esa búsqueda")};
-    auto filas = [=](const QString& texto) {
+    std::function<QList<Fila>(const QString&)> filas = [=](const QString& texto) {
         *mostradas = filtrarCatalogo(materiales, texto);
         QList<Fila> r;
         r.reserve(mostradas->size());
@@ -167,7 +167,8 @@ QCoro::Task<std::shared_ptr<MaterialAlmacen>> elegirMaterialCatalogo(QWidget* co
             r.push_back({tituloFilaMaterial(*m), subtituloFilaMaterial(*m), hayActual && m->codigo == codigoActual});
         return r;
     };
-    const bool ok = co_await dialogoSelector(contexto, t, filas, [=](int i) { *elegido = mostradas->value(i); });
+    std::function<void(int)> elegir = [=](int i) { *elegido = mostradas->value(i); };
+    const bool ok = co_await dialogoSelector(contexto, t, filas, elegir);
     co_return ok ? *elegido : nullptr;
 }
 
@@ -177,13 +178,14 @@ QCoro::Task<std::shared_ptr<OrdenProduccion>> elegirOrdenExistente(QWidget* cont
     Textos t{QStringLiteral("Orden"), ::tr("Pick an existing order", "Elige una orden existente"),
              ::tr("Search by order #, client or part #", "Buscar por # de orden, cliente o # de parte"),
              ::tr("No order matches that search", "Ninguna orden coincide con esa búsqueda")};
-    auto filas = [=](const QString& texto) {
+    std::function<QList<Fila>(const QString&)> filas = [=](const QString& texto) {
         *mostradas = filtrarOrdenes(listaOrdenes, texto);
         QList<Fila> r;
         r.reserve(mostradas->size());
         for (const auto& o : *mostradas) r.push_back({tituloFilaOrden(*o), subtituloFilaOrden(*o), false});
         return r;
     };
-    const bool ok = co_await dialogoSelector(contexto, t, filas, [=](int i) { *elegida = mostradas->value(i); });
+    std::function<void(int)> elegir = [=](int i) { *elegida = mostradas->value(i); };
+    const bool ok = co_await dialogoSelector(contexto, t, filas, elegir);
     co_return ok ? *elegida : nullptr;
 }

@@ -1,16 +1,47 @@
-// Writes the dryer label of two sample materials to PDF files in the given folder.
+// detalle_capturas <folder>: pictures of the material detail, its history and its dialogs
+// (run under a display server so that dialogs are in the picture), and the dryer label PDFs.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
 
-#include "core/modelo.h"
 #include "core/imagenes.h"
+#include "core/my_app.h"
+#include "core/textos.h"
 #include "inventory/documentos/etiqueta_pdf.h"
+#include "inventory/materiales/pantalla_detalle.h"
+#include "muestra.h"
+#include "ui/dialogo.h"
+#include "ui/navegador.h"
 
 namespace {
+void esperar(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+}
 void escribir(const QString& ruta, const QByteArray& datos) {
     QFile f(ruta);
     if (f.open(QIODevice::WriteOnly)) f.write(datos);
+}
+void foto(MyApp& app, const QString& ruta) {
+    app.screen()->grabWindow(0, app.geometry().x(), app.geometry().y(), app.width(), app.height()).save(ruta);
+}
+template <class W>
+W* buscar(const char* nombre) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String(nombre) && w->isVisible())
+            if (auto* x = qobject_cast<W*>(w)) return x;
+    return nullptr;
 }
 }  // namespace
 
@@ -18,13 +49,44 @@ int main(int argc, char** argv) {
     QApplication a(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("capturas");
     QDir().mkpath(dir);
-    MaterialAlmacen completo("M001", "POLYPROPYLENE", 1250.5, "2026-01-01");
-    completo.grado = "H5 NATURAL";
-    completo.lote = "L-2207";
-    completo.tempSecado = 175.5;
-    completo.ubicacion = "Rack 4";
-    escribir(dir + "/etiqueta_completa.pdf", pdfEtiqueta(completo, logoBytes()));
-    MaterialAlmacen corto("M002", "ABS", 0, "2026-01-01");
-    escribir(dir + "/etiqueta_minima.pdf", pdfEtiqueta(corto, logoBytes()));
+    const auto planta = muestra::llenar();
+    escribir(dir + "/etiqueta.pdf", pdfEtiqueta(*planta.material, logoBytes()));
+
+    MyApp app;
+    app.resize(1100, 900);
+    app.move(0, 0);
+    app.show();
+    esperar(500);
+    for (const char* idioma : {"en", "es"}) {
+        idiomaActual = QString::fromLatin1(idioma);
+        const QString sufijo = QLatin1Char('_') + idiomaActual;
+        auto* detalle = new PantallaDetalle(planta.material, planta.admin);
+        app.navegador()->abrir(detalle);
+        esperar(700);
+        foto(app, dir + "/detalle_admin" + sufijo + ".png");
+        auto* scroll = detalle->findChild<QScrollArea*>("desplazamientoDetalle");
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        esperar(200);
+        foto(app, dir + "/detalle_admin_pie" + sufijo + ".png");
+        for (auto* b : detalle->findChildren<QToolButton*>("botonHistorial"))
+            if (b->property("etiqueta").toString() == QLatin1String("Stock Out")) b->click();
+        esperar(500);
+        foto(app, dir + "/historial_salidas" + sufijo + ".png");
+        DialogoBase::cerrarTodos();
+        esperar(200);
+        detalle->findChild<QToolButton*>("accionEliminarMaterial")->click();
+        esperar(400);
+        foto(app, dir + "/eliminar_pregunta" + sufijo + ".png");
+        DialogoBase::cerrarTodos();
+        esperar(200);
+        app.navegador()->pop();
+        esperar(500);
+        auto* visor = new PantallaDetalle(planta.material, planta.visor);
+        app.navegador()->abrir(visor);
+        esperar(700);
+        foto(app, dir + "/detalle_visor" + sufijo + ".png");
+        app.navegador()->pop();
+        esperar(500);
+    }
     return 0;
 }

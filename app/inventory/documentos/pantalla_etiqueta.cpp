@@ -1,0 +1,157 @@
+#include "inventory/documentos/pantalla_etiqueta.h"
+
+#include "core/formato.h"
+#include "core/iconos.h"
+#include "core/imagenes.h"
+#include "core/sesion.h"
+#include "core/textos.h"
+#include "inventory/documentos/etiqueta_pdf.h"
+#include "printing/printing.h"
+#include "ui/chip_usuario.h"
+#include "ui/tarjeta.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* kEstilo = R"(
+#tarjetaEtiqueta { background: white; border: 1px solid rgba(0,0,0,0.26); border-radius: 10px; }
+#tarjetaEtiqueta QLabel { color: rgba(0,0,0,0.87); }
+#cabezaEtiqueta { background: #0A1F3C; border-top-left-radius: 10px; border-top-right-radius: 10px; }
+#cabezaEtiqueta QLabel#firmaEtiqueta { color: white; font-weight: 700; letter-spacing: 1px; }
+#marcoLogoEtiqueta { background: white; border-radius: 8px; }
+#franjaEtiqueta { background: #F0564C; }
+#cajaTemperatura { background: #F0564C; border-radius: 8px; }
+#tarjetaEtiqueta #cajaTemperatura QLabel { color: white; font-weight: 700; font-size: 19px; }
+)";
+
+QLabel* linea(const QString& texto, int px, bool negrita, QWidget* parent) {
+    auto* l = new QLabel(texto, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignHCenter);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("font-size: %1px; %2").arg(px).arg(negrita ? "font-weight: 700;" : ""));
+    return l;
+}
+
+// The label as it will be printed, in the screen's colours.
+QWidget* vistaPrevia(const MaterialAlmacen& m, QWidget* parent) {
+    auto* tarjeta = new QFrame(parent);
+    tarjeta->setObjectName(QStringLiteral("tarjetaEtiqueta"));
+    tarjeta->setAttribute(Qt::WA_StyledBackground);
+    tarjeta->setMaximumWidth(430);
+    auto* sombra = new QGraphicsDropShadowEffect(tarjeta);
+    sombra->setBlurRadius(18);
+    sombra->setOffset(0, 4);
+    sombra->setColor(QColor(0, 0, 0, 90));
+    tarjeta->setGraphicsEffect(sombra);
+    auto* v = new QVBoxLayout(tarjeta);
+    v->setContentsMargins(1, 1, 1, 1);
+    v->setSpacing(0);
+
+    auto* cabeza = new QFrame(tarjeta);
+    cabeza->setObjectName(QStringLiteral("cabezaEtiqueta"));
+    cabeza->setAttribute(Qt::WA_StyledBackground);
+    auto* cv = new QVBoxLayout(cabeza);
+    cv->setContentsMargins(12, 12, 12, 12);
+    cv->setSpacing(6);
+    auto* marco = new QFrame(cabeza);
+    marco->setObjectName(QStringLiteral("marcoLogoEtiqueta"));
+    marco->setAttribute(Qt::WA_StyledBackground);
+    auto* ml = new QVBoxLayout(marco);
+    ml->setContentsMargins(12, 6, 12, 6);
+    QPixmap logo;
+    logo.loadFromData(logoBytes());
+    auto* imagen = new QLabel(marco);
+    imagen->setPixmap(logo.scaledToHeight(40, Qt::SmoothTransformation));
+    imagen->setAccessibleName(QStringLiteral("CORVANE GROUP"));
+    ml->addWidget(imagen);
+    cv->addWidget(marco, 0, Qt::AlignHCenter);
+    auto* firma = new QLabel(QStringLiteral("CORVANE GROUP"), cabeza);
+    firma->setObjectName(QStringLiteral("firmaEtiqueta"));
+    firma->setAlignment(Qt::AlignHCenter);
+    cv->addWidget(firma);
+    v->addWidget(cabeza);
+
+    auto* franja = new QFrame(tarjeta);
+    franja->setObjectName(QStringLiteral("franjaEtiqueta"));
+    franja->setAttribute(Qt::WA_StyledBackground);
+    franja->setFixedHeight(4);
+    v->addWidget(franja);
+
+    auto* cuerpo = new QWidget(tarjeta);
+    auto* b = new QVBoxLayout(cuerpo);
+    b->setContentsMargins(18, 18, 18, 18);
+    b->setSpacing(0);
+    b->addWidget(linea(m.nombre, 30, true, cuerpo));
+    if (!m.grado.isEmpty()) b->addWidget(linea(m.grado, 19, false, cuerpo));
+    b->addSpacing(12);
+    if (!m.lote.isEmpty()) b->addWidget(linea(QStringLiteral("BATCH: ") + m.lote, 15, false, cuerpo));
+    if (m.tempSecado) {
+        b->addSpacing(14);
+        auto* caja = new QFrame(cuerpo);
+        caja->setObjectName(QStringLiteral("cajaTemperatura"));
+        caja->setAttribute(Qt::WA_StyledBackground);
+        auto* cl = new QVBoxLayout(caja);
+        cl->setContentsMargins(16, 10, 16, 10);
+        auto* t = new QLabel(QStringLiteral("DRYING TEMP: ") + fmtNum(*m.tempSecado) + QStringLiteral(" F"), caja);
+        t->setAlignment(Qt::AlignHCenter);
+        t->setWordWrap(true);
+        cl->addWidget(t);
+        b->addWidget(caja, 0, Qt::AlignHCenter);
+    }
+    b->addSpacing(14);
+    b->addWidget(linea(QStringLiteral("LOCATION: ") + m.ubicacion, 15, false, cuerpo));
+    b->addWidget(linea(QStringLiteral("STOCK: ") + fmtNum(m.cantidad) + QStringLiteral(" lb"), 15, false, cuerpo));
+    v->addWidget(cuerpo);
+    return tarjeta;
+}
+
+}  // namespace
+
+PantallaEtiqueta::PantallaEtiqueta(std::shared_ptr<MaterialAlmacen> material, QWidget* parent)
+    : QWidget(parent), _material(std::move(material)) {
+    setObjectName(QStringLiteral("PantallaEtiqueta"));
+    estiloPantalla(this);
+    setStyleSheet(QString::fromLatin1(kEstilo));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* barra = new BarraApp(::tr("Dryer Label", "Etiqueta del secador"), true, this);
+    auto* chip = chipUsuarioActual(usuarioActual);
+    chip->setParent(barra);
+    barra->agregarAccion(chip);
+    auto* imprimir = new QToolButton(barra);
+    imprimir->setObjectName(QStringLiteral("botonImprimirEtiqueta"));
+    imprimir->setIcon(iconos::icono(iconos::Tipo::Impresora, Qt::white));
+    imprimir->setIconSize(QSize(22, 22));
+    imprimir->setToolTip(::tr("Print label", "Imprimir etiqueta"));
+    imprimir->setAccessibleName(imprimir->toolTip());
+    imprimir->setCursor(Qt::PointingHandCursor);
+    connect(imprimir, &QToolButton::clicked, this, [this] { _imprimirEtiqueta(); });
+    barra->agregarAccion(imprimir);
+    v->addWidget(barra);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* contenido = new QWidget;
+    auto* c = new QVBoxLayout(contenido);
+    c->setContentsMargins(20, 20, 20, 20);
+    c->addWidget(vistaPrevia(*_material, contenido), 0, Qt::AlignHCenter | Qt::AlignTop);
+    c->addStretch(1);
+    scroll->setWidget(contenido);
+    v->addWidget(scroll, 1);
+}
+
+QCoro::Task<> PantallaEtiqueta::_imprimirEtiqueta() {
+    // Built once, before the dialog opens: the same bytes whatever page format it offers.
+    const QByteArray pdf = pdfEtiqueta(*_material, logoBytes());
+    printing::LayoutCallback siempreElMismo = printing::layoutNow([pdf](pdf::PageFormat) { return pdf; });
+    co_await printing::layoutPdf(std::move(siempreElMismo));
+}

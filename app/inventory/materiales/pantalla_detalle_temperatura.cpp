@@ -1,0 +1,123 @@
+// The drying temperature: a request to the outside investigator, or a value typed from the
+// manufacturer's datasheet, written with a note saying where it came from.
+#include "inventory/materiales/pantalla_detalle.h"
+
+#include "core/formato.h"
+#include "core/nube.h"
+#include "core/textos.h"
+#include "inventory/reglas/temperatura.h"
+#include "ui/avisos.h"
+#include "ui/dialogo.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* texto(const QString& t, QWidget* parent, bool chico = false, bool negrita = false) {
+    auto* l = new QLabel(t, parent);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    if (chico) l->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    if (negrita) l->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    return l;
+}
+}  // namespace
+
+QCoro::Task<> PantallaDetalle::_investigarTemperatura() {
+    QPointer<PantallaDetalle> self(this);
+    const auto m = _vigenteParaEscribir();
+    if (!m) co_return;
+    const QStringList faltan = faltantesParaInvestigar(*m);
+    if (!faltan.isEmpty()) {
+        const QString titulo = QStringLiteral("Faltan datos para investigar"), cuerpo = textoFaltantes(faltan);
+        co_await informar(this, titulo, cuerpo);
+        co_return;
+    }
+    co_await _dialogoInvestigar();
+}
+
+QCoro::Task<> PantallaDetalle::_dialogoInvestigar() {
+    QPointer<PantallaDetalle> self(this);
+    const MaterialAlmacen& m = *_material;
+    auto* d = new DialogoBase(this);
+    d->setObjectName(QStringLiteral("dialogoInvestigar"));
+    d->setTitulo(QStringLiteral("Investigar temperatura de secado"));
+    d->setMaximumWidth(560);
+    d->cuerpo()->addWidget(texto(m.nombreCompleto(), d, false, true));
+    d->cuerpo()->addWidget(texto(QStringLiteral("Grade: ") + m.grado, d));
+    d->cuerpo()->addWidget(texto(QStringLiteral("Supplier: ") + m.proveedor, d));
+    d->cuerpo()->addWidget(texto(
+        QStringLiteral("Send the request to ZAVEL: she will look up the official datasheet of the manufacturer for this "
+                       "material, and the drying temperature she finds will appear in this record automatically. "
+                       "Nothing is invented: if the datasheet does not publish a drying temperature, the field stays "
+                       "empty and you will see a note here."),
+        d, true));
+    QPointer<DialogoBase> p(d);
+    d->agregarBoton(::tr("Cancel", "Cancelar"), QStringLiteral("botonCancelar"), QStringLiteral("texto"),
+                    [p] { if (p) p->descartar(); });
+    d->agregarBoton(QStringLiteral("Enter it manually"), QStringLiteral("botonManual"), QStringLiteral("texto"),
+                    [p] { if (p) p->responder(QStringLiteral("manual")); });
+    auto* enviar = d->agregarBoton(QStringLiteral("Send request to ZAVEL"), QStringLiteral("botonEnviarSolicitud"), {},
+                                   [p] { if (p) p->responder(QStringLiteral("solicitud")); });
+    enviar->setDefault(true);
+    const auto r = co_await d->respuesta();
+    if (!self || !r) co_return;
+    const auto vigente = _vigenteParaEscribir();
+    if (!vigente) co_return;
+    if (r->toString() == QLatin1String("manual")) {
+        co_await _ingresarTemperaturaManual();
+        co_return;
+    }
+    if (!Nube::enLinea) {
+        Avisos::mostrar(::tr("Not connected: the request was not sent.", "Sin conexión: la solicitud no se envió."),
+                        Avisos::Tono::Error);
+        co_return;
+    }
+    Nube::guardarSolicitud(vigente->codigo, vigente->grado, vigente->nombre, vigente->proveedor, _usuario->nombre);
+    Avisos::mostrar(QStringLiteral("Request sent. ZAVEL will investigate and the temperature will appear here."),
+                    Avisos::Tono::Normal, 4000);
+}
+
+QCoro::Task<> PantallaDetalle::_ingresarTemperaturaManual() {
+    QPointer<PantallaDetalle> self(this);
+    const MaterialAlmacen& m = *_material;
+    auto* d = new DialogoBase(this);
+    d->setObjectName(QStringLiteral("dialogoTemperaturaManual"));
+    d->setTitulo(QStringLiteral("Investigate drying temperature"));
+    d->setMaximumWidth(560);
+    d->cuerpo()->addWidget(texto(m.nombreCompleto(), d, false, true));
+    d->cuerpo()->addWidget(texto(
+        QStringLiteral("Check the official datasheet of the manufacturer for this material and enter ONLY the drying "
+                       "temperature published there. If the datasheet does not give one, or you are not sure, cancel: "
+                       "the temperature is never invented."),
+        d, true));
+    auto* campo = new QLineEdit(m.tempSecado ? fmtNum(*m.tempSecado) : QString(), d);
+    campo->setObjectName(QStringLiteral("campoTemperatura"));
+    campo->setPlaceholderText(QStringLiteral("Drying temperature (F) - official datasheet"));
+    campo->setAccessibleName(campo->placeholderText());
+    campo->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    d->cuerpo()->addWidget(campo);
+    QPointer<DialogoBase> p(d);
+    d->agregarBoton(::tr("Cancel", "Cancelar"), QStringLiteral("botonCancelar"), QStringLiteral("texto"),
+                    [p] { if (p) p->descartar(); });
+    auto* guardar = d->agregarBoton(QStringLiteral("Save temperature"), QStringLiteral("botonGuardarTemperatura"), {},
+                                    [p, campo] {
+                                        if (!p) return;
+                                        if (temperaturaValida(campo->text())) p->responder(campo->text().trimmed());
+                                        else p->mostrarError(QStringLiteral("Enter the verified temperature"));
+                                    });
+    guardar->setDefault(true);
+    campo->setFocus();
+    const auto r = co_await d->respuesta();
+    if (!self || !r) co_return;
+    const auto t = temperaturaValida(r->toString());
+    const auto vigente = _vigenteParaEscribir();
+    if (!t || !vigente) co_return;
+    vigente->tempSecado = *t;
+    vigente->nota = notaConTemperatura(vigente->nota, *t);
+    reconstruir();
+    Nube::guardarMaterial(*vigente);
+}

@@ -1,0 +1,457 @@
+// The material detail on the in-memory database: what each role is offered, the figures and
+// history it shows, the delete, the drying temperature, the photos and the label, and the
+// record looked up again after a snapshot replaced it.
+#include "core/nube.h"
+#include "core/textos.h"
+#include "entorno.h"
+#include "inventory/documentos/pantalla_etiqueta.h"
+#include "inventory/materiales/pantalla_detalle.h"
+#include "inventory/materiales/tarjetas_pintadas.h"
+#include "muestra.h"
+#include "poppler.h"
+#include "printing/printing.h"
+#include "ui/avisos.h"
+#include "ui/navegador.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace prueba;
+
+namespace {
+
+class Detalle : public ::testing::Test {
+protected:
+    std::shared_ptr<docstore::MemoryServer> servidor = docstore::MemoryServer::create();
+    std::shared_ptr<docstore::Database> db = servidor->connect();
+    std::unique_ptr<QWidget> raiz;
+    Navegador* nav = nullptr;
+    muestra::Planta planta;
+
+    void SetUp() override {
+        Nube::_reiniciar();
+        reiniciarListas();
+        idiomaActual = QStringLiteral("en");
+        Nube::empresaActual = QStringLiteral("acme");
+        Nube::usarBaseDatos(db);
+        Nube::enLinea = true;
+        Nube::_fotosRecibidas = true;
+        planta = muestra::llenar();
+        raiz = std::make_unique<QWidget>();
+        raiz->resize(1000, 800);
+        auto* l = new QVBoxLayout(raiz.get());
+        l->setContentsMargins(0, 0, 0, 0);
+        nav = new Navegador(raiz.get());
+        l->addWidget(nav);
+        new Avisos(raiz.get());
+        registrarNavKey(nav);
+        auto* base = new QWidget;
+        base->setObjectName(QStringLiteral("base"));
+        nav->push(new RutaSimple(base));
+        raiz->show();
+        girar();
+    }
+    void TearDown() override {
+        DialogoBase::cerrarTodos();
+        PantallaDetalle::elegirFoto = {};
+        printing::setDialogHook({});
+        girar(50);
+        raiz.reset();
+        registrarNavKey(nullptr);
+        Nube::_reiniciar();
+        girar();
+        Nube::usarBaseDatos(nullptr);
+        reiniciarListas();
+    }
+
+    PantallaDetalle* abrir(const std::shared_ptr<Usuario>& u) {
+        auto* p = new PantallaDetalle(planta.material, u);
+        nav->abrir(p);
+        esperarQue([&] { return nav->pantallaActual() == p; });
+        return p;
+    }
+    docstore::DocumentReference doc(const QString& ruta) const {
+        return db->document(QStringLiteral("empresas/acme/") + ruta);
+    }
+    static QCoro::Task<> leerEn(docstore::DocumentReference d,
+                                std::shared_ptr<std::optional<docstore::Result<docstore::DocumentSnapshot>>> r) {
+        *r = co_await d.get();
+    }
+    std::optional<docstore::Map> leer(const QString& ruta) {
+        girar(30);
+        auto r = std::make_shared<std::optional<docstore::Result<docstore::DocumentSnapshot>>>();
+        leerEn(doc(ruta), r);
+        esperarQue([&] { return r->has_value(); });
+        if (!r->has_value() || !(*r)->ok() || !(**r)->exists()) return std::nullopt;
+        return (**r)->data();
+    }
+    static QCoro::Task<> leerColEn(docstore::CollectionReference c,
+                                   std::shared_ptr<std::optional<docstore::Result<docstore::QuerySnapshot>>> r) {
+        *r = co_await c.get();
+    }
+    QList<docstore::DocumentSnapshot> coleccion(const QString& c) {
+        girar(30);
+        auto r = std::make_shared<std::optional<docstore::Result<docstore::QuerySnapshot>>>();
+        leerColEn(db->collection(QStringLiteral("empresas/acme/") + c), r);
+        esperarQue([&] { return r->has_value(); });
+        if (!r->has_value() || !(*r)->ok()) return {};
+        return (**r)->documents();
+    }
+    void poner(const QString& ruta, const docstore::Map& m) {
+        auto w = doc(ruta).set(m);
+        esperarQue([&] { return w.isDone(); });
+    }
+    QStringList textos(QWidget* w, const QString& nombre) const {
+        QStringList r;
+        for (auto* l : w->findChildren<QLabel*>(nombre)) r << l->text();
+        return r;
+    }
+};
+
+TEST_F(Detalle, CadaRolVeLoQueLeToca) {
+    struct Caso {
+        std::shared_ptr<Usuario> usuario;
+        bool borrar, editar;
+    } casos[] = {{planta.admin, true, true}, {planta.editor, false, true}, {planta.visor, false, false}};
+    for (const auto& c : casos) {
+        auto* p = abrir(c.usuario);
+        EXPECT_EQ(hijo<QToolButton>(p, "accionEliminarMaterial") != nullptr, c.borrar) << c.usuario->rol.toStdString();
+        EXPECT_EQ(hijo<QToolButton>(p, "accionEditarMaterial") != nullptr, c.editar);
+        EXPECT_NE(hijo<QToolButton>(p, "accionImprimirEtiqueta"), nullptr);
+        EXPECT_EQ(hijo<QPushButton>(p, "botonTemperatura") != nullptr, c.editar);
+        EXPECT_EQ(hijo<QPushButton>(p, "botonEntrada") != nullptr, c.editar);
+        EXPECT_EQ(hijo<QPushButton>(p, "botonSalida") != nullptr, c.editar);
+        EXPECT_EQ(hijo<QToolButton>(p, "botonAgregarFoto") != nullptr, c.editar);
+        // Everyone sees where it is used, "View machine" included, and the history.
+        EXPECT_NE(hijo<QPushButton>(p, "botonVerMaquina"), nullptr);
+        EXPECT_EQ(p->findChildren<QToolButton*>("botonHistorial").size(), 3);
+        nav->pop();
+        esperarQue([&] { return nav->pantallaActual()->objectName() == QLatin1String("base"); });
+    }
+}
+
+TEST_F(Detalle, LasCifrasEnLasMaquinasYElUso) {
+    auto* p = abrir(planta.admin);
+    // 250 lb delivered to M-01 for A-100, 180 consumed; the requirement is 400: amber.
+    EXPECT_EQ(textos(p, "restanteMaquina"), QStringList({"\u25CF  At M-01: 70.0 lb"}));
+    EXPECT_EQ(hijo<QLabel>(p, "restanteMaquina")->styleSheet(), "color: #ffc107;");
+    EXPECT_EQ(hijo<QLabel>(p, "totalDisponible")->text(), "Total available: 1320.5 lb");
+    EXPECT_EQ(hijo<QLabel>(p, "nombreDetalle")->text(), "POLYPROPYLENE H5");
+    EXPECT_EQ(hijo<QLabel>(p, "stockDetalle")->text(), "1250.5 lb in stock");
+    EXPECT_EQ(hijo<QLabel>(p, "insigniaStockBajo"), nullptr);  // 1250.5 is above the minimum of 300
+
+    auto* enUso = hijo<QWidget>(p, "tarjetaEnUso");
+    ASSERT_NE(enUso, nullptr);
+    QStringList valores;
+    for (auto* v : enUso->findChildren<QLabel*>("valorFila")) valores << v->text();
+    EXPECT_EQ(valores, QStringList({"M-01", "A-100", "Mold #17 Cap 38mm", "250.0 lb", "180.0 lb", "70.0 lb"}));
+    auto* uso = hijo<ListaTarjetas>(p, "tarjetasUso");
+    ASSERT_NE(uso, nullptr);
+    ASSERT_EQ(uso->cantidad(), 2);  // the two deliveries to M-01 for A-100 are one entry
+    EXPECT_EQ(uso->tarjeta(0).filas[0].second, "M-01");
+    EXPECT_EQ(uso->tarjeta(0).filas[3].second, "2026-03-05 09:30 AM");
+    EXPECT_EQ(uso->tarjeta(1).filas[2].second, "Z-7");
+
+    QStringList botones;
+    for (auto* b : p->findChildren<QToolButton*>("botonHistorial")) botones << b->accessibleName();
+    EXPECT_EQ(botones, QStringList({"Stock In: 1", "Stock Out: 3", "Transfer: 1"}));
+}
+
+TEST_F(Detalle, ElHistorialSeTomaAlAbrirYMuestraCadaMovimiento) {
+    auto* p = abrir(planta.admin);
+    p->_mostrarHistorial("OUT");
+    auto* d = dialogo("dialogoHistorial");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), "Stock Out history");
+    auto* vista = hijo<QListView>(d, "listaMovimientos");
+    ASSERT_NE(vista, nullptr);
+    auto* modelo = static_cast<const ModeloTarjetas*>(vista->model());
+    ASSERT_EQ(modelo->rowCount(), 3);
+    const TarjetaPintada& primera = modelo->tarjeta(0);  // newest first
+    EXPECT_EQ(primera.derecha, "-100 lb");
+    EXPECT_FALSE(primera.foto.isEmpty());  // M-01 has a photo
+    const TarjetaPintada& conRequisito = modelo->tarjeta(1);
+    QStringList filas;
+    for (const auto& [e, v] : conRequisito.filas)
+        if (!v.isEmpty()) filas << e + "=" + v;
+    EXPECT_EQ(filas, QStringList({"Quantity out=150 lb", "Order requires=400 lb", "Machine=M-01",
+                                  "Machine model=Victory 200 - 200 t", "Mold=CA0001", "Order=A-100", "By=Maria",
+                                  "Date & time=2026-03-03 09:30 AM"}));
+    // A movement arriving while it is open does not change it.
+    movimientos.prepend(muestra::mov(9, "OUT", 5, "M-01", "A-100"));
+    girar();
+    EXPECT_EQ(vista->model()->rowCount(), 3);
+    hijo<QPushButton>(d, "botonCerrarHistorial")->click();
+    ASSERT_TRUE(sinDialogo("dialogoHistorial"));
+
+    p->_mostrarHistorial("TRANSFER");
+    auto* t = dialogo("dialogoHistorial");
+    ASSERT_NE(t, nullptr);
+    const auto& trans = static_cast<const ModeloTarjetas*>(hijo<QListView>(t, "listaMovimientos")->model())->tarjeta(0);
+    EXPECT_EQ(trans.titulo, "Transfer");
+    EXPECT_EQ(trans.filas[0].first, "Quantity out");
+    EXPECT_EQ(trans.filas[6], std::pair(QString("Transferred to"), QString("Plant 2")));
+    EXPECT_TRUE(trans.foto.isEmpty());
+    DialogoBase::cerrarTodos();
+    girar();
+
+    movimientos.clear();
+    p->_mostrarHistorial("IN");
+    auto* vacio = dialogo("dialogoHistorial");
+    ASSERT_NE(vacio, nullptr);
+    EXPECT_NE(hijo<QLabel>(vacio, "sinMovimientos"), nullptr);
+    EXPECT_EQ(hijo<QListView>(vacio, "listaMovimientos"), nullptr);
+}
+
+TEST_F(Detalle, BorrarPideAdministradorYQuitaTodo) {
+    poner("materiales/PP-H5", Nube::_matMap(*planta.material));
+    poner("fotos/mat_PP-H5_0", {{"tipo", "mat"}, {"codigo", "PP-H5"}, {"indice", 0}, {"datos", "eA=="}});
+    for (int i = 0; i < 3; ++i) {
+        auto w = db->collection("empresas/acme/movimientos").add(Nube::_movMap(*movimientos[i]));
+        esperarQue([&] { return w.isDone(); });
+    }
+    auto otro = muestra::mov(1, "IN", 5);
+    otro->codigo = "ABS-1";
+    auto w = db->collection("empresas/acme/movimientos").add(Nube::_movMap(*otro));
+    esperarQue([&] { return w.isDone(); });
+
+    auto* p = abrir(planta.admin);
+    QPointer<PantallaDetalle> guardia(p);
+    hijo<QToolButton>(p, "accionEliminarMaterial")->click();
+    auto* pregunta = dialogo("dialogoEliminarMaterial");
+    ASSERT_NE(pregunta, nullptr);
+    EXPECT_EQ(hijo<QLabel>(pregunta, "textoEliminar")->text(),
+              "Are you sure you want to delete \"POLYPROPYLENE H5\"?\n\nThis will permanently delete the material and "
+              "its movement history. This cannot be undone.");
+    EXPECT_FALSE(hijo<QPushButton>(pregunta, "botonEliminar")->isDefault());
+    hijo<QPushButton>(pregunta, "botonCancelar")->click();
+    ASSERT_TRUE(sinDialogo("dialogoEliminarMaterial"));
+    EXPECT_EQ(materiales.size(), 2);
+
+    hijo<QToolButton>(p, "accionEliminarMaterial")->click();
+    hijo<QPushButton>(dialogo("dialogoEliminarMaterial"), "botonEliminar")->click();
+    auto* cred = dialogo("dialogoCredencialAdmin");
+    ASSERT_NE(cred, nullptr);
+    hijo<QLineEdit>(cred, "campoUsuarioAdmin")->setText("Eva");  // an Editor
+    hijo<QLineEdit>(cred, "campoClaveAdmin")->setText("e");
+    hijo<QPushButton>(cred, "botonConfirmarEliminar")->click();
+    girar();
+    EXPECT_EQ(cred->error(), "Wrong administrator user or password");
+    EXPECT_EQ(materiales.size(), 2);
+    // Another administrator than the one signed in, typed in another case and with blanks.
+    hijo<QLineEdit>(cred, "campoUsuarioAdmin")->setText("  jefe ");
+    hijo<QLineEdit>(cred, "campoClaveAdmin")->setText("9876");
+    hijo<QPushButton>(cred, "botonConfirmarEliminar")->click();
+    ASSERT_TRUE(esperarQue([&] { return guardia.isNull() || nav->pantallaActual() != p; }));
+    ASSERT_EQ(materiales.size(), 1);
+    EXPECT_EQ(materiales[0]->codigo, "ABS-1");
+    EXPECT_TRUE(movimientos.isEmpty());
+    ASSERT_TRUE(esperarQue([&] { return !leer("materiales/PP-H5").has_value(); }));
+    EXPECT_FALSE(leer("fotos/mat_PP-H5_0").has_value());
+    ASSERT_TRUE(esperarQue([&] { return coleccion("movimientos").size() == 1; }));
+    EXPECT_EQ(coleccion("movimientos")[0].data().value("codigo").toString(), "ABS-1");
+}
+
+TEST_F(Detalle, BorrarCuandoUnaInstantaneaYaQuitoElRegistro) {
+    auto* p = abrir(planta.admin);
+    QPointer<PantallaDetalle> guardia(p);
+    hijo<QToolButton>(p, "accionEliminarMaterial")->click();
+    hijo<QPushButton>(dialogo("dialogoEliminarMaterial"), "botonEliminar")->click();
+    auto* cred = dialogo("dialogoCredencialAdmin");
+    ASSERT_NE(cred, nullptr);
+    // Meanwhile another computer's snapshot brings new objects for the same materials.
+    auto copia = std::make_shared<MaterialAlmacen>(*planta.material);
+    materiales = {copia, materiales[1]};
+    hijo<QLineEdit>(cred, "campoUsuarioAdmin")->setText("Maria");
+    hijo<QLineEdit>(cred, "campoClaveAdmin")->setText("x");
+    hijo<QPushButton>(cred, "botonConfirmarEliminar")->click();
+    ASSERT_TRUE(esperarQue([&] { return guardia.isNull() || nav->pantallaActual() != p; }));
+    ASSERT_EQ(materiales.size(), 1);
+    EXPECT_EQ(materiales[0]->codigo, "ABS-1");
+}
+
+TEST_F(Detalle, FaltanDatosParaInvestigar) {
+    planta.material->fotos.clear();
+    planta.material->proveedor = "  ";
+    auto* p = abrir(planta.admin);
+    hijo<QPushButton>(p, "botonTemperatura")->click();
+    auto* d = dialogo("dialogoAviso");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), "Faltan datos para investigar");
+    EXPECT_TRUE(hijo<QLabel>(d, "textoAviso")->text().contains(
+        "\n\n- a photo of the material / bag\n- the supplier / manufacturer\n\n"));
+    EXPECT_EQ(dialogo("dialogoInvestigar", 200), nullptr);
+}
+
+TEST_F(Detalle, LaSolicitudDeTemperaturaYSinConexion) {
+    auto* p = abrir(planta.admin);
+    hijo<QPushButton>(p, "botonTemperatura")->click();
+    auto* d = dialogo("dialogoInvestigar");
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(hijo<QPushButton>(d, "botonEnviarSolicitud")->isDefault());
+    hijo<QPushButton>(d, "botonEnviarSolicitud")->click();
+    ASSERT_TRUE(esperarQue([&] { return coleccion("solicitudes").size() == 1; }));
+    const auto s = coleccion("solicitudes")[0];
+    EXPECT_TRUE(s.id().startsWith("temp_PP-H5_"));
+    EXPECT_EQ(s.data().value("material").toString(), "POLYPROPYLENE");  // the name alone
+    EXPECT_EQ(s.data().value("grado").toString(), "H5");
+    EXPECT_EQ(s.data().value("proveedor").toString(), "Sabic");
+    EXPECT_EQ(s.data().value("solicitadoPor").toString(), "Maria");
+    EXPECT_EQ(s.data().value("estado").toString(), "pendiente");
+    EXPECT_EQ(Avisos::ultimo(), "Request sent. ZAVEL will investigate and the temperature will appear here.");
+    EXPECT_FALSE(planta.material->tempSecado.has_value());
+
+    Nube::enLinea = false;
+    idiomaActual = "es";
+    hijo<QPushButton>(p, "botonTemperatura")->click();
+    hijo<QPushButton>(dialogo("dialogoInvestigar"), "botonEnviarSolicitud")->click();
+    ASSERT_TRUE(esperarQue([&] { return Avisos::ultimo() == "Sin conexión: la solicitud no se envió."; }));
+    EXPECT_EQ(coleccion("solicitudes").size(), 1);
+}
+
+TEST_F(Detalle, LaTemperaturaAMano) {
+    planta.material->nota = "Keep dry ";
+    auto* p = abrir(planta.editor);
+    hijo<QPushButton>(p, "botonTemperatura")->click();
+    hijo<QPushButton>(dialogo("dialogoInvestigar"), "botonManual")->click();
+    auto* d = dialogo("dialogoTemperaturaManual");
+    ASSERT_NE(d, nullptr);
+    auto* campo = hijo<QLineEdit>(d, "campoTemperatura");
+    EXPECT_EQ(campo->text(), "");
+    for (const char* malo : {"0", "-4", "abc", ""}) {
+        campo->setText(malo);
+        hijo<QPushButton>(d, "botonGuardarTemperatura")->click();
+        girar();
+        EXPECT_EQ(d->error(), "Enter the verified temperature") << malo;
+    }
+    campo->setText(" 185 ");
+    QTest::keyClick(campo, Qt::Key_Return);  // Enter saves
+    ASSERT_TRUE(esperarQue([&] { return planta.material->tempSecado.has_value(); }));
+    EXPECT_EQ(*planta.material->tempSecado, 185);
+    EXPECT_EQ(planta.material->nota, "Keep dry\nTemperatura de secado investigada: 185 F (hoja de datos oficial).");
+    ASSERT_TRUE(esperarQue([&] { return leer("materiales/PP-H5").has_value(); }));
+    EXPECT_EQ(leer("materiales/PP-H5")->value("tempSecado").toDouble(), 185);
+    EXPECT_EQ(hijo<QPushButton>(p, "botonTemperatura")->text(), "Drying temp: 185 F - investigate");
+
+    // The field opens with the stored value; a second entry adds a second sentence.
+    hijo<QPushButton>(p, "botonTemperatura")->click();
+    hijo<QPushButton>(dialogo("dialogoInvestigar"), "botonManual")->click();
+    auto* d2 = dialogo("dialogoTemperaturaManual");
+    ASSERT_NE(d2, nullptr);
+    EXPECT_EQ(hijo<QLineEdit>(d2, "campoTemperatura")->text(), "185");
+    hijo<QLineEdit>(d2, "campoTemperatura")->setText("180.5");
+    hijo<QPushButton>(d2, "botonGuardarTemperatura")->click();
+    ASSERT_TRUE(esperarQue([&] { return planta.material->tempSecado == 180.5; }));
+    EXPECT_EQ(planta.material->nota.count("Temperatura de secado investigada"), 2);
+}
+
+TEST_F(Detalle, ElRegistroSeBuscaDeNuevoAntesDeEscribir) {
+    auto* p = abrir(planta.admin);
+    hijo<QPushButton>(p, "botonTemperatura")->click();
+    hijo<QPushButton>(dialogo("dialogoInvestigar"), "botonManual")->click();
+    auto* d = dialogo("dialogoTemperaturaManual");
+    ASSERT_NE(d, nullptr);
+    // A snapshot replaces the record while the dialog is open, with a change of its own.
+    auto nuevo = std::make_shared<MaterialAlmacen>(*planta.material);
+    nuevo->cantidad = 999;
+    materiales[0] = nuevo;
+    hijo<QLineEdit>(d, "campoTemperatura")->setText("190");
+    hijo<QPushButton>(d, "botonGuardarTemperatura")->click();
+    ASSERT_TRUE(esperarQue([&] { return nuevo->tempSecado.has_value(); }));
+    EXPECT_FALSE(planta.material->tempSecado.has_value());
+    ASSERT_TRUE(esperarQue([&] { return leer("materiales/PP-H5").has_value(); }));
+    EXPECT_EQ(leer("materiales/PP-H5")->value("cantidad").toDouble(), 999);
+    EXPECT_EQ(p->material(), nuevo);
+    EXPECT_EQ(hijo<QLabel>(p, "stockDetalle")->text(), "999 lb in stock");
+
+    // Gone from the catalogue: the notice, and nothing written.
+    hijo<QPushButton>(p, "botonTemperatura")->click();
+    hijo<QPushButton>(dialogo("dialogoInvestigar"), "botonManual")->click();
+    auto* d2 = dialogo("dialogoTemperaturaManual");
+    ASSERT_NE(d2, nullptr);
+    materiales.clear();
+    poner("materiales/PP-H5", {{"codigo", "borrado"}});
+    hijo<QLineEdit>(d2, "campoTemperatura")->setText("200");
+    hijo<QPushButton>(d2, "botonGuardarTemperatura")->click();
+    ASSERT_TRUE(esperarQue([&] { return Avisos::ultimo() == "That material is not in the catalog"; }));
+    EXPECT_EQ(leer("materiales/PP-H5")->value("codigo").toString(), "borrado");
+    EXPECT_EQ(*nuevo->tempSecado, 190);
+}
+
+TEST_F(Detalle, FotosAgregadasYQuitadasConSusDocumentos) {
+    std::optional<QByteArray> siguiente = png(Qt::green);
+    PantallaDetalle::elegirFoto = [&](QWidget*) -> QCoro::Task<std::optional<QByteArray>> {
+        std::optional<QByteArray> copia = siguiente;
+        co_return copia;
+    };
+    auto* p = abrir(planta.admin);
+    const QByteArray primera = planta.material->fotos[0];
+    hijo<QToolButton>(p, "botonAgregarFoto")->click();
+    ASSERT_TRUE(esperarQue([&] { return planta.material->fotos.size() == 2; }));
+    EXPECT_EQ(planta.material->fotos[1], *siguiente);
+    ASSERT_TRUE(esperarQue([&] { return leer("fotos/mat_PP-H5_1").has_value(); }));
+    EXPECT_EQ(leer("fotos/mat_PP-H5_0")->value("datos").toString(), QString::fromLatin1(primera.toBase64()));
+    EXPECT_EQ(p->findChildren<QToolButton*>("miniaturaFoto").size(), 2);
+
+    // Cancelled: nothing. Too large and no image: the notice, and nothing added.
+    siguiente.reset();
+    hijo<QToolButton>(p, "botonAgregarFoto")->click();
+    girar(50);
+    EXPECT_EQ(planta.material->fotos.size(), 2);
+    siguiente = QByteArray(800'000, 'z');
+    hijo<QToolButton>(p, "botonAgregarFoto")->click();
+    ASSERT_TRUE(esperarQue([&] { return Avisos::ultimo() == "The photo is too large to store"; }));
+    EXPECT_EQ(planta.material->fotos.size(), 2);
+
+    // Removing slot 0: slot 0 holds the former slot 1, slot 1 is deleted.
+    p->findChildren<QToolButton*>("miniaturaFoto")[0]->click();
+    auto* visor = dialogo("visorFoto");
+    ASSERT_NE(visor, nullptr);
+    hijo<QPushButton>(visor, "botonQuitarFoto")->click();
+    ASSERT_TRUE(esperarQue([&] { return planta.material->fotos.size() == 1; }));
+    ASSERT_TRUE(esperarQue([&] { return !leer("fotos/mat_PP-H5_1").has_value(); }));
+    EXPECT_EQ(leer("fotos/mat_PP-H5_0")->value("datos").toString(), QString::fromLatin1(png(Qt::green).toBase64()));
+    EXPECT_EQ(p->findChildren<QToolButton*>("miniaturaFoto").size(), 1);
+}
+
+TEST_F(Detalle, LaEtiquetaSeImprimeEnUnArchivoPorElDialogo) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("etiqueta.pdf");
+    QString trabajo;
+    printing::setDialogHook([&](QPrintDialog& d) {
+        trabajo = d.printer()->docName();
+        printing::answerPrintToFile(d, ruta);
+    });
+    planta.material->tempSecado = 180;
+    auto* p = abrir(planta.visor);
+    hijo<QToolButton>(p, "accionImprimirEtiqueta")->click();
+    ASSERT_TRUE(esperarQue([&] { return qobject_cast<PantallaEtiqueta*>(nav->pantallaActual()) != nullptr; }));
+    hijo<QToolButton>(nav->pantallaActual(), "botonImprimirEtiqueta")->click();
+    ASSERT_TRUE(esperarQue([&] { return QFile::exists(ruta) && QFile(ruta).size() > 0; }, 8000));
+    EXPECT_EQ(trabajo, "Document");
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_EQ(pdftest::pageCount(pdf), 1);
+    EXPECT_TRUE(pdftest::text(pdf).contains("DRYING TEMP: 180 F"));
+}
+
+TEST_F(Detalle, FichaSinMaterial) {
+    auto r = correr([this]() -> QCoro::Task<bool> {
+        co_await abrirFichaMaterial(nav, nullptr, planta.admin);
+        co_return true;
+    }());
+    ASSERT_TRUE(esperarQue([&] { return r.listo(); }));
+    EXPECT_EQ(Avisos::ultimo(), "That material is not in the catalog");
+    EXPECT_EQ(nav->profundidad(), 1);
+}
+
+}  // namespace
