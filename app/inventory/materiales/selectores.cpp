@@ -2,86 +2,19 @@
 
 #include "core/iconos.h"
 #include "core/textos.h"
+#include "inventory/materiales/filas_dos_lineas.h"
 #include "inventory/reglas/selectores.h"
 #include "ui/dialogo.h"
 
-#include <QAbstractListModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
-
-struct Fila {
-    QString titulo, subtitulo;
-    bool marca = false;
-};
-
-class ModeloFilas final : public QAbstractListModel {
-public:
-    enum { Subtitulo = Qt::UserRole + 1, Marca };
-    using QAbstractListModel::QAbstractListModel;
-    void poner(QList<Fila> filas) {
-        beginResetModel();
-        filas_ = std::move(filas);
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(filas_.size()); }
-    QVariant data(const QModelIndex& i, int rol) const override {
-        if (!i.isValid() || i.row() >= filas_.size()) return {};
-        const Fila& f = filas_[i.row()];
-        switch (rol) {
-        case Qt::DisplayRole: return f.titulo;
-        case Qt::AccessibleTextRole: return f.titulo + QStringLiteral(", ") + f.subtitulo;
-        case Subtitulo: return f.subtitulo;
-        case Marca: return f.marca;
-        default: return {};
-        }
-    }
-
-private:
-    QList<Fila> filas_;
-};
-
-// Two lines per row and, on the marked row, a coral check mark at the end.
-class DelegadoFilas final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex&) const override {
-        const QFontMetrics fm(o.font);
-        return QSize(200, fm.height() * 2 + 18);
-    }
-    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        p->save();
-        if (o.state & (QStyle::State_MouseOver | QStyle::State_Selected)) p->fillRect(o.rect, QColor(255, 255, 255, 16));
-        const bool marca = i.data(ModeloFilas::Marca).toBool();
-        const int derecha = marca ? 36 : 12;
-        QRect r = o.rect.adjusted(12, 8, -derecha, -8);
-        QFont f = o.font;
-        const QFontMetrics fm(f);
-        p->setPen(QColor(0xE2, 0xE2, 0xE9));
-        p->setFont(f);
-        p->drawText(QRect(r.left(), r.top(), r.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    fm.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, r.width()));
-        QFont chica = f;
-        chica.setPointSizeF(f.pointSizeF() * 0.9);
-        const QFontMetrics fc(chica);
-        p->setFont(chica);
-        p->setPen(QColor(0xC4, 0xC6, 0xCF));
-        p->drawText(QRect(r.left(), r.top() + fm.height() + 2, r.width(), fc.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    fc.elidedText(i.data(ModeloFilas::Subtitulo).toString(), Qt::ElideRight, r.width()));
-        if (marca)
-            iconos::icono(iconos::Tipo::Marca, QColor(0xF0, 0x56, 0x4C), 20)
-                .paint(p, QRect(o.rect.right() - 30, o.rect.center().y() - 10, 20, 20));
-        p->restore();
-    }
-};
 
 struct Textos {
     QString nombre, titulo, etiqueta, vacio;
@@ -114,7 +47,7 @@ QCoro::Task<bool> dialogoSelector(QWidget* contexto, Textos t, std::function<QLi
     lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* modelo = new ModeloFilas(lista);
     lista->setModel(modelo);
-    lista->setItemDelegate(new DelegadoFilas(lista));
+    lista->setItemDelegate(new DelegadoFilas(modelo, lista));
     auto* vacio = new QLabel(t.vacio, area);
     vacio->setObjectName(QStringLiteral("sinResultados"));
     vacio->setAlignment(Qt::AlignCenter);

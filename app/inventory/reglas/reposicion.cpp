@@ -1,5 +1,6 @@
 #include "inventory/reglas/reposicion.h"
 
+#include "core/formato.h"
 #include "inventory/reglas/figuras.h"
 #include "production/vocabulario.h"
 
@@ -42,4 +43,14 @@ QList<PendienteReposicion> materialesPorReponer() {
         if (faltaMaterial(disponible, *necesidad)) r.push_back({mat, m, disponible, *necesidad});
     }
     return r;
+}
+
+QString tituloPendiente(const PendienteReposicion& p) {
+    return p.material->grado.isEmpty() ? p.material->nombre : p.material->nombre + QLatin1Char(' ') + p.material->grado;
+}
+
+QString subtituloPendiente(const PendienteReposicion& p) {
+    return QStringLiteral("Order ") + p.maquina->usoOrden + QStringLiteral(" on ") + p.maquina->nombre +
+           QStringLiteral(" - only ") + fmtLb(p.disponible) + QStringLiteral(" lb left (needs ") + fmtLb(p.requerido) +
+           QStringLiteral(" lb to finish)");
 }

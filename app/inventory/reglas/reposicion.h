@@ -4,6 +4,7 @@
 #include "core/listas.h"
 
 #include <QList>
+#include <QString>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,11 @@ std::optional<double> necesidadPendiente(const Maquina& m, const MaterialAlmacen
 
 // Short when what is available is at most 20 % of the need.
 bool faltaMaterial(double disponible, double necesidad);
+
+// A reminder row: the material's name and grade; "Order <order> on <machine> - only <n> lb
+// left (needs <n> lb to finish)".
+QString tituloPendiente(const PendienteReposicion& p);
+QString subtituloPendiente(const PendienteReposicion& p);
 
 // Over the module-level lists, in machine order; a material may stand once per machine.
 QList<PendienteReposicion> materialesPorReponer();

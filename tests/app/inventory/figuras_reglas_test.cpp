@@ -211,6 +211,14 @@ TEST_F(Reglas, MaterialesPorReponer) {
     EXPECT_DOUBLE_EQ(l[1].requerido, 70);
 }
 
+TEST_F(Reglas, FilasDelRecordatorio) {
+    auto pp = material("P1", 0, "PP", "H5"), abs = material("A1", 0, "ABS");
+    auto m = maquina("M-07", true, "4410");
+    EXPECT_EQ(tituloPendiente({pp, m, 0, 0}), "PP H5");
+    EXPECT_EQ(tituloPendiente({abs, m, 0, 0}), "ABS");
+    EXPECT_EQ(subtituloPendiente({pp, m, 1.25, 60}), "Order 4410 on M-07 - only 1.3 lb left (needs 60.0 lb to finish)");
+}
+
 TEST_F(Reglas, ElRecordatorioEsperaAQueLleguenLasListas) {
     materiales = {material("P1")};
     listaMaquinas = {maquina("M-1", true, "A")};

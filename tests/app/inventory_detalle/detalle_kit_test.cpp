@@ -5,6 +5,7 @@
 #include "entorno.h"
 #include "inventory/materiales/seccion_fotos.h"
 #include "inventory/materiales/selectores.h"
+#include "inventory/resumen/recordatorio_reposicion.h"
 #include "production/maquinas/credencial_admin_dialogo.h"
 
 #include <QLabel>
@@ -191,6 +192,30 @@ TEST_F(Kit, LaCredencialAdminReintentaHastaUnaBuena) {
     hijo<QPushButton>(d2, "botonCancelar")->click();
     ASSERT_TRUE(esperarQue([&] { return cancelada.listo(); }));
     EXPECT_FALSE(*cancelada);
+}
+
+TEST_F(Kit, ElRecordatorioAbreElMaterialTocadoOMasTarde) {
+    auto pp = material("P1", "PP", "H5"), abs = material("A1", "ABS", "");
+    auto m1 = std::make_shared<Maquina>("M-1", "", "", 0, 0, "", ""), m2 = std::make_shared<Maquina>("M-2", "", "", 0, 0, "", "");
+    m1->usoOrden = "A";
+    m2->usoOrden = "B";
+    const QList<PendienteReposicion> l{{pp, m1, 1, 50}, {abs, m2, 0, 10}};
+    auto r = correr(recordatorioReposicion(&ventana, l));
+    auto* d = dialogo("dialogoReposicion");
+    ASSERT_NE(d, nullptr);
+    auto* lista = hijo<QListView>(d, "listaReposicion");
+    ASSERT_EQ(lista->model()->rowCount(), 2);
+    EXPECT_EQ(lista->model()->index(1, 0).data().toString(), "ABS");
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(lista->model()->index(1, 0)).center());
+    ASSERT_TRUE(esperarQue([&] { return r.listo(); }));
+    EXPECT_EQ(*r, abs);
+
+    auto luego = correr(recordatorioReposicion(&ventana, l));
+    auto* d2 = dialogo("dialogoReposicion");
+    ASSERT_NE(d2, nullptr);
+    QTest::keyClick(d2, Qt::Key_Return);  // Enter is "Later"
+    ASSERT_TRUE(esperarQue([&] { return luego.listo(); }));
+    EXPECT_EQ(*luego, nullptr);
 }
 
 }  // namespace

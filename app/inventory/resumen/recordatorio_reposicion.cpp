@@ -1,0 +1,56 @@
+#include "inventory/resumen/recordatorio_reposicion.h"
+
+#include "core/textos.h"
+#include "inventory/materiales/filas_dos_lineas.h"
+#include "ui/dialogo.h"
+#include "ui/tema.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QCoro::Task<std::shared_ptr<MaterialAlmacen>> recordatorioReposicion(QWidget* contexto,
+                                                                     QList<PendienteReposicion> pendientes) {
+    auto* d = new DialogoBase(contexto);
+    d->setObjectName(QStringLiteral("dialogoReposicion"));
+    d->setTitulo(::tr("Materials to restock", "Materiales por reponer"));
+    d->setMinimumWidth(520);
+    auto* texto = new QLabel(::tr("These materials are at 20% or less of what their orders still need:",
+                                  "Estos materiales están al 20% o menos de lo que sus órdenes aún necesitan:"),
+                             d);
+    texto->setWordWrap(true);
+    d->cuerpo()->addWidget(texto);
+    auto* lista = new QListView(d);
+    lista->setObjectName(QStringLiteral("listaReposicion"));
+    lista->setAccessibleName(d->windowTitle());
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->setMouseTracking(true);
+    lista->setUniformItemSizes(true);
+    auto* modelo = new ModeloFilas(lista);
+    QList<Fila> filas;
+    for (const auto& p : pendientes)
+        filas.push_back({tituloPendiente(p), subtituloPendiente(p), false, iconos::Tipo::Aviso, QColor::fromRgba(tema::coral)});
+    modelo->poner(filas);
+    lista->setModel(modelo);
+    lista->setItemDelegate(new DelegadoFilas(modelo, lista));
+    const int alto = lista->sizeHintForRow(0) * int(std::min<qsizetype>(pendientes.size(), 6)) + 4;
+    lista->setMinimumHeight(std::max(alto, 60));
+    d->cuerpo()->addWidget(lista, 1);
+
+    auto elegido = std::make_shared<std::shared_ptr<MaterialAlmacen>>();
+    QPointer<DialogoBase> p(d);
+    auto tomar = [p, elegido, pendientes](const QModelIndex& i) {
+        if (!p || !i.isValid() || i.row() >= pendientes.size()) return;
+        *elegido = pendientes[i.row()].material;
+        p->responder(true);
+    };
+    QObject::connect(lista, &QListView::clicked, d, tomar);
+    QObject::connect(lista, &QListView::activated, d, tomar);
+    auto* luego = d->agregarBoton(::tr("Later", "Más tarde"), QStringLiteral("botonMasTarde"), QStringLiteral("texto"),
+                                  [p] { if (p) p->descartar(); });
+    luego->setDefault(true);
+    const auto r = co_await d->respuesta();
+    co_return r ? *elegido : nullptr;
+}
