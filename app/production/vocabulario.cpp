@@ -134,9 +134,9 @@ double materialConsumido(const Maquina& m) {
     return s;
 }
 
-double entregadoAMaquina(const Maquina& m) {
+double entregadoAMaquina(const Maquina& m, const ListaMovimientos& movs) {
     double s = 0;
-    for (const auto& mv : movimientos)
+    for (const auto& mv : movs)
         if (mv->tipo == TipoMovimiento::salida && mv->orden == m.usoOrden && mismaMaquina(*mv, m)) s += mv->cantidad;
     return s;
 }

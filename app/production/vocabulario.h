@@ -100,7 +100,8 @@ QString textoMolde(const QString& codigo);
 std::shared_ptr<MaterialAlmacen> materialDeMaquina(const Maquina& m);
 ListaProduccion produccionDe(const Maquina& m);
 double materialConsumido(const Maquina& m);
-double entregadoAMaquina(const Maquina& m);
+// Over movimientos, or over a part of it that holds every stock out of the machine's order.
+double entregadoAMaquina(const Maquina& m, const ListaMovimientos& movs = movimientos);
 QString turnoSegunHora(const QDateTime& t);
 bool operadorEsDeOtroTurno72(const Maquina& m, const QDateTime& t);
 bool credencialAdminValida(const Usuario& u, const QString& nombre, const QString& contrasena);

@@ -3,6 +3,7 @@
 // 5,000 movements, and of its dryer label.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListView>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "core/listas.h"
+#include "inventory/materiales/pantalla_detalle.h"
+#include "ui/dialogo.h"
 #include "core/imagenes.h"
 #include "inventory/documentos/etiqueta_pdf.h"
 #include "inventory/reglas/figuras.h"
@@ -62,16 +65,18 @@ void llenar() {
     for (int i = 0; i < 100000; ++i) {
         auto mv = std::make_shared<Movimiento>();
         mv->fechaHora = FechaHora(t0.addSecs(i * 300));
-        const bool propio = i % 20 == 0;  // 5,000 of M00007
-        const int maq = i % 300;
-        mv->codigo = propio ? QStringLiteral("M00007") : materiales[(i * 7) % 2000]->codigo;
+        const bool propio = i % 20 == 0;  // 5,000 of M00007, of every type, to 15 machines
+        const int k = propio ? i / 20 : i;
+        const int maq = propio ? (k % 15) * 20 % 300 : i % 300;
+        const int otro = (i * 7) % 2000 == 7 ? 8 : (i * 7) % 2000;
+        mv->codigo = propio ? QStringLiteral("M00007") : materiales[otro]->codigo;
         mv->material = QStringLiteral("RESIN");
-        mv->tipo = i % 5 == 0 ? QStringLiteral("IN") : (i % 11 == 0 ? QStringLiteral("TRANSFER") : QStringLiteral("OUT"));
+        mv->tipo = k % 5 == 0 ? QStringLiteral("IN") : (k % 11 == 0 ? QStringLiteral("TRANSFER") : QStringLiteral("OUT"));
         mv->cantidad = 25 + i % 50;
         if (mv->tipo == QLatin1String("OUT")) {
             mv->maquina = listaMaquinas[maq]->nombre;
             mv->orden = QStringLiteral("ORD-%1").arg(maq);
-            mv->moldeCodigo = QStringLiteral("MO%1").arg(i % 60);
+            mv->moldeCodigo = QStringLiteral("MO%1").arg(k % 60);
             if (i % 4 == 0) mv->ordenRequiere = 2000;
         }
         mv->usuario = QStringLiteral("ana");
@@ -100,12 +105,16 @@ void llenar() {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform's note about dialog sizes is no figure.
+    qInstallMessageHandler([](QtMsgType t, const QMessageLogContext&, const QString& m) {
+        if (t != QtDebugMsg && !m.contains(QLatin1String("propagateSizeHints"))) std::fprintf(stderr, "%s\n", qPrintable(m));
+    });
     QApplication app(argc, argv);
     llenar();
     const auto mat = materiales[7];
 
     QList<PendienteReposicion> pendientes;
-    const double reposicion = mediana(21, [&] { pendientes = materialesPorReponer(); });
+    const double reposicion = mediana(qEnvironmentVariableIntValue("SOLO_DETALLE") ? 1 : 21, [&] { pendientes = materialesPorReponer(); });
     std::printf("replenishment check (100,000 movements, 50,000 records, 300 machines): %.2f ms, %lld short\n",
                 reposicion, static_cast<long long>(pendientes.size()));
 
@@ -128,6 +137,39 @@ int main(int argc, char** argv) {
                 mediana(11, [&] { entradasDeUso(movimientos, mat->codigo); }),
                 mediana(11, [&] { maquinasUsandoMaterial(listaMaquinas, mat->codigo); }),
                 mediana(11, [&] { contarMovimientos(movimientos, mat->codigo); }));
+
+    // The detail screen, rebuilt and drawn; then the stock-out history with 5,000 cards (every
+    // movement of the material made a stock out for it).
+    {
+        auto usuario = std::make_shared<Usuario>(QStringLiteral("ana"), QStringLiteral("x"), QStringLiteral("Admin"));
+        PantallaDetalle detalle(mat, usuario);
+        detalle.resize(1100, 900);
+        detalle.show();
+        QCoreApplication::processEvents();
+        const double reconstruir = mediana(qEnvironmentVariableIntValue("SOLO_DETALLE") ? 300 : 15, [&] {
+            detalle.reconstruir();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            detalle.repaint();
+        });
+        std::printf("detail rebuilt and drawn (5,000 movements of the material): %.2f ms\n", reconstruir);
+
+        for (auto& mv : movimientos)
+            if (mv->codigo == mat->codigo) mv->tipo = QStringLiteral("OUT");
+        int tarjetas = 0;
+        const double historial = mediana(9, [&] {
+            detalle._mostrarHistorial(QStringLiteral("OUT"));
+            DialogoBase* d = DialogoBase::abiertos().value(0);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            if (d) d->repaint();
+            if (d) {
+                tarjetas = d->findChild<QListView*>()->model()->rowCount();
+                d->descartar();
+            }
+            QCoreApplication::processEvents();
+        });
+        std::printf("stock-out history shown (%d cards): %.2f ms\n", tarjetas, historial);
+    }
 
     pdfEtiqueta(*mat, logoBytes());  // fonts warmed once
     QByteArray pdf;

@@ -186,7 +186,10 @@ void PantallaDetalle::reconstruir() {
 
 QWidget* PantallaDetalle::_cuerpo() {
     const MaterialAlmacen& m = *_material;
-    _propios = movimientosDe(movimientos, m.codigo);
+    _enUso = maquinasUsandoMaterial(listaMaquinas, m.codigo);
+    auto movs = movimientosDelDetalle(movimientos, m.codigo, _enUso);
+    _propios = std::move(movs.propios);
+    _deLasOrdenes = std::move(movs.deLasOrdenes);
     const FigurasMaquinas figuras(_propios, produccion, m.codigo);
 
     auto* w = new QWidget;

@@ -12,6 +12,7 @@
 #include "inventory/materiales/tarjetas_pintadas.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -51,8 +52,8 @@ public:
     QCoro::Task<> _eliminarMaterial();
     QWidget* _botonHistorial(const QString& etiqueta, iconos::Tipo icono, int cantidad, std::function<void()> accion);
     void _mostrarHistorial(const QString& tipo);
-    // The card of one movement in the history.
-    static TarjetaPintada _tarjetaMovimiento(const Movimiento& mv);
+    // The card of one movement in the history. fotos keeps each machine's photo once looked up.
+    static TarjetaPintada _tarjetaMovimiento(const Movimiento& mv, QHash<QString, QByteArray>* fotos = nullptr);
     QWidget* _seccionUso();
 
     QCoro::Task<> _editar();
@@ -73,7 +74,11 @@ private:
 
     std::shared_ptr<MaterialAlmacen> _material;
     std::shared_ptr<Usuario> _usuario;
-    ListaMovimientos _propios;  // the material's movements at the last rebuild
+    // At the last rebuild: the material's movements, the machines running it now and the stock
+    // outs for those machines' orders.
+    ListaMovimientos _propios;
+    ListaMaquinas _enUso;
+    ListaMovimientos _deLasOrdenes;
     BarraApp* _barra = nullptr;
     QScrollArea* _scroll = nullptr;
 };

@@ -48,7 +48,7 @@ QWidget* PantallaDetalle::_botonHistorial(const QString& etiqueta, iconos::Tipo 
     return b;
 }
 
-TarjetaPintada PantallaDetalle::_tarjetaMovimiento(const Movimiento& mv) {
+TarjetaPintada PantallaDetalle::_tarjetaMovimiento(const Movimiento& mv, QHash<QString, QByteArray>* fotos) {
     const bool entra = mv.tipo == TipoMovimiento::entrada;
     const QString cantidad = fmtNum(mv.cantidad) + QStringLiteral(" lb");
     TarjetaPintada t;
@@ -61,8 +61,15 @@ TarjetaPintada PantallaDetalle::_tarjetaMovimiento(const Movimiento& mv) {
     t.derecha = (entra ? QStringLiteral("+") : QStringLiteral("-")) + cantidad;
     t.colorDerecha = entra ? kNavyTexto : kCoral;
     if (mv.tipo == TipoMovimiento::salida) {
-        const auto maq = maquinaPorNombre(mv.maquinaId.isEmpty() ? mv.maquina : mv.maquinaId);
-        if (maq && !maq->fotos.isEmpty()) t.foto = maq->fotos.first();
+        const QString& nombre = mv.maquinaId.isEmpty() ? mv.maquina : mv.maquinaId;
+        const auto it = fotos ? fotos->constFind(nombre) : QHash<QString, QByteArray>::const_iterator();
+        if (fotos && it != fotos->constEnd()) {
+            t.foto = *it;
+        } else {
+            const auto maq = maquinaPorNombre(nombre);
+            if (maq && !maq->fotos.isEmpty()) t.foto = maq->fotos.first();
+            if (fotos) fotos->insert(nombre, t.foto);
+        }
     }
     QString modelo;
     if (!mv.maquinaModelo.isEmpty()) {
@@ -122,7 +129,8 @@ void PantallaDetalle::_mostrarHistorial(const QString& tipo) {
     } else {
         std::vector<TarjetaPintada> tarjetas;
         tarjetas.reserve(size_t(lista.size()));
-        for (const auto& mv : lista) tarjetas.push_back(_tarjetaMovimiento(*mv));
+        QHash<QString, QByteArray> fotos;
+        for (const auto& mv : lista) tarjetas.push_back(_tarjetaMovimiento(*mv, &fotos));
         auto* vista = new QListView(d);
         vista->setObjectName(QStringLiteral("listaMovimientos"));
         vista->setAccessibleName(tituloHistorial(tipo));

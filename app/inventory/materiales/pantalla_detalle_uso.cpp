@@ -18,7 +18,8 @@ namespace {
 
 QString lb(double v) { return fmtLb(v) + QStringLiteral(" lb"); }
 
-QWidget* tarjetaEnUso(PantallaDetalle* pantalla, const std::shared_ptr<Maquina>& maq, QWidget* parent) {
+QWidget* tarjetaEnUso(PantallaDetalle* pantalla, const std::shared_ptr<Maquina>& maq, const ListaMovimientos& salidas,
+                      QWidget* parent) {
     auto* t = new Tarjeta(parent);
     t->setObjectName(QStringLiteral("tarjetaEnUso"));
     auto* v = new QVBoxLayout(t);
@@ -39,7 +40,7 @@ QWidget* tarjetaEnUso(PantallaDetalle* pantalla, const std::shared_ptr<Maquina>&
     v->addWidget(_fila(::tr("Machine", "Máquina"), maq->nombre));
     v->addWidget(_fila(::tr("Order", "Orden"), maq->usoOrden));
     v->addWidget(_fila(::tr("Mold", "Molde"), textoMolde(maq->usoMoldeCodigo)));
-    const double entregado = entregadoAMaquina(*maq);
+    const double entregado = entregadoAMaquina(*maq, salidas);
     if (entregado > 0) {
         const double usado = materialConsumido(*maq);
         v->addWidget(_fila(QStringLiteral("Delivered to machine"), lb(entregado)));
@@ -72,7 +73,7 @@ QWidget* PantallaDetalle::_seccionUso() {
     titulo->setProperty("rol", "encabezado");
     v->addWidget(titulo);
 
-    const ListaMaquinas enUso = maquinasUsandoMaterial(listaMaquinas, _material->codigo);
+    const ListaMaquinas& enUso = _enUso;
     const ListaMovimientos entradas = entradasDeUso(_propios, _material->codigo);
     if (enUso.isEmpty() && entradas.isEmpty()) {
         auto* nada = new QLabel(::tr("Not used yet", "Aún no se usa"), w);
@@ -81,7 +82,7 @@ QWidget* PantallaDetalle::_seccionUso() {
         v->addWidget(nada);
         return w;
     }
-    for (const auto& maq : enUso) v->addWidget(tarjetaEnUso(this, maq, w));
+    for (const auto& maq : enUso) v->addWidget(tarjetaEnUso(this, maq, _deLasOrdenes, w));
     if (!entradas.isEmpty()) {
         auto* sub = new QLabel(::tr("Usage history", "Historial de uso"), w);
         sub->setObjectName(QStringLiteral("historialUso"));

@@ -20,7 +20,9 @@ QFont negrita(const QFont& f) {
     return b;
 }
 
+// Most values fit on one line: measuring their advance is much cheaper than laying them out.
 int altoValor(const QString& v, int ancho, const QFontMetrics& fm) {
+    if (!v.contains(QLatin1Char('\n')) && fm.horizontalAdvance(v) <= ancho) return fm.height();
     return fm.boundingRect(QRect(0, 0, std::max(ancho, 10), 100000), Qt::TextWordWrap, v).height();
 }
 }  // namespace
@@ -106,9 +108,18 @@ ListaTarjetas::ListaTarjetas(std::vector<TarjetaPintada> tarjetas, QWidget* pare
     setAccessibleDescription(textos.join(QStringLiteral("; ")));
 }
 
+const std::vector<int>& ListaTarjetas::altos(int ancho) const {
+    if (ancho != anchoAltos_ || altos_.size() != tarjetas_.size()) {
+        altos_.clear();
+        for (const auto& t : tarjetas_) altos_.push_back(tarjetas::alto(t, ancho, font()));
+        anchoAltos_ = ancho;
+    }
+    return altos_;
+}
+
 int ListaTarjetas::heightForWidth(int ancho) const {
     int h = 0;
-    for (const auto& t : tarjetas_) h += tarjetas::alto(t, ancho, font()) + tarjetas::kSeparacion;
+    for (int a : altos(ancho)) h += a + tarjetas::kSeparacion;
     return std::max(0, h - tarjetas::kSeparacion);
 }
 
@@ -117,10 +128,11 @@ QSize ListaTarjetas::sizeHint() const { return QSize(400, heightForWidth(400)); 
 void ListaTarjetas::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     int y = 0;
-    for (const auto& t : tarjetas_) {
-        const int h = tarjetas::alto(t, width(), font());
+    const auto& hs = altos(width());
+    for (size_t i = 0; i < tarjetas_.size(); ++i) {
+        const int h = hs[i];
         const QRect r(0, y, width(), h);
-        if (r.intersects(e->rect())) tarjetas::pintar(p, r, t, font());
+        if (r.intersects(e->rect())) tarjetas::pintar(p, r, tarjetas_[i], font());
         y += h + tarjetas::kSeparacion;
         if (y > e->rect().bottom()) break;
     }

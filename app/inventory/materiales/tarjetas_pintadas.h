@@ -49,7 +49,12 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // The cards' heights at one width, kept while the width stays (layouts ask many times).
+    const std::vector<int>& altos(int ancho) const;
+
     std::vector<TarjetaPintada> tarjetas_;
+    mutable std::vector<int> altos_;
+    mutable int anchoAltos_ = -1;
 };
 
 // The same cards as a list model and its delegate (a dialog's long list).

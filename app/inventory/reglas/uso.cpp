@@ -47,6 +47,19 @@ ListaMovimientos movimientosDe(const ListaMovimientos& movs, const QString& codi
     return r;
 }
 
+MovimientosDelDetalle movimientosDelDetalle(const ListaMovimientos& movs, const QString& codigo,
+                                            const ListaMaquinas& maquinas) {
+    QSet<QString> ordenes;
+    for (const auto& m : maquinas) ordenes.insert(m->usoOrden);
+    MovimientosDelDetalle r;
+    for (const auto& mv : movs) {
+        if (mv->codigo == codigo) r.propios.push_back(mv);
+        if (!ordenes.isEmpty() && mv->tipo == TipoMovimiento::salida && ordenes.contains(mv->orden))
+            r.deLasOrdenes.push_back(mv);
+    }
+    return r;
+}
+
 ListaMovimientos movimientosDeTipo(const ListaMovimientos& movs, const QString& codigo, const QString& tipo) {
     ListaMovimientos r;
     for (const auto& mv : movs)

@@ -18,6 +18,15 @@ ListaMaquinas maquinasUsandoMaterial(const ListaMaquinas& maquinas, const QStrin
 // computed over these instead of the whole list.
 ListaMovimientos movimientosDe(const ListaMovimientos& movs, const QString& codigo);
 
+// In one pass: the material's movements, and the stock outs of any material for the orders of
+// the machines given (what those machines' run totals count).
+struct MovimientosDelDetalle {
+    ListaMovimientos propios;
+    ListaMovimientos deLasOrdenes;
+};
+MovimientosDelDetalle movimientosDelDetalle(const ListaMovimientos& movs, const QString& codigo,
+                                            const ListaMaquinas& maquinas);
+
 // The material's movements of one type, in list order (newest first).
 ListaMovimientos movimientosDeTipo(const ListaMovimientos& movs, const QString& codigo, const QString& tipo);
 
