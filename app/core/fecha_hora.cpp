@@ -99,7 +99,7 @@ FechaHora desdeLocal(const QDate& fecha, int h, int mi, int se, int us) {
 
 }  // namespace
 
-std::optional<FechaHora> leerIso(const QString& texto) {
+std::optional<FechaHora> fechaHoraDeDocumento(const QString& texto) {
     const QString s = texto.trimmed();
     Lector r{s};
     int y, mo, d;

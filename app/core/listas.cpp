@@ -16,7 +16,7 @@ ListaEventosOperador listaEventosOperador;
 ListaUsuarios listaUsuarios{usuarioInicial()};
 
 std::shared_ptr<Usuario> usuarioInicial() {
-    return std::make_shared<Usuario>(QStringLiteral("admin"), settings::adminPassword(), QStringLiteral("Super Admin"));
+    return std::make_shared<Usuario>(QStringLiteral("admin"), settings::adminPassword(), RolUsuario::superAdmin);
 }
 
 namespace {

@@ -38,6 +38,29 @@ void ordenarEdiciones(ListaEdiciones& l);
 void ordenarOrdenes(ListaOrdenes& l);
 void ordenarEventosOperador(ListaEventosOperador& l);
 
+// The key by which a record is found again once a snapshot has replaced its object.
+inline const QString& claveDe(const Usuario& u) { return u.nombre; }
+inline const QString& claveDe(const MaterialAlmacen& m) { return m.codigo; }
+inline const QString& claveDe(const Maquina& m) { return m.nombre; }
+inline const QString& claveDe(const Molde& m) { return m.codigo; }
+inline const QString& claveDe(const OrdenProduccion& o) { return o.id; }
+inline const QString& claveDe(const RegistroProduccion& r) { return r.docId; }
+
+// The current record of the list for r: r itself while the list holds it, else the first record
+// with r's key (a snapshot brought a new object for it); null when the list has none (it was
+// deleted elsewhere). Every flow looks its records up with this after a wait.
+template <class T>
+std::shared_ptr<T> vigente(const QList<std::shared_ptr<T>>& lista, const std::shared_ptr<T>& r) {
+    if (!r) return nullptr;
+    for (const auto& x : lista)
+        if (x == r) return x;
+    const QString& clave = claveDe(*r);
+    if (clave.isEmpty()) return nullptr;
+    for (const auto& x : lista)
+        if (x && claveDe(*x) == clave) return x;
+    return nullptr;
+}
+
 // An edited production record takes the place of the one it replaces (the same object, or
 // the same non-empty docId); first when none is found. Then produccion is sorted again.
 void reemplazarRegistroProduccion(const std::shared_ptr<RegistroProduccion>& viejo,

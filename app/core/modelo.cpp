@@ -4,15 +4,11 @@
 
 #include <QStringList>
 
-QList<QString> RolUsuario::todos() {
-    return {superAdmin, admin, editor, operador, manejoMaterial, mecanico, visor, calidad};
-}
-
 QString MaterialAlmacen::nombreCompleto() const {
     return grado.isEmpty() ? nombre : nombre + QLatin1Char(' ') + grado;
 }
 
-bool Maquina::esAutomatica78() const { return modoTrabajo == QLatin1String("automatica"); }
+bool Maquina::esAutomatica78() const { return modoTrabajo == ModoTrabajo::automatica; }
 
 QString Maquina::textoUso() const {
     QStringList partes;

@@ -1,5 +1,5 @@
 // Addressing, the write gate and every ordinary save and delete.
-#include "core/nube.h"
+#include "core/nube_interno.h"
 
 #include "clock/clock.h"
 
@@ -12,6 +12,17 @@ namespace {
 // Deletes per batch when a material's movements go: a cloud database caps a batch near this.
 constexpr int kBorradosPorLote = 500;
 }  // namespace
+
+Nube::Escucha::Escucha() = default;
+Nube::Escucha::Escucha(docstore::ListenerRegistration r)
+    : reg_(std::make_unique<docstore::ListenerRegistration>(std::move(r))) {}
+Nube::Escucha::Escucha(Escucha&&) noexcept = default;
+Nube::Escucha& Nube::Escucha::operator=(Escucha&&) noexcept = default;
+Nube::Escucha::~Escucha() = default;
+void Nube::Escucha::cerrar() {
+    if (reg_) reg_->remove();
+}
+bool Nube::Escucha::activa() const { return reg_ && reg_->isActive(); }
 
 void Nube::usarBaseDatos(std::shared_ptr<docstore::Database> db) { _db = std::move(db); }
 

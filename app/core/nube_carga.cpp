@@ -1,5 +1,5 @@
 // The one-shot load of a company and the live listeners that keep every list current.
-#include "core/nube.h"
+#include "core/nube_interno.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -332,6 +332,8 @@ QCoro::Task<> Nube::cargarTodo() {
     _cargarFotosEnFondo();
 }
 
+std::size_t Nube::_numSubs() { return _subs.size(); }
+
 bool Nube::hayAlCambiar() { return _hayAlCambiar && (!_duenoId || _dueno); }
 
 void Nube::_llamarAlCambiar() {
@@ -401,13 +403,4 @@ void Nube::dejarDeEscuchar(QObject* pantalla) {
     }
     // A newer screen registered after this one: it keeps listening, from fresh subscriptions.
     _abrirSubs();
-}
-
-docstore::ListenerRegistration Nube::accesosStream(QObject* contexto,
-                                                   std::function<void(const docstore::QuerySnapshot&)> alRecibir,
-                                                   std::function<void(const docstore::Status&)> alFallar) {
-    return col(QStringLiteral("accesos"))
-        .orderBy(QStringLiteral("fechaHora"), true)
-        .limit(100)
-        .addSnapshotListener(contexto, std::move(alRecibir), std::move(alFallar));
 }

@@ -1,8 +1,8 @@
 // Records to document maps and back. Other clients write the same documents, so reading
 // accepts any value kind under any key and falls back to the key's default.
-#include "core/nube.h"
+#include "core/nube_interno.h"
 
-#include "core/numeros_texto.h"
+#include "core/numeros_documento.h"
 
 #include <charconv>
 #include <cmath>
@@ -73,19 +73,19 @@ std::optional<std::int64_t> Nube::_numI(const Value& v) {
     if (v.isNull()) return std::nullopt;
     if (v.isInt()) return v.toInt();
     if (v.isDouble()) return truncarReal(v.toDouble());
-    return enteroDeTexto(_texto(v));
+    return enteroDeDocumento(_texto(v));
 }
 
 std::optional<double> Nube::_numD(const Value& v) {
     if (v.isNull()) return std::nullopt;
     if (v.isNumber()) return v.toDouble();
-    return realDeTexto(_texto(v));
+    return realDeDocumento(_texto(v));
 }
 
 bool Nube::_flag(const Value& v) { return v.isBool() && v.toBool(); }
 
 FechaHora Nube::_fecha(const Value& v) {
-    if (auto f = leerIso(_texto(v))) return *f;
+    if (auto f = fechaHoraDeDocumento(_texto(v))) return *f;
     ++_fechasPorDefecto;
     return FechaHora::ahora();
 }
@@ -277,7 +277,7 @@ Maquina Nube::_maqDe(const Map& d) {
     m.operadorDesde = l.t(QStringLiteral("operadorDesde"));
     m.operadorAutorizado = l.t(QStringLiteral("operadorAutorizado"));
     m.operadorAutorizadoPor = l.t(QStringLiteral("operadorAutorizadoPor"));
-    m.modoTrabajo = l.t(QStringLiteral("modoTrabajo")) == QLatin1String("automatica") ? QStringLiteral("automatica") : QStringLiteral("operador");
+    m.modoTrabajo = l.t(QStringLiteral("modoTrabajo")) == ModoTrabajo::automatica ? ModoTrabajo::automatica : ModoTrabajo::operador;
     return m;
 }
 
@@ -412,7 +412,7 @@ RegistroProduccion Nube::_prodDe(const Map& d, const QString& id) {
     r.consumidoLb = l.r(QStringLiteral("consumidoLb"));
     r.usuario = l.t(QStringLiteral("usuario"));
     r.turno = l.t(QStringLiteral("turno"));
-    r.registradoEn = leerIso(l.t(QStringLiteral("registradoEn")));
+    r.registradoEn = fechaHoraDeDocumento(l.t(QStringLiteral("registradoEn")));
     r.operador = l.t(QStringLiteral("operador"));
     r.razonScrap = l.t(QStringLiteral("razonScrap"));
     r.horaInicio = l.t(QStringLiteral("horaInicio"));

@@ -1,5 +1,5 @@
 // Photo slots: three documents per material, mould and machine in the `fotos` collection.
-#include "core/nube.h"
+#include "core/nube_interno.h"
 
 #include <QHash>
 #include <map>

@@ -1,5 +1,5 @@
 // Saves of shift production records that wait for the server and read the document back.
-#include "core/nube.h"
+#include "core/nube_interno.h"
 
 #include "clock/clock.h"
 

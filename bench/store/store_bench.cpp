@@ -1,6 +1,6 @@
 // A large plant on the embedded database: the time to the end of the one-shot load, and the
 // time from one changed movement on another client to the end of handling its snapshot.
-#include "core/nube.h"
+#include "core/nube_interno.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
