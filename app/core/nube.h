@@ -106,6 +106,8 @@ QCoro::Task<bool> guardarLogo(QString base64);
 QCoro::Task<bool> quitarLogo();
 
 // --- Photos
+// What one photo document holds at the most, in Base64 characters; a longer photo is not stored.
+inline constexpr qsizetype kMaxBase64 = 950'000;
 void sincronizarFotos(const QString& tipo, const QString& codigo, const ListaFotos& fotos);
 void borrarFotosDe(const QString& tipo, const QString& codigo);
 

@@ -146,6 +146,17 @@ bool credencialAdminValida(const Usuario& u, const QString& nombre, const QStrin
     return esAdminRol(u.rol) && u.nombre.trimmed().toLower() == nombre.toLower() && u.contrasena == contrasena;
 }
 
+bool credencialAdminValida(const ListaUsuarios& usuarios, const QString& nombre, const QString& contrasena) {
+    const QString n = nombre.trimmed();
+    for (const auto& u : usuarios)
+        if (credencialAdminValida(*u, n, contrasena)) return true;
+    return false;
+}
+
+bool credencialAdminValida(const QString& nombre, const QString& contrasena) {
+    return credencialAdminValida(listaUsuarios, nombre, contrasena);
+}
+
 QString etiquetaEventoOperador(const QString& evento) {
     if (evento == TipoEventoOperador::registro) return QStringLiteral("Registered");
     if (evento == TipoEventoOperador::continuacion) return QStringLiteral("Continued work");

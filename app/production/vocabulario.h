@@ -80,6 +80,10 @@ double entregadoAMaquina(const Maquina& m, const ListaMovimientos& movs = movimi
 QString turnoSegunHora(const QDateTime& t);
 bool operadorEsDeOtroTurno72(const Maquina& m, const QDateTime& t);
 bool credencialAdminValida(const Usuario& u, const QString& nombre, const QString& contrasena);
+// Some user of the list (listaUsuarios when none is given) is an "Admin" or "Super Admin" whose name,
+// trimmed, equals the typed name trimmed, ignoring case, and whose password is the typed one exactly.
+bool credencialAdminValida(const ListaUsuarios& usuarios, const QString& nombre, const QString& contrasena);
+bool credencialAdminValida(const QString& nombre, const QString& contrasena);
 QString etiquetaEventoOperador(const QString& evento);
 ListaEventosOperador eventosDeMaquina(const QString& maquina);
 ListaEdiciones edicionesDeMaquina(const Maquina& m);

@@ -32,7 +32,7 @@ const QHash<QString, QString>& fichas() {
             {"fondo", fondo}, {"tarjeta", tarjeta}, {"tarjetaHover", tarjetaHover}, {"barra", barra},
             {"coral", coral}, {"coralHover", coralHover}, {"coralPulsado", coralPulsado}, {"ambar", ambar},
             {"casiNegro", casiNegro}, {"blanco", blanco}, {"botonHover", botonHover},
-            {"botonApagado", botonApagado}, {"verde", verde}, {"rojo", rojo}, {"naranja", naranja},
+            {"botonApagado", botonApagado}, {"verde", verde}, {"rojo", rojo}, {"naranja", naranja}, {"verdeClaro", verdeClaro}, {"negro", negro},
             {"claroArriba", claroArriba}, {"claroAbajo", claroAbajo}, {"claroBorde", claroBorde},
             {"claroCampo", claroCampo}, {"claroBordeCampo", claroBordeCampo}, {"claroEtiqueta", claroEtiqueta},
             {"claroSeparador", claroSeparador}, {"claroPista", claroPista}, {"claroDetalle", claroDetalle},

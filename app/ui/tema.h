@@ -59,6 +59,8 @@ inline constexpr QRgb botonApagado = 0xFF2A3442; // a disabled button on a card
 inline constexpr QRgb verde = 0xFF4CAF50;        // what may be done, an available machine
 inline constexpr QRgb rojo = 0xFFEF5350;         // what may not be done
 inline constexpr QRgb naranja = 0xFFE67E22;      // the offline notice
+inline constexpr QRgb verdeClaro = 0xFF69F0AE;   // enough left, in use now
+inline constexpr QRgb negro = 0xFF000000;        // text and shadows on white paper
 
 // The light sign-in screen.
 inline constexpr QRgb claroArriba = 0xFFF7F9FC;   // background gradient, top

@@ -13,7 +13,7 @@
 #include "core/listas.h"
 #include "inventory/materiales/pantalla_detalle.h"
 #include "ui/dialogo.h"
-#include "core/imagenes.h"
+#include "ui/imagenes.h"
 #include "inventory/documentos/etiqueta_pdf.h"
 #include "inventory/reglas/figuras.h"
 #include "inventory/reglas/reposicion.h"

@@ -1,14 +1,14 @@
 #include "inventory/documentos/pantalla_etiqueta.h"
 
 #include "core/formato.h"
-#include "core/iconos.h"
-#include "core/imagenes.h"
+#include "ui/iconos.h"
+#include "ui/imagenes.h"
 #include "core/sesion.h"
 #include "core/textos.h"
 #include "inventory/documentos/etiqueta_pdf.h"
 #include "printing/printing.h"
-#include "ui/chip_usuario.h"
-#include "ui/tarjeta.h"
+#include "ui/barra_app.h"
+#include "ui/tema.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -20,14 +20,14 @@
 namespace {
 
 const char* kEstilo = R"(
-#tarjetaEtiqueta { background: white; border: 1px solid rgba(0,0,0,0.26); border-radius: 10px; }
-#tarjetaEtiqueta QLabel { color: rgba(0,0,0,0.87); }
-#cabezaEtiqueta { background: #0A1F3C; border-top-left-radius: 10px; border-top-right-radius: 10px; }
-#cabezaEtiqueta QLabel#firmaEtiqueta { color: white; font-weight: 700; letter-spacing: 1px; }
-#marcoLogoEtiqueta { background: white; border-radius: 8px; }
-#franjaEtiqueta { background: #F0564C; }
-#cajaTemperatura { background: #F0564C; border-radius: 8px; }
-#tarjetaEtiqueta #cajaTemperatura QLabel { color: white; font-weight: 700; font-size: 19px; }
+#tarjetaEtiqueta { background: @blanco; border: 1px solid @negro/0.26; border-radius: 10px; }
+#tarjetaEtiqueta QLabel { color: @negro/0.87; }
+#cabezaEtiqueta { background: @barra; border-top-left-radius: 10px; border-top-right-radius: 10px; }
+#cabezaEtiqueta QLabel#firmaEtiqueta { color: @blanco; font-weight: 700; letter-spacing: 1px; }
+#marcoLogoEtiqueta { background: @blanco; border-radius: 8px; }
+#franjaEtiqueta { background: @coral; }
+#cajaTemperatura { background: @coral; border-radius: 8px; }
+#tarjetaEtiqueta #cajaTemperatura QLabel { color: @blanco; font-weight: 700; font-size: 19px; }
 )";
 
 QLabel* linea(const QString& texto, int px, bool negrita, QWidget* parent) {
@@ -48,7 +48,7 @@ QWidget* vistaPrevia(const MaterialAlmacen& m, QWidget* parent) {
     auto* sombra = new QGraphicsDropShadowEffect(tarjeta);
     sombra->setBlurRadius(18);
     sombra->setOffset(0, 4);
-    sombra->setColor(QColor(0, 0, 0, 90));
+    sombra->setColor(tema::color(tema::negro, 0.35));
     tarjeta->setGraphicsEffect(sombra);
     auto* v = new QVBoxLayout(tarjeta);
     v->setContentsMargins(1, 1, 1, 1);
@@ -115,27 +115,13 @@ QWidget* vistaPrevia(const MaterialAlmacen& m, QWidget* parent) {
 }  // namespace
 
 PantallaEtiqueta::PantallaEtiqueta(std::shared_ptr<MaterialAlmacen> material, QWidget* parent)
-    : QWidget(parent), _material(std::move(material)) {
-    setObjectName(QStringLiteral("PantallaEtiqueta"));
-    estiloPantalla(this);
-    setStyleSheet(QString::fromLatin1(kEstilo));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    auto* barra = new BarraApp(::tr("Dryer Label", "Etiqueta del secador"), true, this);
-    auto* chip = chipUsuarioActual(usuarioActual);
-    chip->setParent(barra);
-    barra->agregarAccion(chip);
-    auto* imprimir = new QToolButton(barra);
-    imprimir->setObjectName(QStringLiteral("botonImprimirEtiqueta"));
-    imprimir->setIcon(iconos::icono(iconos::Tipo::Impresora, Qt::white));
-    imprimir->setIconSize(QSize(22, 22));
-    imprimir->setToolTip(::tr("Print label", "Imprimir etiqueta"));
-    imprimir->setAccessibleName(imprimir->toolTip());
-    imprimir->setCursor(Qt::PointingHandCursor);
+    : ui::Pantalla(QStringLiteral("PantallaEtiqueta"), parent), _material(std::move(material)) {
+    ponerEstilo(QString::fromLatin1(kEstilo));
+    BarraApp* barra = ponerBarra(::tr("Dryer Label", "Etiqueta del secador"));
+    barra->agregarChip(usuarioActual);
+    QToolButton* imprimir = barra->agregarAccion(QStringLiteral("botonImprimirEtiqueta"), iconos::Tipo::Impresora,
+                                                 ::tr("Print label", "Imprimir etiqueta"));
     connect(imprimir, &QToolButton::clicked, this, [this] { _imprimirEtiqueta(); });
-    barra->agregarAccion(imprimir);
-    v->addWidget(barra);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -146,7 +132,7 @@ PantallaEtiqueta::PantallaEtiqueta(std::shared_ptr<MaterialAlmacen> material, QW
     c->addWidget(vistaPrevia(*_material, contenido), 0, Qt::AlignHCenter | Qt::AlignTop);
     c->addStretch(1);
     scroll->setWidget(contenido);
-    v->addWidget(scroll, 1);
+    cuerpo()->addWidget(scroll, 1);
 }
 
 QCoro::Task<> PantallaEtiqueta::_imprimirEtiqueta() {

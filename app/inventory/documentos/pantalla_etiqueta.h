@@ -5,9 +5,11 @@
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
+
+#include "ui/pantalla.h"
 #include <memory>
 
-class PantallaEtiqueta : public QWidget {
+class PantallaEtiqueta : public ui::Pantalla {
     Q_OBJECT
 public:
     explicit PantallaEtiqueta(std::shared_ptr<MaterialAlmacen> material, QWidget* parent = nullptr);

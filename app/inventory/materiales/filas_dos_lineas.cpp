@@ -30,7 +30,7 @@ QSize DelegadoFilas::sizeHint(const QStyleOptionViewItem& o, const QModelIndex&)
 void DelegadoFilas::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
     const Fila& f = modelo_->fila(i.row());
     p->save();
-    if (o.state & (QStyle::State_MouseOver | QStyle::State_Selected)) p->fillRect(o.rect, QColor(255, 255, 255, 16));
+    if (o.state & (QStyle::State_MouseOver | QStyle::State_Selected)) p->fillRect(o.rect, tema::color(tema::blanco, 0.06));
     int izquierda = 12;
     if (f.icono) {
         iconos::icono(*f.icono, f.colorIcono, 24).paint(p, QRect(o.rect.left() + 12, o.rect.center().y() - 12, 24, 24));
@@ -40,18 +40,18 @@ void DelegadoFilas::paint(QPainter* p, const QStyleOptionViewItem& o, const QMod
     const QRect r = o.rect.adjusted(izquierda, 8, -derecha, -8);
     const QFontMetrics fm(o.font);
     p->setFont(o.font);
-    p->setPen(QColor::fromRgba(tema::onSurface));
+    p->setPen(tema::color(tema::onSurface));
     p->drawText(QRect(r.left(), r.top(), r.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                 fm.elidedText(f.titulo, Qt::ElideRight, r.width()));
     QFont chica = o.font;
     chica.setPointSizeF(o.font.pointSizeF() * 0.9);
     const QFontMetrics fc(chica);
     p->setFont(chica);
-    p->setPen(QColor::fromRgba(tema::onSurfaceVariant));
+    p->setPen(tema::color(tema::onSurfaceVariant));
     p->drawText(QRect(r.left(), r.top() + fm.height() + 2, r.width(), fc.height()), Qt::AlignLeft | Qt::AlignVCenter,
                 fc.elidedText(f.subtitulo, Qt::ElideRight, r.width()));
     if (f.marca)
-        iconos::icono(iconos::Tipo::Marca, QColor::fromRgba(tema::coral), 20)
+        iconos::icono(iconos::Tipo::Marca, tema::color(tema::coral), 20)
             .paint(p, QRect(o.rect.right() - 30, o.rect.center().y() - 10, 20, 20));
     p->restore();
 }

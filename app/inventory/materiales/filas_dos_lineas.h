@@ -1,7 +1,7 @@
 #pragma once
 // Rows of a title and a subtitle line, drawn by a delegate: an optional icon in front and an
 // optional coral check mark at the end (the pickers, the replenishment reminder).
-#include "core/iconos.h"
+#include "ui/iconos.h"
 
 #include <QAbstractListModel>
 #include <QColor>

@@ -3,12 +3,13 @@
 #include "core/formato.h"
 #include "core/roles.h"
 #include "core/textos.h"
+#include "inventory/inventario.h"
 #include "inventory/materiales/miniaturas.h"
 #include "inventory/materiales/seccion_fotos.h"
 #include "inventory/reglas/figuras.h"
 #include "inventory/reglas/uso.h"
 #include "ui/avisos.h"
-#include "ui/chip_usuario.h"
+#include "ui/barra_app.h"
 #include "ui/fila.h"
 #include "ui/navegador.h"
 #include "ui/tarjeta.h"
@@ -30,27 +31,30 @@ const char* kEstilo = R"(
 #PantallaDetalle QLabel#nombreDetalle { font-size: 22px; font-weight: 700; }
 #PantallaDetalle QLabel#stockDetalle { font-size: 16px; font-weight: 700; }
 #PantallaDetalle QLabel#totalDisponible { font-weight: 700; }
-#PantallaDetalle QLabel#insigniaStockBajo { background: #F0564C; color: white; font-weight: 700; font-size: 11px;
+#PantallaDetalle QLabel#insigniaStockBajo { background: @coral; color: @blanco; font-weight: 700; font-size: 11px;
   border-radius: 10px; padding: 3px 10px; }
+#PantallaDetalle QLabel#insigniaEnUso { background: @verdeClaro; color: @barra; font-weight: 700; font-size: 11px;
+  border-radius: 10px; padding: 3px 10px; }
+#PantallaDetalle QLabel#stockDetalle[bajo="true"] { color: @coral; }
+#PantallaDetalle QLabel#historialUso { font-weight: 600; }
 #PantallaDetalle QLabel[rol="encabezado"] { font-size: 16px; font-weight: 700; padding-top: 6px; }
-#PantallaDetalle QPushButton#botonTemperatura { background: #264777; color: #D6E3FF; border-radius: 12px; }
-#PantallaDetalle QPushButton#botonEntrada { background: transparent; color: #A9C7FF; border: 1px solid #8E9099; }
-#PantallaDetalle QPushButton#botonSalida { background: #F0564C; color: white; }
-#PantallaDetalle QToolButton#botonHistorial { background: #16283D; border: none; border-radius: 12px; padding: 10px;
-  color: #E2E2E9; font-weight: 600; }
-#PantallaDetalle QToolButton#botonHistorial:hover { background: #1C3350; }
+#PantallaDetalle QPushButton#botonTemperatura { background: @primaryContainer; color: @onPrimaryContainer; border-radius: 12px; }
+#PantallaDetalle QPushButton#botonTemperatura:hover { background: @botonHover; }
+#PantallaDetalle QPushButton#botonEntrada { background: transparent; color: @primary; border: 1px solid @outline; }
+#PantallaDetalle QPushButton#botonSalida { background: @coral; color: @blanco; }
+#PantallaDetalle QPushButton#botonSalida:hover { background: @coralHover; }
+#PantallaDetalle QToolButton#botonHistorial { background: @tarjeta; border: none; border-radius: 12px; padding: 10px;
+  color: @onSurface; font-weight: 600; }
+#PantallaDetalle QToolButton#botonHistorial:hover { background: @tarjetaHover; }
 )";
 
-constexpr QRgb kVerde = 0xFF69F0AE;
-constexpr QRgb kAmbar = 0xFFFFC107;
-
-QColor colorNivel(NivelRestante n) {
+QRgb colorNivel(NivelRestante n) {
     switch (n) {
-    case NivelRestante::Nada: return QColor::fromRgba(tema::coral);
-    case NivelRestante::Poco: return QColor::fromRgba(kAmbar);
-    case NivelRestante::Suficiente: return QColor::fromRgba(kVerde);
+    case NivelRestante::Nada: return tema::coral;
+    case NivelRestante::Poco: return tema::ambar;
+    case NivelRestante::Suficiente: return tema::verdeClaro;
     }
-    return Qt::white;
+    return tema::blanco;
 }
 
 bool stockBajo(const MaterialAlmacen& m) { return m.stockMinimo > 0 && m.cantidad <= m.stockMinimo; }
@@ -73,11 +77,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, QColor::fromRgba(tema::barra));
-        g.setColorAt(1, QColor::fromRgba(tema::tarjeta));
+        g.setColorAt(0, tema::color(tema::barra));
+        g.setColorAt(1, tema::color(tema::tarjeta));
         p.fillRect(rect(), g);
         if (foto_.isEmpty()) {
-            iconos::icono(iconos::Tipo::Caja, QColor(255, 255, 255, 170), 96).paint(&p, QRect(width() / 2 - 48, 37, 96, 96));
+            iconos::icono(iconos::Tipo::Caja, tema::color(tema::blanco, 0.65), 96).paint(&p, QRect(width() / 2 - 48, 37, 96, 96));
             return;
         }
         const QPixmap pm = fotoAjustada(foto_, size(), 0);
@@ -106,20 +110,15 @@ PantallaDetalle::SelectorFoto PantallaDetalle::elegirFoto;
 
 PantallaDetalle::PantallaDetalle(std::shared_ptr<MaterialAlmacen> material, std::shared_ptr<Usuario> usuario,
                                  QWidget* parent)
-    : QWidget(parent), _material(std::move(material)), _usuario(std::move(usuario)) {
-    setObjectName(QStringLiteral("PantallaDetalle"));
-    estiloPantalla(this);
-    setStyleSheet(QString::fromLatin1(kEstilo));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
+    : ui::Pantalla(QStringLiteral("PantallaDetalle"), parent), _material(std::move(material)),
+      _usuario(std::move(usuario)) {
+    ponerEstilo(QString::fromLatin1(kEstilo));
     _ponerBarra();
-    v->addWidget(_barra);
     _scroll = new QScrollArea(this);
     _scroll->setObjectName(QStringLiteral("desplazamientoDetalle"));
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
-    v->addWidget(_scroll, 1);
+    cuerpo()->addWidget(_scroll, 1);
     reconstruir();
 }
 
@@ -129,14 +128,9 @@ bool PantallaDetalle::puedeEditar() const {
 }
 
 std::shared_ptr<MaterialAlmacen> PantallaDetalle::_vigente() {
-    for (const auto& m : materiales)
-        if (m == _material) return m;
-    for (const auto& m : materiales)
-        if (m->codigo == _material->codigo) {
-            _material = m;
-            return m;
-        }
-    return nullptr;
+    auto m = vigente(materiales, _material);
+    if (m) _material = m;
+    return m;
 }
 
 std::shared_ptr<MaterialAlmacen> PantallaDetalle::_vigenteParaEscribir() {
@@ -146,23 +140,10 @@ std::shared_ptr<MaterialAlmacen> PantallaDetalle::_vigenteParaEscribir() {
 }
 
 void PantallaDetalle::_ponerBarra() {
-    _barra = new BarraApp(_material->nombreCompleto(), true, this);
-    _barra->agregarAccion([this] {
-        auto* chip = chipUsuarioActual(_usuario->nombre);
-        chip->setParent(_barra);
-        chip->setMinimumWidth(std::min(chip->sizeHint().width(), 220));
-        return chip;
-    }());
-    auto accion = [this](const QString& nombre, iconos::Tipo icono, const QString& ayuda, std::function<void()> f) {
-        auto* b = new QToolButton(_barra);
-        b->setObjectName(nombre);
-        b->setIcon(iconos::icono(icono, Qt::white));
-        b->setIconSize(QSize(22, 22));
-        b->setToolTip(ayuda);
-        b->setAccessibleName(ayuda);
-        b->setCursor(Qt::PointingHandCursor);
-        connect(b, &QToolButton::clicked, this, std::move(f));
-        _barra->agregarAccion(b);
+    BarraApp* barra = ponerBarra(_material->nombreCompleto());
+    barra->agregarChip(_usuario->nombre);
+    auto accion = [this, barra](const QString& nombre, iconos::Tipo icono, const QString& ayuda, std::function<void()> f) {
+        connect(barra->agregarAccion(nombre, icono, ayuda), &QToolButton::clicked, this, std::move(f));
     };
     if (esAdminRol(_usuario->rol))
         accion(QStringLiteral("accionEliminarMaterial"), iconos::Tipo::Basura, ::tr("Delete Material", "Eliminar material"),
@@ -176,7 +157,7 @@ void PantallaDetalle::_ponerBarra() {
 
 void PantallaDetalle::reconstruir() {
     if (!_vigente()) Avisos::mostrar(::tr("That material is not in the catalog", "Ese material no está en el catálogo"));
-    _barra->setTitulo(_material->nombreCompleto());
+    barra()->setTitulo(_material->nombreCompleto());
     const int y = _scroll->verticalScrollBar()->value();
     QWidget* viejo = _scroll->takeWidget();
     _scroll->setWidget(_cuerpo());
@@ -221,7 +202,7 @@ QWidget* PantallaDetalle::_cuerpo() {
     contenido->addLayout(filaNombre);
     auto* stock = new QLabel(fmtNum(m.cantidad) + QStringLiteral(" lb in stock"), w);
     stock->setObjectName(QStringLiteral("stockDetalle"));
-    if (bajo) stock->setStyleSheet(QStringLiteral("color: #F0564C;"));
+    stock->setProperty("bajo", bajo);
     contenido->addWidget(stock);
 
     // What is still at each machine that received it, and the total available.
@@ -230,13 +211,13 @@ QWidget* PantallaDetalle::_cuerpo() {
     for (const auto& maq : conMaterial) {
         const double r = figuras.restante(*maq, m.codigo);
         enMaquinas += r;
-        const QColor c = colorNivel(nivelRestante(r, maq->usoRequerido));
+        const QRgb c = colorNivel(nivelRestante(r, maq->usoRequerido));
         const QString texto = QStringLiteral("At ") + maq->nombre + QStringLiteral(": ") + fmtLb(r) + QStringLiteral(" lb");
         auto* l = new QLabel(QStringLiteral("\u25CF  ") + texto, w);
         l->setTextFormat(Qt::PlainText);
         l->setObjectName(QStringLiteral("restanteMaquina"));
         l->setAccessibleName(texto);
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(c.name()));
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(tema::css(c)));
         contenido->addWidget(l);
     }
     if (!conMaterial.isEmpty()) {
@@ -274,7 +255,7 @@ QWidget* PantallaDetalle::_cuerpo() {
         const QString texto = m.tempSecado ? QStringLiteral("Drying temp: ") + fmtNum(*m.tempSecado) +
                                                  QStringLiteral(" F - investigate")
                                            : QStringLiteral("Investigar temperatura de secado");
-        auto* b = new QPushButton(iconos::icono(iconos::Tipo::Termometro, QColor(0xD6, 0xE3, 0xFF)), texto, w);
+        auto* b = new QPushButton(iconos::icono(iconos::Tipo::Termometro, tema::color(tema::onPrimaryContainer)), texto, w);
         b->setObjectName(QStringLiteral("botonTemperatura"));
         b->setAccessibleName(texto);
         b->setCursor(Qt::PointingHandCursor);
@@ -291,10 +272,10 @@ QWidget* PantallaDetalle::_cuerpo() {
     if (editar) {
         auto* fila = new QHBoxLayout;
         fila->setSpacing(10);
-        auto* entrada = new QPushButton(iconos::icono(iconos::Tipo::FlechaAbajo, QColor(0xA9, 0xC7, 0xFF)),
+        auto* entrada = new QPushButton(iconos::icono(iconos::Tipo::FlechaAbajo, tema::color(tema::primary)),
                                         ::tr("Stock In", "Entrada"), w);
         entrada->setObjectName(QStringLiteral("botonEntrada"));
-        auto* salida = new QPushButton(iconos::icono(iconos::Tipo::FlechaArriba, Qt::white), ::tr("Stock Out", "Salida"), w);
+        auto* salida = new QPushButton(iconos::icono(iconos::Tipo::FlechaArriba, tema::color(tema::blanco)), ::tr("Stock Out", "Salida"), w);
         salida->setObjectName(QStringLiteral("botonSalida"));
         for (auto* b : {entrada, salida}) {
             b->setAccessibleName(b->text());

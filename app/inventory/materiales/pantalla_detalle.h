@@ -7,7 +7,7 @@
 // every rebuild and every write: a snapshot may have replaced the object, or the material may
 // be gone (then the notice "That material is not in the catalog" and nothing is written).
 // One .cpp per duty: the body, where it is used, the history, photos, temperature, delete.
-#include "core/iconos.h"
+#include "ui/iconos.h"
 #include "core/listas.h"
 #include "inventory/materiales/tarjetas_pintadas.h"
 
@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+
+#include "ui/pantalla.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,7 +26,7 @@ class FigurasMaquinas;
 class QScrollArea;
 class QVBoxLayout;
 
-class PantallaDetalle : public QWidget {
+class PantallaDetalle : public ui::Pantalla {
     Q_OBJECT
 public:
     PantallaDetalle(std::shared_ptr<MaterialAlmacen> material, std::shared_ptr<Usuario> usuario,
@@ -79,11 +81,5 @@ private:
     ListaMovimientos _propios;
     ListaMaquinas _enUso;
     ListaMovimientos _deLasOrdenes;
-    BarraApp* _barra = nullptr;
     QScrollArea* _scroll = nullptr;
 };
-
-// Opens the material's detail screen and waits until it closes; without a material, the
-// notice "That material is not in the catalog" and nothing opens.
-QCoro::Task<> abrirFichaMaterial(QWidget* contexto, std::shared_ptr<MaterialAlmacen> material,
-                                 std::shared_ptr<Usuario> usuario);

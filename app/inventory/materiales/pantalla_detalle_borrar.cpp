@@ -3,7 +3,7 @@
 
 #include "core/textos.h"
 #include "inventory/reglas/borrado.h"
-#include "production/maquinas/credencial_admin_dialogo.h"
+#include "production/produccion.h"
 #include "ui/dialogo.h"
 #include "ui/navegador.h"
 
@@ -14,7 +14,7 @@
 
 namespace {
 QCoro::Task<bool> confirmarBorrado(QWidget* padre, const QString& nombreCompleto) {
-    auto* d = new DialogoBase(padre);
+    QPointer<ui::Dialogo<bool>> d = new ui::Dialogo<bool>(padre);
     d->setObjectName(QStringLiteral("dialogoEliminarMaterial"));
     d->setTitulo(::tr("Delete material", "Eliminar material"));
     auto* l = new QLabel(QStringLiteral("Are you sure you want to delete \"") + nombreCompleto +
@@ -25,13 +25,12 @@ QCoro::Task<bool> confirmarBorrado(QWidget* padre, const QString& nombreCompleto
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     d->cuerpo()->addWidget(l);
-    QPointer<DialogoBase> p(d);
     d->agregarBoton(::tr("Cancel", "Cancelar"), QStringLiteral("botonCancelar"), QStringLiteral("texto"),
-                    [p] { if (p) p->descartar(); });
+                    [d] { if (d) d->descartar(); });
     d->agregarBoton(::tr("Delete", "Eliminar"), QStringLiteral("botonEliminar"), QStringLiteral("coral"),
-                    [p] { if (p) p->responder(true); });
+                    [d] { if (d) d->responder(true); });
     const auto r = co_await d->respuesta();
-    co_return r.has_value() && r->toBool();
+    co_return r.value_or(false);
 }
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include "core/formato.h"
 #include "core/textos.h"
 #include "inventory/reglas/uso.h"
-#include "production/vocabulario.h"
+#include "production/produccion.h"
 #include "ui/dialogo.h"
 #include "ui/fila.h"
 #include "ui/tema.h"
@@ -21,9 +21,9 @@
 namespace {
 // Stock in is told by navy, stock out and transfer by coral. On the dark cards the navy
 // figure is drawn in the theme's light blue so that it can be read.
-const QColor kNavy = QColor::fromRgba(tema::barra);
-const QColor kNavyTexto = QColor::fromRgba(tema::primary);
-const QColor kCoral = QColor::fromRgba(tema::coral);
+const QColor kNavy = tema::color(tema::barra);
+const QColor kNavyTexto = tema::color(tema::primary);
+const QColor kCoral = tema::color(tema::coral);
 
 QString tituloHistorial(const QString& tipo) {
     if (tipo == TipoMovimiento::entrada) return QStringLiteral("Stock In history");
@@ -97,7 +97,7 @@ void PantallaDetalle::_mostrarHistorial(const QString& tipo) {
     const MaterialAlmacen& m = *_material;
     const ListaMovimientos lista = movimientosDeTipo(movimientos, m.codigo, tipo);
 
-    auto* d = new DialogoBase(this);
+    QPointer<ui::Dialogo<bool>> d = new ui::Dialogo<bool>(this);
     d->setObjectName(QStringLiteral("dialogoHistorial"));
     d->setTitulo(tituloHistorial(tipo));
     d->setMinimumWidth(560);
@@ -117,7 +117,7 @@ void PantallaDetalle::_mostrarHistorial(const QString& tipo) {
     d->cuerpo()->addLayout(datos);
     auto* linea = new QFrame(d);
     linea->setFrameShape(QFrame::HLine);
-    linea->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.12);"));
+    linea->setStyleSheet(tema::hoja(QStringLiteral("color: @blanco/0.12;")));
     d->cuerpo()->addWidget(linea);
 
     if (lista.isEmpty()) {
@@ -147,9 +147,7 @@ void PantallaDetalle::_mostrarHistorial(const QString& tipo) {
         vista->setItemDelegate(new DelegadoTarjetas(modelo, vista->viewport()));
         d->cuerpo()->addWidget(vista, 1);
     }
-    QPointer<DialogoBase> p(d);
-    auto* cerrar = d->agregarBoton(::tr("Close", "Cerrar"), QStringLiteral("botonCerrarHistorial"), QStringLiteral("texto"),
-                                   [p] { if (p) p->descartar(); });
-    cerrar->setDefault(true);
+    d->agregarBoton(::tr("Close", "Cerrar"), QStringLiteral("botonCerrarHistorial"), QStringLiteral("texto"),
+                    [d] { if (d) d->descartar(); }, true);
     d->respuesta();
 }

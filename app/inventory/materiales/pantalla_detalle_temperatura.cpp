@@ -8,6 +8,7 @@
 #include "inventory/reglas/temperatura.h"
 #include "ui/avisos.h"
 #include "ui/dialogo.h"
+#include "ui/tema.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +21,7 @@ QLabel* texto(const QString& t, QWidget* parent, bool chico = false, bool negrit
     auto* l = new QLabel(t, parent);
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
-    if (chico) l->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    if (chico) l->setStyleSheet(tema::hoja(QStringLiteral("color: @onSurfaceVariant; font-size: 12px;")));
     if (negrita) l->setStyleSheet(QStringLiteral("font-weight: 700;"));
     return l;
 }
@@ -42,7 +43,8 @@ QCoro::Task<> PantallaDetalle::_investigarTemperatura() {
 QCoro::Task<> PantallaDetalle::_dialogoInvestigar() {
     QPointer<PantallaDetalle> self(this);
     const MaterialAlmacen& m = *_material;
-    auto* d = new DialogoBase(this);
+    enum class Eleccion { Manual, Solicitud };
+    QPointer<ui::Dialogo<Eleccion>> d = new ui::Dialogo<Eleccion>(this);
     d->setObjectName(QStringLiteral("dialogoInvestigar"));
     d->setTitulo(QStringLiteral("Investigar temperatura de secado"));
     d->setMaximumWidth(560);
@@ -55,19 +57,17 @@ QCoro::Task<> PantallaDetalle::_dialogoInvestigar() {
                        "Nothing is invented: if the datasheet does not publish a drying temperature, the field stays "
                        "empty and you will see a note here."),
         d, true));
-    QPointer<DialogoBase> p(d);
     d->agregarBoton(::tr("Cancel", "Cancelar"), QStringLiteral("botonCancelar"), QStringLiteral("texto"),
-                    [p] { if (p) p->descartar(); });
+                    [d] { if (d) d->descartar(); });
     d->agregarBoton(QStringLiteral("Enter it manually"), QStringLiteral("botonManual"), QStringLiteral("texto"),
-                    [p] { if (p) p->responder(QStringLiteral("manual")); });
-    auto* enviar = d->agregarBoton(QStringLiteral("Send request to ZAVEL"), QStringLiteral("botonEnviarSolicitud"), {},
-                                   [p] { if (p) p->responder(QStringLiteral("solicitud")); });
-    enviar->setDefault(true);
+                    [d] { if (d) d->responder(Eleccion::Manual); });
+    d->agregarBoton(QStringLiteral("Send request to ZAVEL"), QStringLiteral("botonEnviarSolicitud"), {},
+                    [d] { if (d) d->responder(Eleccion::Solicitud); }, true);
     const auto r = co_await d->respuesta();
     if (!self || !r) co_return;
     const auto vigente = _vigenteParaEscribir();
     if (!vigente) co_return;
-    if (r->toString() == QLatin1String("manual")) {
+    if (*r == Eleccion::Manual) {
         co_await _ingresarTemperaturaManual();
         co_return;
     }
@@ -84,7 +84,7 @@ QCoro::Task<> PantallaDetalle::_dialogoInvestigar() {
 QCoro::Task<> PantallaDetalle::_ingresarTemperaturaManual() {
     QPointer<PantallaDetalle> self(this);
     const MaterialAlmacen& m = *_material;
-    auto* d = new DialogoBase(this);
+    QPointer<ui::Dialogo<QString>> d = new ui::Dialogo<QString>(this);
     d->setObjectName(QStringLiteral("dialogoTemperaturaManual"));
     d->setTitulo(QStringLiteral("Investigate drying temperature"));
     d->setMaximumWidth(560);
@@ -100,20 +100,20 @@ QCoro::Task<> PantallaDetalle::_ingresarTemperaturaManual() {
     campo->setAccessibleName(campo->placeholderText());
     campo->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     d->cuerpo()->addWidget(campo);
-    QPointer<DialogoBase> p(d);
     d->agregarBoton(::tr("Cancel", "Cancelar"), QStringLiteral("botonCancelar"), QStringLiteral("texto"),
-                    [p] { if (p) p->descartar(); });
-    auto* guardar = d->agregarBoton(QStringLiteral("Save temperature"), QStringLiteral("botonGuardarTemperatura"), {},
-                                    [p, campo] {
-                                        if (!p) return;
-                                        if (temperaturaValida(campo->text())) p->responder(campo->text().trimmed());
-                                        else p->mostrarError(QStringLiteral("Enter the verified temperature"));
-                                    });
-    guardar->setDefault(true);
+                    [d] { if (d) d->descartar(); });
+    d->agregarBoton(
+        QStringLiteral("Save temperature"), QStringLiteral("botonGuardarTemperatura"), {},
+        [d, campo] {
+            if (!d) return;
+            if (temperaturaValida(campo->text())) d->responder(campo->text().trimmed());
+            else d->mostrarError(QStringLiteral("Enter the verified temperature"));
+        },
+        true);
     campo->setFocus();
     const auto r = co_await d->respuesta();
     if (!self || !r) co_return;
-    const auto t = temperaturaValida(r->toString());
+    const auto t = temperaturaValida(*r);
     const auto vigente = _vigenteParaEscribir();
     if (!t || !vigente) co_return;
     vigente->tempSecado = *t;

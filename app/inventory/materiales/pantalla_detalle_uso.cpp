@@ -6,7 +6,7 @@
 #include "inventory/materiales/miniaturas.h"
 #include "inventory/materiales/tarjetas_pintadas.h"
 #include "inventory/reglas/uso.h"
-#include "production/vocabulario.h"
+#include "production/produccion.h"
 #include "ui/fila.h"
 #include "ui/tarjeta.h"
 
@@ -27,8 +27,6 @@ QWidget* tarjetaEnUso(PantallaDetalle* pantalla, const std::shared_ptr<Maquina>&
     v->setSpacing(0);
     auto* badge = new QLabel(::tr("IN USE NOW", "EN USO AHORA"), t);
     badge->setObjectName(QStringLiteral("insigniaEnUso"));
-    badge->setStyleSheet(QStringLiteral(
-        "background: #69F0AE; color: #0A1F3C; font-weight: 700; font-size: 11px; border-radius: 10px; padding: 3px 10px;"));
     v->addWidget(badge, 0, Qt::AlignLeft);
     v->addSpacing(8);
     if (!maq->fotos.isEmpty()) {
@@ -86,7 +84,6 @@ QWidget* PantallaDetalle::_seccionUso() {
     if (!entradas.isEmpty()) {
         auto* sub = new QLabel(::tr("Usage history", "Historial de uso"), w);
         sub->setObjectName(QStringLiteral("historialUso"));
-        sub->setStyleSheet(QStringLiteral("font-weight: 600;"));
         v->addWidget(sub);
         std::vector<TarjetaPintada> tarjetas;
         tarjetas.reserve(size_t(entradas.size()));

@@ -1,10 +1,12 @@
 #include "inventory/materiales/seccion_fotos.h"
 
-#include "core/iconos.h"
+#include "ui/iconos.h"
 #include "core/textos.h"
+#include "inventory/inventario.h"
 #include "inventory/materiales/miniaturas.h"
 #include "ui/dialogo.h"
 #include "ui/flujo.h"
+#include "ui/tema.h"
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
@@ -18,10 +20,10 @@ namespace {
 
 const char* kEstilo = R"(
 QToolButton#miniaturaFoto { border: none; padding: 0; background: transparent; border-radius: 10px; }
-QToolButton#botonAgregarFoto { border: 1px solid rgba(255,255,255,0.24); border-radius: 10px; background: transparent;
-  color: #9E9E9E; font-size: 12px; padding: 0; }
-QToolButton#botonAgregarFoto:hover { background: rgba(255,255,255,0.06); }
-QLabel#sinFotos { color: #9E9E9E; }
+QToolButton#botonAgregarFoto { border: 1px solid @blanco/0.24; border-radius: 10px; background: transparent;
+  color: @onSurfaceVariant; font-size: 12px; padding: 0; }
+QToolButton#botonAgregarFoto:hover { background: @blanco/0.06; }
+QLabel#sinFotos { color: @onSurfaceVariant; }
 )";
 
 }  // namespace
@@ -31,7 +33,7 @@ QLabel#sinFotos { color: #9E9E9E; }
 QCoro::Task<> verFotoGrande(QWidget* ventanaDada, QByteArray foto, bool editable, std::function<void(int)> alQuitar,
                             int indice) {
     QPointer<QWidget> ventana(ventanaDada);
-    auto* d = new DialogoBase(ventana);
+    QPointer<ui::Dialogo<bool>> d = new ui::Dialogo<bool>(ventana);
     d->setObjectName(QStringLiteral("visorFoto"));
     d->layout()->setContentsMargins(12, 12, 12, 12);
     QSize caja(720, 540);
@@ -42,17 +44,13 @@ QCoro::Task<> verFotoGrande(QWidget* ventanaDada, QByteArray foto, bool editable
     img->setPixmap(fotoAjustada(foto, caja, 10));
     img->setAccessibleName(::tr("Photo", "Foto"));
     d->cuerpo()->addWidget(img);
-    QPointer<DialogoBase> p(d);
-    if (editable) {
-        auto* quitar = d->agregarBoton(::tr("Remove photo", "Quitar foto"), QStringLiteral("botonQuitarFoto"),
-                                       QStringLiteral("texto"), [p] { if (p) p->responder(QStringLiteral("quitar")); });
-        quitar->setStyleSheet(QStringLiteral("color: #F0564C;"));
-    }
-    auto* cerrar = d->agregarBoton(::tr("Close", "Cerrar"), QStringLiteral("botonCerrarVisor"), QStringLiteral("texto"),
-                                   [p] { if (p) p->descartar(); });
-    cerrar->setDefault(true);
-    const auto r = co_await d->respuesta();
-    if (r && r->toString() == QLatin1String("quitar") && alQuitar) alQuitar(indice);
+    if (editable)
+        d->agregarBoton(::tr("Remove photo", "Quitar foto"), QStringLiteral("botonQuitarFoto"), QStringLiteral("peligro"),
+                        [d] { if (d) d->responder(true); });
+    d->agregarBoton(::tr("Close", "Cerrar"), QStringLiteral("botonCerrarVisor"), QStringLiteral("texto"),
+                    [d] { if (d) d->descartar(); }, true);
+    const auto quitar = co_await d->respuesta();
+    if (quitar.value_or(false) && alQuitar) alQuitar(indice);
 }
 
 SeccionFotos::SeccionFotos(ListaFotos fotos_, bool editable_, std::function<void()> alAgregar_,
@@ -63,7 +61,7 @@ SeccionFotos::SeccionFotos(ListaFotos fotos_, bool editable_, std::function<void
       alAgregar(std::move(alAgregar_)),
       alQuitar(std::move(alQuitar_)) {
     setObjectName(QStringLiteral("seccionFotos"));
-    setStyleSheet(QString::fromLatin1(kEstilo));
+    setStyleSheet(tema::hoja(QString::fromLatin1(kEstilo)));
     auto* flujo = new DisposicionFlujo(this, 8, 8);
     flujo->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < fotos.size(); ++i) {
@@ -83,7 +81,7 @@ SeccionFotos::SeccionFotos(ListaFotos fotos_, bool editable_, std::function<void
         b->setObjectName(QStringLiteral("botonAgregarFoto"));
         b->setFixedSize(kLado, kLado);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIcon(iconos::icono(iconos::Tipo::Camara, QColor(0x9E, 0x9E, 0x9E), 28));
+        b->setIcon(iconos::icono(iconos::Tipo::Camara, tema::color(tema::onSurfaceVariant), 28));
         b->setIconSize(QSize(28, 28));
         b->setText(::tr("Add", "Agregar"));
         b->setAccessibleName(::tr("Add photo", "Agregar foto"));
@@ -103,4 +101,9 @@ SeccionFotos::SeccionFotos(ListaFotos fotos_, bool editable_, std::function<void
 void SeccionFotos::_ver(int indice) {
     if (indice < 0 || indice >= fotos.size()) return;
     verFotoGrande(window(), fotos[indice], editable, alQuitar, indice);
+}
+
+QWidget* nuevaSeccionFotos(const ListaFotos& fotos, bool editable, std::function<void()> agregar,
+                           std::function<void(int indice)> quitar) {
+    return new SeccionFotos(fotos, editable, std::move(agregar), std::move(quitar));
 }

@@ -1,10 +1,11 @@
-#include "inventory/materiales/selectores.h"
+#include "inventory/inventario.h"
 
-#include "core/iconos.h"
+#include "ui/iconos.h"
 #include "core/textos.h"
 #include "inventory/materiales/filas_dos_lineas.h"
 #include "inventory/reglas/selectores.h"
 #include "ui/dialogo.h"
+#include "ui/tema.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,7 @@ struct Textos {
 // entries behind them; elegir takes the chosen row's entry.
 QCoro::Task<bool> dialogoSelector(QWidget* contexto, Textos t, std::function<QList<Fila>(const QString&)> filas,
                                   std::function<void(int)> elegir) {
-    auto* d = new DialogoBase(contexto);
+    QPointer<ui::Dialogo<int>> d = new ui::Dialogo<int>(contexto);
     d->setObjectName(QStringLiteral("dialogoElegir") + t.nombre);
     d->setTitulo(t.titulo);
     d->setMinimumWidth(520);
@@ -33,7 +34,7 @@ QCoro::Task<bool> dialogoSelector(QWidget* contexto, Textos t, std::function<QLi
     buscar->setPlaceholderText(t.etiqueta);
     buscar->setAccessibleName(t.etiqueta);
     buscar->setClearButtonEnabled(true);
-    buscar->addAction(iconos::icono(iconos::Tipo::Lupa, QColor(0xC4, 0xC6, 0xCF)), QLineEdit::LeadingPosition);
+    buscar->addAction(iconos::icono(iconos::Tipo::Lupa, tema::color(tema::onSurfaceVariant)), QLineEdit::LeadingPosition);
     d->cuerpo()->addWidget(buscar);
     d->cuerpo()->addSpacing(10 - d->cuerpo()->spacing());
 
@@ -64,21 +65,20 @@ QCoro::Task<bool> dialogoSelector(QWidget* contexto, Textos t, std::function<QLi
     rehacer(QString());
     QObject::connect(buscar, &QLineEdit::textChanged, d, rehacer);
 
-    QPointer<DialogoBase> p(d);
-    auto tomar = [p, elegir](const QModelIndex& i) {
-        if (!p || !i.isValid()) return;
-        elegir(i.row());
-        p->responder(true);
+    auto tomar = [d](const QModelIndex& i) {
+        if (d && i.isValid()) d->responder(i.row());
     };
     QObject::connect(lista, &QListView::clicked, d, tomar);
     QObject::connect(lista, &QListView::activated, d, tomar);
     // Enter in the search field takes the first row, as a tap would.
     QObject::connect(buscar, &QLineEdit::returnPressed, d, [modelo, tomar] { tomar(modelo->index(0)); });
     d->agregarBoton(::tr("Cancel", "Cancelar"), QStringLiteral("botonCancelar"), QStringLiteral("texto"),
-                    [p] { if (p) p->descartar(); });
+                    [d] { if (d) d->descartar(); });
     buscar->setFocus();
     const auto r = co_await d->respuesta();
-    co_return r.has_value();
+    if (!r) co_return false;
+    elegir(*r);
+    co_return true;
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ void tarjetas::pintar(QPainter& p, const QRect& r, const TarjetaPintada& t, cons
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath fondo;
     fondo.addRoundedRect(QRectF(r), 12, 12);
-    p.fillPath(fondo, QColor::fromRgba(tema::tarjeta));
+    p.fillPath(fondo, tema::color(tema::tarjeta));
     const QFontMetrics fm(fuente);
     const QFont fb = negrita(fuente);
     int y = r.top() + kMargen;
@@ -87,10 +87,10 @@ void tarjetas::pintar(QPainter& p, const QRect& r, const TarjetaPintada& t, cons
         const int he = altoValor(e, kEtiqueta - 6, QFontMetrics(fb));
         const int h = std::max(hv, he);
         p.setFont(fb);
-        p.setPen(QColor(255, 255, 255, 153));
+        p.setPen(tema::color(tema::blanco, 0.6));
         p.drawText(QRect(x, y + kFila, kEtiqueta - 6, h), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, e);
         p.setFont(fuente);
-        p.setPen(QColor::fromRgba(tema::onSurface));
+        p.setPen(tema::color(tema::onSurface));
         p.drawText(QRect(x + kEtiqueta, y + kFila, anchoValor, h), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, v);
         y += h + 2 * kFila;
     }

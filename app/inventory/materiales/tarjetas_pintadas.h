@@ -2,7 +2,7 @@
 // Cards of label-and-value rows drawn rather than built from widgets, so a list of thousands
 // (a material's movements, its usage history) costs one widget: an optional head line with a
 // round badge, a title and a figure at the right; an optional photo across the card; the rows.
-#include "core/iconos.h"
+#include "ui/iconos.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>

@@ -22,7 +22,7 @@ QString textoFaltantes(const QStringList& faltantes) {
 }
 
 std::optional<double> temperaturaValida(const QString& texto) {
-    const auto v = leerDecimal(texto.trimmed());
+    const auto v = decimalDeFormulario(texto.trimmed());
     if (!v || !(*v > 0)) return std::nullopt;
     return v;
 }

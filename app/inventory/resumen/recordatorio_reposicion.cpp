@@ -13,7 +13,7 @@
 
 QCoro::Task<std::shared_ptr<MaterialAlmacen>> recordatorioReposicion(QWidget* contexto,
                                                                      QList<PendienteReposicion> pendientes) {
-    auto* d = new DialogoBase(contexto);
+    QPointer<ui::Dialogo<int>> d = new ui::Dialogo<int>(contexto);
     d->setObjectName(QStringLiteral("dialogoReposicion"));
     d->setTitulo(::tr("Materials to restock", "Materiales por reponer"));
     d->setMinimumWidth(520);
@@ -31,7 +31,7 @@ QCoro::Task<std::shared_ptr<MaterialAlmacen>> recordatorioReposicion(QWidget* co
     auto* modelo = new ModeloFilas(lista);
     QList<Fila> filas;
     for (const auto& p : pendientes)
-        filas.push_back({tituloPendiente(p), subtituloPendiente(p), false, iconos::Tipo::Aviso, QColor::fromRgba(tema::coral)});
+        filas.push_back({tituloPendiente(p), subtituloPendiente(p), false, iconos::Tipo::Aviso, tema::color(tema::coral)});
     modelo->poner(filas);
     lista->setModel(modelo);
     lista->setItemDelegate(new DelegadoFilas(modelo, lista));
@@ -39,18 +39,14 @@ QCoro::Task<std::shared_ptr<MaterialAlmacen>> recordatorioReposicion(QWidget* co
     lista->setMinimumHeight(std::max(alto, 60));
     d->cuerpo()->addWidget(lista, 1);
 
-    auto elegido = std::make_shared<std::shared_ptr<MaterialAlmacen>>();
-    QPointer<DialogoBase> p(d);
-    auto tomar = [p, elegido, pendientes](const QModelIndex& i) {
-        if (!p || !i.isValid() || i.row() >= pendientes.size()) return;
-        *elegido = pendientes[i.row()].material;
-        p->responder(true);
+    auto tomar = [d](const QModelIndex& i) {
+        if (d && i.isValid()) d->responder(i.row());
     };
     QObject::connect(lista, &QListView::clicked, d, tomar);
     QObject::connect(lista, &QListView::activated, d, tomar);
-    auto* luego = d->agregarBoton(::tr("Later", "Más tarde"), QStringLiteral("botonMasTarde"), QStringLiteral("texto"),
-                                  [p] { if (p) p->descartar(); });
-    luego->setDefault(true);
+    d->agregarBoton(::tr("Later", "Más tarde"), QStringLiteral("botonMasTarde"), QStringLiteral("texto"),
+                    [d] { if (d) d->descartar(); }, true);
     const auto r = co_await d->respuesta();
-    co_return r ? *elegido : nullptr;
+    if (!r || *r < 0 || *r >= pendientes.size()) co_return std::shared_ptr<MaterialAlmacen>();
+    co_return pendientes[*r].material;
 }

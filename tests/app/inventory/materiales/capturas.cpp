@@ -11,8 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/imagenes.h"
-#include "core/my_app.h"
+#include "ui/imagenes.h"
+#include "core/pantallas/my_app.h"
 #include "core/textos.h"
 #include "inventory/documentos/etiqueta_pdf.h"
 #include "inventory/materiales/pantalla_detalle.h"

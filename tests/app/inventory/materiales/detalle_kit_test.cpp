@@ -4,9 +4,9 @@
 #include "core/textos.h"
 #include "entorno.h"
 #include "inventory/materiales/seccion_fotos.h"
-#include "inventory/materiales/selectores.h"
+#include "inventory/inventario.h"
 #include "inventory/resumen/recordatorio_reposicion.h"
-#include "production/maquinas/credencial_admin_dialogo.h"
+#include "production/produccion.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -141,7 +141,7 @@ TEST_F(Kit, ElSelectorDeMaterialesDevuelveElRegistroDeLaLista) {
 
 TEST_F(Kit, LosSelectoresCerradosSinEleccionNoDanNada) {
     materiales.clear();
-    auto r = correr(elegirMaterialCatalogo(&ventana));
+    auto r = correr(elegirMaterialCatalogo(&ventana, nullptr));
     auto* d = dialogo("dialogoElegirMaterial");
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(hijo<QLabel>(d, "sinResultados")->isVisible());  // even before anything is typed

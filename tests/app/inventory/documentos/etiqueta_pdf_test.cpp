@@ -1,7 +1,7 @@
 // The dryer label read back from its PDF: one page of 306 x 520 pt, the lines in order and
 // centred, the batch line and the temperature box only when set.
 #include "core/modelo.h"
-#include "core/imagenes.h"
+#include "ui/imagenes.h"
 #include "inventory/documentos/etiqueta_pdf.h"
 #include "poppler.h"
 

@@ -7,13 +7,12 @@
 #include "inventory/reglas/selectores.h"
 #include "inventory/reglas/temperatura.h"
 #include "inventory/reglas/uso.h"
-#include "production/reglas/credencial_admin.h"
+#include "production/vocabulario.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
-#include <ostream>
+#include "espera.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -1,10 +1,12 @@
 // The material detail on the in-memory database: what each role is offered, the figures and
 // history it shows, the delete, the drying temperature, the photos and the label, and the
 // record looked up again after a snapshot replaced it.
-#include "core/nube.h"
+#include "core/nube_interno.h"
+#include "empresa.h"
 #include "core/textos.h"
 #include "entorno.h"
 #include "inventory/documentos/pantalla_etiqueta.h"
+#include "inventory/inventario.h"
 #include "inventory/materiales/pantalla_detalle.h"
 #include "inventory/materiales/tarjetas_pintadas.h"
 #include "muestra.h"
@@ -12,6 +14,7 @@
 #include "printing/printing.h"
 #include "ui/avisos.h"
 #include "ui/navegador.h"
+#include "ui/tema.h"
 
 #include <QFile>
 #include <QLabel>
@@ -28,20 +31,14 @@ using namespace prueba;
 
 namespace {
 
-class Detalle : public ::testing::Test {
+class Detalle : public kit::Empresa {
 protected:
-    std::shared_ptr<docstore::MemoryServer> servidor = docstore::MemoryServer::create();
-    std::shared_ptr<docstore::Database> db = servidor->connect();
     std::unique_ptr<QWidget> raiz;
     Navegador* nav = nullptr;
     muestra::Planta planta;
 
     void SetUp() override {
-        Nube::_reiniciar();
-        reiniciarListas();
-        idiomaActual = QStringLiteral("en");
-        Nube::empresaActual = QStringLiteral("acme");
-        Nube::usarBaseDatos(db);
+        kit::Empresa::SetUp();
         Nube::enLinea = true;
         Nube::_fotosRecibidas = true;
         planta = muestra::llenar();
@@ -63,13 +60,10 @@ protected:
         DialogoBase::cerrarTodos();
         PantallaDetalle::elegirFoto = {};
         printing::setDialogHook({});
-        girar(50);
+        girar();
         raiz.reset();
         registrarNavKey(nullptr);
-        Nube::_reiniciar();
-        girar();
-        Nube::usarBaseDatos(nullptr);
-        reiniciarListas();
+        kit::Empresa::TearDown();
     }
 
     PantallaDetalle* abrir(const std::shared_ptr<Usuario>& u) {
@@ -78,36 +72,15 @@ protected:
         esperarQue([&] { return nav->pantallaActual() == p; });
         return p;
     }
-    docstore::DocumentReference doc(const QString& ruta) const {
-        return db->document(QStringLiteral("empresas/acme/") + ruta);
-    }
-    static QCoro::Task<> leerEn(docstore::DocumentReference d,
-                                std::shared_ptr<std::optional<docstore::Result<docstore::DocumentSnapshot>>> r) {
-        *r = co_await d.get();
-    }
-    std::optional<docstore::Map> leer(const QString& ruta) {
-        girar(30);
-        auto r = std::make_shared<std::optional<docstore::Result<docstore::DocumentSnapshot>>>();
-        leerEn(doc(ruta), r);
-        esperarQue([&] { return r->has_value(); });
-        if (!r->has_value() || !(*r)->ok() || !(**r)->exists()) return std::nullopt;
-        return (**r)->data();
-    }
-    static QCoro::Task<> leerColEn(docstore::CollectionReference c,
-                                   std::shared_ptr<std::optional<docstore::Result<docstore::QuerySnapshot>>> r) {
-        *r = co_await c.get();
+    // What the server holds: "coleccion/documento".
+    std::optional<docstore::Map> leerDoc(const QString& rutaDoc) {
+        girar();
+        const auto partes = rutaDoc.split(QLatin1Char('/'));
+        return leer(partes[0], partes[1]);
     }
     QList<docstore::DocumentSnapshot> coleccion(const QString& c) {
-        girar(30);
-        auto r = std::make_shared<std::optional<docstore::Result<docstore::QuerySnapshot>>>();
-        leerColEn(db->collection(QStringLiteral("empresas/acme/") + c), r);
-        esperarQue([&] { return r->has_value(); });
-        if (!r->has_value() || !(*r)->ok()) return {};
-        return (**r)->documents();
-    }
-    void poner(const QString& ruta, const docstore::Map& m) {
-        auto w = doc(ruta).set(m);
-        esperarQue([&] { return w.isDone(); });
+        girar();
+        return leer(c);
     }
     QStringList textos(QWidget* w, const QString& nombre) const {
         QStringList r;
@@ -142,7 +115,7 @@ TEST_F(Detalle, LasCifrasEnLasMaquinasYElUso) {
     auto* p = abrir(planta.admin);
     // 250 lb delivered to M-01 for A-100, 180 consumed; the requirement is 400: amber.
     EXPECT_EQ(textos(p, "restanteMaquina"), QStringList({"\u25CF  At M-01: 70.0 lb"}));
-    EXPECT_EQ(hijo<QLabel>(p, "restanteMaquina")->styleSheet(), "color: #ffc107;");
+    EXPECT_EQ(hijo<QLabel>(p, "restanteMaquina")->styleSheet(), "color: " + tema::css(tema::ambar) + ";");
     EXPECT_EQ(hijo<QLabel>(p, "totalDisponible")->text(), "Total available: 1320.5 lb");
     EXPECT_EQ(hijo<QLabel>(p, "nombreDetalle")->text(), "POLYPROPYLENE H5");
     EXPECT_EQ(hijo<QLabel>(p, "stockDetalle")->text(), "1250.5 lb in stock");
@@ -214,14 +187,10 @@ TEST_F(Detalle, ElHistorialSeTomaAlAbrirYMuestraCadaMovimiento) {
 TEST_F(Detalle, BorrarPideAdministradorYQuitaTodo) {
     poner("materiales/PP-H5", Nube::_matMap(*planta.material));
     poner("fotos/mat_PP-H5_0", {{"tipo", "mat"}, {"codigo", "PP-H5"}, {"indice", 0}, {"datos", "eA=="}});
-    for (int i = 0; i < 3; ++i) {
-        auto w = db->collection("empresas/acme/movimientos").add(Nube::_movMap(*movimientos[i]));
-        esperarQue([&] { return w.isDone(); });
-    }
-    auto otro = muestra::mov(1, "IN", 5);
-    otro->codigo = "ABS-1";
-    auto w = db->collection("empresas/acme/movimientos").add(Nube::_movMap(*otro));
-    esperarQue([&] { return w.isDone(); });
+    for (int i = 0; i < 3; ++i) poner("movimientos", QStringLiteral("m%1").arg(i), Nube::_movMap(*movimientos[i]));
+    auto ajeno = muestra::mov(1, "IN", 5);
+    ajeno->codigo = "ABS-1";
+    poner("movimientos", "m9", Nube::_movMap(*ajeno));
 
     auto* p = abrir(planta.admin);
     QPointer<PantallaDetalle> guardia(p);
@@ -254,8 +223,8 @@ TEST_F(Detalle, BorrarPideAdministradorYQuitaTodo) {
     ASSERT_EQ(materiales.size(), 1);
     EXPECT_EQ(materiales[0]->codigo, "ABS-1");
     EXPECT_TRUE(movimientos.isEmpty());
-    ASSERT_TRUE(esperarQue([&] { return !leer("materiales/PP-H5").has_value(); }));
-    EXPECT_FALSE(leer("fotos/mat_PP-H5_0").has_value());
+    ASSERT_TRUE(esperarQue([&] { return !leerDoc("materiales/PP-H5").has_value(); }));
+    EXPECT_FALSE(leerDoc("fotos/mat_PP-H5_0").has_value());
     ASSERT_TRUE(esperarQue([&] { return coleccion("movimientos").size() == 1; }));
     EXPECT_EQ(coleccion("movimientos")[0].data().value("codigo").toString(), "ABS-1");
 }
@@ -337,8 +306,8 @@ TEST_F(Detalle, LaTemperaturaAMano) {
     ASSERT_TRUE(esperarQue([&] { return planta.material->tempSecado.has_value(); }));
     EXPECT_EQ(*planta.material->tempSecado, 185);
     EXPECT_EQ(planta.material->nota, "Keep dry\nTemperatura de secado investigada: 185 F (hoja de datos oficial).");
-    ASSERT_TRUE(esperarQue([&] { return leer("materiales/PP-H5").has_value(); }));
-    EXPECT_EQ(leer("materiales/PP-H5")->value("tempSecado").toDouble(), 185);
+    ASSERT_TRUE(esperarQue([&] { return leerDoc("materiales/PP-H5").has_value(); }));
+    EXPECT_EQ(leerDoc("materiales/PP-H5")->value("tempSecado").toDouble(), 185);
     EXPECT_EQ(hijo<QPushButton>(p, "botonTemperatura")->text(), "Drying temp: 185 F - investigate");
 
     // The field opens with the stored value; a second entry adds a second sentence.
@@ -367,8 +336,8 @@ TEST_F(Detalle, ElRegistroSeBuscaDeNuevoAntesDeEscribir) {
     hijo<QPushButton>(d, "botonGuardarTemperatura")->click();
     ASSERT_TRUE(esperarQue([&] { return nuevo->tempSecado.has_value(); }));
     EXPECT_FALSE(planta.material->tempSecado.has_value());
-    ASSERT_TRUE(esperarQue([&] { return leer("materiales/PP-H5").has_value(); }));
-    EXPECT_EQ(leer("materiales/PP-H5")->value("cantidad").toDouble(), 999);
+    ASSERT_TRUE(esperarQue([&] { return leerDoc("materiales/PP-H5").has_value(); }));
+    EXPECT_EQ(leerDoc("materiales/PP-H5")->value("cantidad").toDouble(), 999);
     EXPECT_EQ(p->material(), nuevo);
     EXPECT_EQ(hijo<QLabel>(p, "stockDetalle")->text(), "999 lb in stock");
 
@@ -382,7 +351,7 @@ TEST_F(Detalle, ElRegistroSeBuscaDeNuevoAntesDeEscribir) {
     hijo<QLineEdit>(d2, "campoTemperatura")->setText("200");
     hijo<QPushButton>(d2, "botonGuardarTemperatura")->click();
     ASSERT_TRUE(esperarQue([&] { return Avisos::ultimo() == "That material is not in the catalog"; }));
-    EXPECT_EQ(leer("materiales/PP-H5")->value("codigo").toString(), "borrado");
+    EXPECT_EQ(leerDoc("materiales/PP-H5")->value("codigo").toString(), "borrado");
     EXPECT_EQ(*nuevo->tempSecado, 190);
 }
 
@@ -397,14 +366,14 @@ TEST_F(Detalle, FotosAgregadasYQuitadasConSusDocumentos) {
     hijo<QToolButton>(p, "botonAgregarFoto")->click();
     ASSERT_TRUE(esperarQue([&] { return planta.material->fotos.size() == 2; }));
     EXPECT_EQ(planta.material->fotos[1], *siguiente);
-    ASSERT_TRUE(esperarQue([&] { return leer("fotos/mat_PP-H5_1").has_value(); }));
-    EXPECT_EQ(leer("fotos/mat_PP-H5_0")->value("datos").toString(), QString::fromLatin1(primera.toBase64()));
+    ASSERT_TRUE(esperarQue([&] { return leerDoc("fotos/mat_PP-H5_1").has_value(); }));
+    EXPECT_EQ(leerDoc("fotos/mat_PP-H5_0")->value("datos").toString(), QString::fromLatin1(primera.toBase64()));
     EXPECT_EQ(p->findChildren<QToolButton*>("miniaturaFoto").size(), 2);
 
     // Cancelled: nothing. Too large and no image: the notice, and nothing added.
     siguiente.reset();
     hijo<QToolButton>(p, "botonAgregarFoto")->click();
-    girar(50);
+    kit::avanzar(200);
     EXPECT_EQ(planta.material->fotos.size(), 2);
     siguiente = QByteArray(800'000, 'z');
     hijo<QToolButton>(p, "botonAgregarFoto")->click();
@@ -417,8 +386,8 @@ TEST_F(Detalle, FotosAgregadasYQuitadasConSusDocumentos) {
     ASSERT_NE(visor, nullptr);
     hijo<QPushButton>(visor, "botonQuitarFoto")->click();
     ASSERT_TRUE(esperarQue([&] { return planta.material->fotos.size() == 1; }));
-    ASSERT_TRUE(esperarQue([&] { return !leer("fotos/mat_PP-H5_1").has_value(); }));
-    EXPECT_EQ(leer("fotos/mat_PP-H5_0")->value("datos").toString(), QString::fromLatin1(png(Qt::green).toBase64()));
+    ASSERT_TRUE(esperarQue([&] { return !leerDoc("fotos/mat_PP-H5_1").has_value(); }));
+    EXPECT_EQ(leerDoc("fotos/mat_PP-H5_0")->value("datos").toString(), QString::fromLatin1(png(Qt::green).toBase64()));
     EXPECT_EQ(p->findChildren<QToolButton*>("miniaturaFoto").size(), 1);
 }
 

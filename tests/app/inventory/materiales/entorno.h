@@ -1,39 +1,23 @@
 #pragma once
-// Small helpers for the detail's widget tests: run a flow, wait for a dialog, make photos.
-#include <QApplication>
+// Small helpers for the detail's widget tests: run a flow and keep its result, find an open
+// dialog once it shows, make a photo.
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
-#include <ostream>
 
+#include "espera.h"
 #include "ui/dialogo.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace prueba {
 
-inline bool esperarQue(const std::function<bool()>& pred, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(2);
-    }
-    return true;
-}
-
-inline void girar(int veces = 20) {
-    for (int i = 0; i < veces; ++i) QCoreApplication::processEvents();
-}
+using kit::esperarQue;
+using kit::girar;
 
 // The result of a task, once it has finished.
 template <class T>
@@ -53,7 +37,7 @@ Resultado<T> correr(QCoro::Task<T> t) {
     return r;
 }
 
-// The open dialog with that object name (the newest), once it is shown.
+// The open dialog with that object name (the newest), once it is shown; null when none shows.
 inline DialogoBase* dialogo(const QString& nombre, int ms = 3000) {
     DialogoBase* d = nullptr;
     esperarQue(
