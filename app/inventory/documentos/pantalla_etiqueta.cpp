@@ -10,7 +10,7 @@
 #include "ui/barra_app.h"
 #include "ui/tema.h"
 
-#include <QGraphicsDropShadowEffect>
+#include <QPainter>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -30,6 +30,31 @@ const char* kEstilo = R"(
 #tarjetaEtiqueta #cajaTemperatura QLabel { color: @blanco; font-weight: 700; font-size: 19px; }
 )";
 
+// A soft shadow under the card, drawn rather than a graphics effect: the screen's opening
+// transition already puts an effect on the whole page, and effects do not nest.
+class ConSombra final : public QWidget {
+public:
+    explicit ConSombra(QWidget* parent) : QWidget(parent) {
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(kBorde, kBorde - 3, kBorde, kBorde + 3);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF carta = QRectF(rect()).adjusted(kBorde, kBorde, -kBorde, -kBorde).translated(0, 3);
+        for (int i = kBorde; i > 0; --i) {
+            p.setBrush(tema::color(tema::negro, 0.05 * (1.0 - double(i) / kBorde)));
+            p.drawRoundedRect(carta.adjusted(-i, -i, i, i), 10 + i, 10 + i);
+        }
+    }
+
+private:
+    static constexpr int kBorde = 10;
+};
+
 QLabel* linea(const QString& texto, int px, bool negrita, QWidget* parent) {
     auto* l = new QLabel(texto, parent);
     l->setTextFormat(Qt::PlainText);
@@ -41,15 +66,12 @@ QLabel* linea(const QString& texto, int px, bool negrita, QWidget* parent) {
 
 // The label as it will be printed, in the screen's colours.
 QWidget* vistaPrevia(const MaterialAlmacen& m, QWidget* parent) {
-    auto* tarjeta = new QFrame(parent);
+    auto* marcoSombra = new ConSombra(parent);
+    auto* tarjeta = new QFrame(marcoSombra);
     tarjeta->setObjectName(QStringLiteral("tarjetaEtiqueta"));
     tarjeta->setAttribute(Qt::WA_StyledBackground);
     tarjeta->setMaximumWidth(430);
-    auto* sombra = new QGraphicsDropShadowEffect(tarjeta);
-    sombra->setBlurRadius(18);
-    sombra->setOffset(0, 4);
-    sombra->setColor(tema::color(tema::negro, 0.35));
-    tarjeta->setGraphicsEffect(sombra);
+    marcoSombra->layout()->addWidget(tarjeta);
     auto* v = new QVBoxLayout(tarjeta);
     v->setContentsMargins(1, 1, 1, 1);
     v->setSpacing(0);
@@ -101,7 +123,6 @@ QWidget* vistaPrevia(const MaterialAlmacen& m, QWidget* parent) {
         cl->setContentsMargins(16, 10, 16, 10);
         auto* t = new QLabel(QStringLiteral("DRYING TEMP: ") + fmtNum(*m.tempSecado) + QStringLiteral(" F"), caja);
         t->setAlignment(Qt::AlignHCenter);
-        t->setWordWrap(true);
         cl->addWidget(t);
         b->addWidget(caja, 0, Qt::AlignHCenter);
     }
@@ -109,7 +130,7 @@ QWidget* vistaPrevia(const MaterialAlmacen& m, QWidget* parent) {
     b->addWidget(linea(QStringLiteral("LOCATION: ") + m.ubicacion, 15, false, cuerpo));
     b->addWidget(linea(QStringLiteral("STOCK: ") + fmtNum(m.cantidad) + QStringLiteral(" lb"), 15, false, cuerpo));
     v->addWidget(cuerpo);
-    return tarjeta;
+    return marcoSombra;
 }
 
 }  // namespace

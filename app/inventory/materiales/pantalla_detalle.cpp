@@ -32,9 +32,9 @@ const char* kEstilo = R"(
 #PantallaDetalle QLabel#stockDetalle { font-size: 16px; font-weight: 700; }
 #PantallaDetalle QLabel#totalDisponible { font-weight: 700; }
 #PantallaDetalle QLabel#insigniaStockBajo { background: @coral; color: @blanco; font-weight: 700; font-size: 11px;
-  border-radius: 10px; padding: 3px 10px; }
+  border-radius: 8px; padding: 2px 10px; }
 #PantallaDetalle QLabel#insigniaEnUso { background: @verdeClaro; color: @barra; font-weight: 700; font-size: 11px;
-  border-radius: 10px; padding: 3px 10px; }
+  border-radius: 8px; padding: 2px 10px; }
 #PantallaDetalle QLabel#stockDetalle[bajo="true"] { color: @coral; }
 #PantallaDetalle QLabel#historialUso { font-weight: 600; }
 #PantallaDetalle QLabel[rol="encabezado"] { font-size: 16px; font-weight: 700; padding-top: 6px; }

@@ -105,6 +105,7 @@ inline Planta llenar(bool conFotos = true) {
     r->orden = QStringLiteral("A-100");
     r->materialCodigo = QStringLiteral("PP-H5");
     r->consumidoLb = 180;
+    r->docId = QStringLiteral("reg-M01-1");
     produccion = {r};
 
     p.material = m;
