@@ -7,6 +7,7 @@
 // scripts/pg-test-cluster.sh); SQLite uses a file in a temporary folder.
 #include "clock/clock.h"
 #include "docstore/docstore.h"
+#include "settings/settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -153,6 +154,7 @@ void benchBackend(const Settings& settings) {
         const int changes = 1000;
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.setProcessEnvironment(settings::childEnvironment());
         child.start(QCoreApplication::applicationFilePath(),
                     QStringList{"--child"} + settingsArgs(settings) + QStringList{big, ack, QString::number(changes)});
         QByteArray out;

@@ -133,7 +133,7 @@ struct Reader {
     bool mapBody(Map& m) {
         std::uint64_t n;
         if (!varint(n) || n > std::uint64_t(end - p)) return ok = false;
-        if (++depth > 100) return ok = false;
+        if (++depth > kMaxDepth) return ok = false;
         const bool top = depth == 1;
         Memo& mm = memo();
         for (std::uint64_t i = 0; i < n; ++i) {
@@ -194,7 +194,7 @@ struct Reader {
         case TList: {
             std::uint64_t n;
             if (!varint(n) || n > std::uint64_t(end - p)) return ok = false;
-            if (++depth > 100) return ok = false;
+            if (++depth > kMaxDepth) return ok = false;
             List l;
             l.reserve(qsizetype(n));
             for (std::uint64_t i = 0; i < n; ++i) {
@@ -211,7 +211,27 @@ struct Reader {
     }
 };
 
+bool valueDeeperThan(const Value& v, int limit) {
+    if (!v.isMap() && !v.isList()) return false;
+    if (limit <= 0) return true;
+    if (v.isMap()) {
+        for (const Value& x : v.toMap())
+            if (valueDeeperThan(x, limit - 1)) return true;
+    } else {
+        for (const Value& x : v.toList())
+            if (valueDeeperThan(x, limit - 1)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool deeperThan(const Map& m, int limit) {
+    if (limit <= 0) return true;
+    for (const Value& x : m)
+        if (valueDeeperThan(x, limit - 1)) return true;
+    return false;
+}
 
 QByteArray encodeMap(const Map& m) {
     QByteArray out;

@@ -2,6 +2,7 @@
 #include "internal.h"
 
 #include "clock/clock.h"
+#include "codec.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -172,6 +173,9 @@ Result<std::shared_ptr<const Map>> applyWrite(const Write& w, const std::shared_
 namespace {
 
 Status checkWriteData(Write::Kind kind, const Map& data) {
+    // Refused now rather than stored as something that could never be read back.
+    if (deeperThan(data, kMaxDocumentDepth))
+        return {Code::InvalidArgument, QStringLiteral("A document may nest maps and lists at most %1 levels deep").arg(kMaxDocumentDepth)};
     for (auto it = data.cbegin(); it != data.cend(); ++it) {
         const Value& v = it.value();
         if (kind == Write::Kind::Set && holdsDelete(v))
@@ -342,6 +346,8 @@ struct ReadState {
         value.emplace(std::move(v));
         if (auto h = std::exchange(waiter, nullptr)) h.resume();
     }
+    bool isDone() const { return value.has_value(); }
+    void cancel(Status s) { finish(T(std::move(s), SnapshotMetadata{})); }
 };
 
 template <class T>
@@ -376,12 +382,13 @@ WriteResult Client::commit(std::vector<Write> writes) {
         if (!s.ok()) return fail(s);
     }
     auto p = std::make_shared<PendingWrite>();
+    auto answer = std::make_shared<Answer<PendingWrite>>(p);
     if (writes.empty()) {
         // Nothing to send; still answered on a later turn like any other write.
-        post(this, [p] { p->finish({}); });
+        post(this, [answer] { answer->state().finish({}); });
         return Access::result(p);
     }
-    backend_->commit(std::move(writes), [p](Status s) { p->finish(std::move(s)); });
+    backend_->commit(std::move(writes), [answer](Status s) { answer->state().finish(std::move(s)); });
     return Access::result(p);
 }
 
@@ -392,18 +399,23 @@ const Client::ViewData* Client::loadedView(const ViewKey& key) const {
     return v.loaded ? &v : nullptr;
 }
 
+// A waiting read holds its client only weakly: a client whose reads are never answered can
+// still go, and they then answer Cancelled.
 QCoro::Task<Result<DocumentSnapshot>> Client::getDocument(QString collection, QString id, Source source) {
-    auto self = shared_from_this();
+    const std::weak_ptr<Client> weak = weak_from_this();
     using A = std::pair<Result<DocPtr>, SnapshotMetadata>;
     auto st = std::make_shared<ReadState<A>>();
     backend_->readDocumentFrom(collection, id, source,
-                               [st](Result<DocPtr> r, SnapshotMetadata m) { st->finish(A(std::move(r), m)); });
+                               [a = std::make_shared<Answer<ReadState<A>>>(st)](Result<DocPtr> r, SnapshotMetadata m) {
+                                   a->state().finish(A(std::move(r), m));
+                               });
     // Named awaiters: gcc 12 may destroy a temporary awaiter twice.
     ReadAwaiter<A> awaiter{st};
     A a = co_await awaiter;
+    const auto self = weak.lock();
     const Result<DocPtr>& r = a.first;
     if (r.ok()) co_return Access::doc(r.value(), SnapshotMetadata{a.second.fromCache, r.value()->pending});
-    if (source == Source::Default && r.status().code() == Code::Unavailable) {
+    if (self && source == Source::Default && r.status().code() == Code::Unavailable) {
         // The live copy of a listener stands in for the server.
         for (const ViewKey& k : {ViewKey{collection, id}, ViewKey{collection, {}}}) {
             if (const ViewData* v = loadedView(k)) {
@@ -417,20 +429,23 @@ QCoro::Task<Result<DocumentSnapshot>> Client::getDocument(QString collection, QS
 }
 
 QCoro::Task<Result<QuerySnapshot>> Client::getQuery(QString collection, QueryDef q, Source source) {
-    auto self = shared_from_this();
+    const std::weak_ptr<Client> weak = weak_from_this();
     using R = Result<std::vector<DocPtr>>;
     using A = std::pair<R, SnapshotMetadata>;
     auto st = std::make_shared<ReadState<A>>();
-    backend_->readCollectionFrom(collection, source, [st](R r, SnapshotMetadata m) { st->finish(A(std::move(r), m)); });
+    backend_->readCollectionFrom(collection, source, [a = std::make_shared<Answer<ReadState<A>>>(st)](R r, SnapshotMetadata m) {
+        a->state().finish(A(std::move(r), m));
+    });
     // Named awaiters: gcc 12 may destroy a temporary awaiter twice.
     ReadAwaiter<A> awaiter{st};
     A a = co_await awaiter;
+    const auto self = weak.lock();
     const R& r = a.first;
     if (r.ok()) {
         QList<DocumentSnapshot> docs = runQuery(q, r.value(), a.second);
         co_return Access::query(docs, queryMeta(a.second.fromCache, docs));
     }
-    if (source == Source::Default && r.status().code() == Code::Unavailable) {
+    if (self && source == Source::Default && r.status().code() == Code::Unavailable) {
         if (const ViewData* v = loadedView(ViewKey{collection, {}})) {
             std::vector<DocPtr> docs;
             docs.reserve(v->docs.size());
@@ -798,8 +813,8 @@ Query Query::limit(int n) const {
 
 QCoro::Task<Result<QuerySnapshot>> Query::get(Source source) const {
     if (!isValid()) co_return error();
-    auto c = client_;
-    auto task = c->getQuery(path_, Access::def(*this), source);
+    // The query may be gone once the read waits; the waiting read holds no client.
+    auto task = client_->getQuery(path_, Access::def(*this), source);
     auto r = co_await task;
     co_return r;
 }
@@ -875,10 +890,10 @@ WriteResult DocumentReference::remove() const { return single(*this, detail::Wri
 
 QCoro::Task<Result<DocumentSnapshot>> DocumentReference::get(Source source) const {
     if (!isValid()) co_return error();
-    auto c = client_;
     QString coll, id;
     detail::splitDocPath(path_, coll, id);
-    auto task = c->getDocument(coll, id, source);
+    // The reference may be gone once the read waits; the waiting read holds no client.
+    auto task = client_->getDocument(coll, id, source);
     auto r = co_await task;
     co_return r;
 }

@@ -129,6 +129,39 @@ struct PendingWrite {
     Status status;
     std::vector<std::function<void()>> waiters;
     void finish(Status s);
+    bool isDone() const { return done; }
+    void cancel(Status s) { finish(std::move(s)); }
+};
+
+// Run fn on the UI thread on a later turn of the event loop, unless context is gone.
+void post(QObject* context, std::function<void()> fn);
+
+// Shared by every copy of the callback a backend answers through. When the last copy goes
+// without having been called (its client or its server closed first), whoever waits on the
+// state gets Cancelled: on a later turn of the event loop, or when the loop's queue is
+// dropped at exit, so that no waiting coroutine is left behind.
+template <class State>
+class Answer {
+public:
+    explicit Answer(std::shared_ptr<State> s) : s_(std::move(s)) {}
+    Answer(const Answer&) = delete;
+    Answer& operator=(const Answer&) = delete;
+    ~Answer() {
+        if (s_->isDone()) return;
+        struct Late {
+            std::shared_ptr<State> s;
+            ~Late() {
+                if (!s->isDone()) s->cancel(Status(Code::Cancelled, QStringLiteral("The database connection was closed before it answered")));
+            }
+        };
+        auto late = std::make_shared<Late>();
+        late->s = s_;
+        post(nullptr, [late] {});
+    }
+    State& state() { return *s_; }
+
+private:
+    std::shared_ptr<State> s_;
 };
 
 struct QueryDef {
@@ -261,8 +294,5 @@ private:
     std::map<std::uint64_t, ViewData> views_;
     std::map<ViewKey, std::uint64_t> viewByKey_;
 };
-
-// Runs fn on the UI thread on a later turn of the event loop, unless context is gone.
-void post(QObject* context, std::function<void()> fn);
 
 }  // namespace docstore::detail

@@ -1,10 +1,8 @@
 #include "offline_store.h"
 
 #include "codec.h"
+#include "private_files.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLockFile>
 #include <map>
 #include <sqlite3.h>
@@ -140,7 +138,8 @@ Status LocalCopy::failure(sqlite3* db, const QString& what) {
 
 Status LocalCopy::open(const QString& path) {
     path_ = path;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (const QString why = makePrivateFile(path); !why.isEmpty())
+        return {Code::Internal, QStringLiteral("The local copy cannot be created (%1): %2").arg(path, why)};
     // One process owns a copy (the lock goes with the process): a second instance of the
     // program cannot open it and works without a copy.
     lock_ = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
@@ -150,16 +149,12 @@ Status LocalCopy::open(const QString& path) {
         lock_.reset();
         return {Code::Unavailable, QStringLiteral("The local copy %1 is in use by another instance of the program").arg(path)};
     }
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         Status s = failure(QStringLiteral("The local copy cannot be opened"));
         close();
         return s;
     }
     sqlite3_busy_timeout(db_, 5000);
-    // The company's data, its users' documents among them: for this user's eyes only. SQLite
-    // gives its journal files the permissions of the database file.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // FULL: a write is on the disk, not in the page cache, once the outbox holds it.
     const char* schema =
         "PRAGMA journal_mode=WAL;"
@@ -355,8 +350,10 @@ Result<std::vector<LocalCopy::Entry>> LocalCopy::loadOutbox() {
     if (!get.ok()) return failure(QStringLiteral("The outbox could not be read"));
     while (get.step() == SQLITE_ROW) {
         auto writes = decodeWrites(get.column(1));
-        // An entry that cannot be read back is skipped rather than blocking every later one.
-        if (!writes) continue;
+        if (!writes) {
+            out.push_back(Entry{get.columnInt(0), {}, true});
+            continue;
+        }
         out.push_back(Entry{get.columnInt(0), std::move(*writes)});
     }
     return out;

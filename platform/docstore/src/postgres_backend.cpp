@@ -25,10 +25,17 @@ struct PgResult {
     ExecStatusType status() const { return PQresultStatus(r); }
 };
 
-std::int64_t int8At(const PGresult* r, int row, int col) {
+// A bigint in binary form. Nothing else is read as one: a null, or a column of another type
+// (a table changed by someone else), is not 8 bytes long.
+std::optional<std::int64_t> int8At(const PGresult* r, int row, int col) {
+    if (PQgetisnull(r, row, col) || PQgetlength(r, row, col) != 8) return std::nullopt;
     std::uint64_t v;
     std::memcpy(&v, PQgetvalue(r, row, col), 8);
     return std::int64_t(be64toh(v));
+}
+
+Status unexpected() {
+    return {Code::Internal, QStringLiteral("The database server answered with a value of an unexpected type")};
 }
 
 QByteArray bytesAt(const PGresult* r, int row, int col) {
@@ -149,7 +156,12 @@ public:
             rollbackWrite();
             return s;
         }
-        return int8At(r.r, 0, 0);
+        const auto seq = int8At(r.r, 0, 0);
+        if (!seq) {
+            rollbackWrite();
+            return unexpected();
+        }
+        return *seq;
     }
 
     Status readData(const QString& collection, const QString& id, std::optional<QByteArray>& out) override {
@@ -223,7 +235,9 @@ public:
             d.id = QString::fromUtf8(PQgetvalue(r.r, row, 1), PQgetlength(r.r, row, 1));
             d.exists = !PQgetisnull(r.r, row, 2);
             if (d.exists) d.data = bytesAt(r.r, row, 2);
-            d.seq = int8At(r.r, row, 3);
+            const auto seq = int8At(r.r, row, 3);
+            if (!seq) return unexpected();
+            d.seq = *seq;
             newest = std::max(newest, d.seq);
             out.push_back(std::move(d));
         }
@@ -241,7 +255,9 @@ public:
     Result<std::int64_t> currentSeq() override {
         PgResult r(run("get_seq", {}));
         if (r.status() != PGRES_TUPLES_OK || PQntuples(r.r) != 1) return fail(r.r, QStringLiteral("The database could not be read"));
-        return int8At(r.r, 0, 0);
+        const auto seq = int8At(r.r, 0, 0);
+        if (!seq) return unexpected();
+        return *seq;
     }
 
     bool waitForChange(int wakeFd, int timeoutMs, bool) override {
@@ -321,7 +337,12 @@ private:
             d.id = QString::fromUtf8(PQgetvalue(r.r, row, 0), PQgetlength(r.r, row, 0));
             d.exists = true;
             d.data = bytesAt(r.r, row, 1);
-            d.seq = int8At(r.r, row, 2);
+            const auto rowSeq = int8At(r.r, row, 2);
+            if (!rowSeq) {
+                rollbackWrite();
+                return unexpected();
+            }
+            d.seq = *rowSeq;
             out.push_back(std::move(d));
         }
         return exec("COMMIT");

@@ -1,10 +1,9 @@
 // The embedded backend: one SQLite file, shared by every process of the computer.
 // Other processes' changes are seen by watching the file's data version.
 #include "backends.h"
+#include "private_files.h"
 #include "worker.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <poll.h>
 #include <sqlite3.h>
 #include <sys/inotify.h>
@@ -62,9 +61,10 @@ public:
     Status connect() override {
         if (db_) return {};
         if (path_.isEmpty()) return {Code::InvalidArgument, QStringLiteral("No database file is set")};
-        QDir().mkpath(QFileInfo(path_).absolutePath());
-        const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (const QString why = makePrivateFile(path_); !why.isEmpty())
+            return {Code::Unavailable, QStringLiteral("The database file %1 cannot be created: %2").arg(path_, why)};
+        // The file exists now: SQLite would create it with a mode of its own.
+        const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             Status s(Code::Unavailable, QStringLiteral("The database file %1 cannot be opened: %2")
                                             .arg(path_, QString::fromUtf8(sqlite3_errstr(rc))));

@@ -48,6 +48,25 @@ TEST(Codec, RoundTripsEveryTypeAndRefusesDamagedBytes) {
     EXPECT_FALSE(detail::decodeMap("\x09\x00", 2));
 }
 
+// The writers' check and the decoder agree on the depth limit, maps and lists alike.
+TEST(Codec, DepthLimitIsTheSameForWritersAndTheDecoder) {
+    for (bool lists : {false, true}) {
+        for (int depth : {1, 2, detail::kMaxDepth - 1, detail::kMaxDepth, detail::kMaxDepth + 1, detail::kMaxDepth + 40}) {
+            SCOPED_TRACE(::testing::Message() << "depth " << depth << (lists ? " with lists" : ""));
+            Value inner("leaf");
+            for (int level = 1; level < depth; ++level)
+                inner = lists && level % 2 ? Value(List{Value(1), inner}) : Value(Map{{QStringLiteral("k"), inner}});
+            const Map m{{QStringLiteral("a"), Value(1)}, {QStringLiteral("k"), inner}};
+            const QByteArray bytes = detail::encodeMap(m);
+            const bool fits = depth <= detail::kMaxDepth;
+            EXPECT_EQ(detail::deeperThan(m, detail::kMaxDepth), !fits);
+            EXPECT_EQ(bool(detail::decodeMap(bytes.constData(), std::size_t(bytes.size()))), fits);
+        }
+    }
+    EXPECT_FALSE(detail::deeperThan(Map{}, 1));
+    EXPECT_TRUE(detail::deeperThan(Map{{QStringLiteral("e"), Value(List{})}}, 1));
+}
+
 TEST(Values, IntegerAndDoubleStayApart) {
     EXPECT_NE(Value(1), Value(1.0));
     EXPECT_TRUE(Value(100.0).isDouble());

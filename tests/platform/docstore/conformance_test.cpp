@@ -1,4 +1,6 @@
 // One suite, every backend: the semantics the store relies on.
+#include "codec.h"
+#include "settings/settings.h"
 #include "support.h"
 
 #include <QCoreApplication>
@@ -234,6 +236,41 @@ TEST_P(Conformance, BatchesCommitAllOrNothing) {
     ASSERT_TRUE(awaitWrite(cleanup.commit()).ok());
     ASSERT_TRUE(spinUntil([&] { return log.ids() == QStringList({"b", "n5"}); }));
     EXPECT_EQ(log.snaps.back().documents().front().get("v"), Value(20));
+}
+
+// A document whose maps and lists nest depth levels deep, its own map counting as one.
+Map nested(int depth) {
+    Value inner(1);
+    for (int level = depth - 1; level >= 1; --level) inner = level % 2 ? Value(List{inner}) : Value(Map{{"n", inner}});
+    return Map{{"n", inner}};
+}
+
+TEST_P(Conformance, WritesTooDeepToReadBackAreRefusedAtOnce) {
+    CollectionReference c = coll();
+    const Map deepest = nested(detail::kMaxDocumentDepth);
+    ASSERT_TRUE(awaitWrite(c.document("deep").set(deepest)).ok());
+    auto back = await(c.document("deep").get(Source::Server));
+    ASSERT_TRUE(back.ok());
+    EXPECT_TRUE(sameData(back->data(), deepest));
+
+    const Map tooDeep = nested(detail::kMaxDocumentDepth + 1);
+    WriteBatch batch = db_->batch();
+    batch.set(c.document("fine"), {{"v", 1}}).set(c.document("batch"), tooDeep);
+    const WriteResult refused[] = {
+        c.document("set").set(tooDeep),
+        c.document("deep").set(tooDeep, true),
+        c.document("deep").update({{"n", Value(tooDeep)}}),
+        c.add(tooDeep),
+        batch.commit(),
+    };
+    for (const WriteResult& r : refused) {
+        EXPECT_TRUE(r.isDone());
+        EXPECT_EQ(r.status().code(), Code::InvalidArgument);
+    }
+    auto all = await(c.get(Source::Server));
+    ASSERT_TRUE(all.ok());
+    ASSERT_EQ(all->size(), 1);
+    EXPECT_TRUE(sameData(all->documents().front().data(), deepest));
 }
 
 TEST_P(Conformance, CollectionsInIdentifierOrderAndQueries) {
@@ -524,6 +561,7 @@ TEST_P(Conformance, TwoProcessesSeeEachOthersWritesAndDeletes) {
     const QString path = coll(QStringLiteral("echo")).path();
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setProcessEnvironment(settings::childEnvironment());
     child.start(QCoreApplication::applicationFilePath(),
                 QStringList{"--docstore-child"} + base + QStringList{"echo", path});
     ASSERT_TRUE(child.waitForStarted(10000));
