@@ -136,6 +136,20 @@ TEST_F(Detalle, LasCifrasEnLasMaquinasYElUso) {
     QStringList botones;
     for (auto* b : p->findChildren<QToolButton*>("botonHistorial")) botones << b->accessibleName();
     EXPECT_EQ(botones, QStringList({"Stock In: 1", "Stock Out: 3", "Transfer: 1"}));
+
+    // Below its minimum: the badge, and the stock line marked low.
+    planta.material->stockMinimo = 2000;
+    p->reconstruir();
+    EXPECT_NE(hijo<QLabel>(p, "insigniaStockBajo"), nullptr);
+    EXPECT_TRUE(hijo<QLabel>(p, "stockDetalle")->property("bajo").toBool());
+
+    // "View machine" opens the machine's screen; back on the detail, it is built again.
+    planta.material->stockMinimo = 0;
+    hijo<QPushButton>(p, "botonVerMaquina")->click();
+    ASSERT_TRUE(esperarQue([&] { return nav->pantallaActual()->objectName() == QLatin1String("PantallaDetalleMaquina"); }));
+    EXPECT_EQ(nav->pantallaActual()->property("maquina").toString(), "M-01");
+    nav->pop();
+    ASSERT_TRUE(esperarQue([&] { return nav->pantallaActual() == p && hijo<QLabel>(p, "insigniaStockBajo") == nullptr; }));
 }
 
 TEST_F(Detalle, ElHistorialSeTomaAlAbrirYMuestraCadaMovimiento) {
