@@ -4,6 +4,7 @@
 #include "core/modelo.h"
 
 #include <QList>
+#include <QSet>
 #include <memory>
 
 using ListaMateriales = QList<std::shared_ptr<MaterialAlmacen>>;
@@ -30,6 +31,24 @@ extern ListaUsuarios listaUsuarios;             // database order; starts with t
 ListaMateriales catalogoSemilla();
 // The built-in first user "admin"; its password is a setting of the deployment.
 std::shared_ptr<Usuario> usuarioInicial();
+
+// A listed record changed in place since the store read it. The next snapshot of its
+// collection replaces it with a record read again from its document (a change not saved does
+// not survive); every other unchanged document keeps its record. Screens that change a listed
+// record in place call this (the store's saves do it for the record they are given).
+template <class T>
+QSet<const T*>& cambiadosEnSitio() {
+    static QSet<const T*> s;
+    return s;
+}
+template <class T>
+void marcarCambiado(const T& r) {
+    cambiadosEnSitio<T>().insert(&r);
+}
+
+// Counts the list operations below that may leave a list's size as it was (sorts and
+// replacements): the store then makes the list again at the next snapshot.
+inline std::uint64_t cambiosDeListas = 0;
 
 // The orders the lists keep (stable, so equal keys keep their relative order).
 void ordenarMovimientos(ListaMovimientos& l);

@@ -3,6 +3,7 @@
 // list, change it in place and save it; "the same record" is the same object.
 #include "core/fecha_hora.h"
 #include "core/roles.h"
+#include "docstore/snapshot.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,8 +12,29 @@
 #include <memory>
 #include <optional>
 
+// A photo: the image file's bytes, unchanged. One that came from the database keeps its slot
+// document, whose stored Base64 text the lists hold anyway, and decodes it when asked: so the
+// lists hold each photo once, and the bytes exist only while a screen uses them.
+class Foto {
+public:
+    Foto() = default;
+    Foto(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    Foto(const char* bytes) : bytes_(bytes) {}
+    // A slot whose "datos" the caller found to be valid Base64.
+    static Foto deRanura(docstore::DocumentSnapshot ranura);
+
+    QByteArray bytes() const;
+    // The photo as the slot stores it.
+    QByteArray base64() const;
+    bool operator==(const Foto& o) const;
+
+private:
+    QByteArray bytes_;
+    std::optional<docstore::DocumentSnapshot> ranura_;
+};
+
 // Up to three image files, unchanged, in slot order.
-using ListaFotos = QList<QByteArray>;
+using ListaFotos = QList<Foto>;
 
 namespace TipoFoto {
 inline constexpr QLatin1String material{"mat"};

@@ -6,6 +6,7 @@
 #include "docstore/docstore.h"
 
 #include <QPointer>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -22,30 +23,43 @@ std::optional<double> _numD(const docstore::Value& v);
 QString _texto(const docstore::Value& v);
 QString _texto(const docstore::Value& v, const QString& siFalta);
 bool _flag(const docstore::Value& v);
-// Unreadable gives the present moment (and counts in _fechasPorDefecto).
+// Unreadable gives the present moment (and counts in _fechasPorDefecto, per thread: the
+// load reads large collections on several).
 FechaHora _fecha(const docstore::Value& v);
-inline quint64 _fechasPorDefecto = 0;
+inline thread_local quint64 _fechasPorDefecto = 0;
 
 // --- Converters
+// What a reader reads: a document as the database gives it (its values read in place) or a map.
+class Fuente {
+public:
+    Fuente(const docstore::Map& m) : m_(&m) {}
+    Fuente(const docstore::DocumentSnapshot& d) : d_(&d) {}
+    // Null when absent.
+    docstore::Value valor(const QString& clave) const;
+
+private:
+    const docstore::Map* m_ = nullptr;
+    const docstore::DocumentSnapshot* d_ = nullptr;
+};
 docstore::Map _matMap(const MaterialAlmacen& m);
-MaterialAlmacen _matDe(const docstore::Map& d);
+MaterialAlmacen _matDe(const Fuente& d);
 docstore::Map _movMap(const Movimiento& m);
-Movimiento _movDe(const docstore::Map& d);
+Movimiento _movDe(const Fuente& d);
 docstore::Map _usuarioMap(const Usuario& u);
 // The name falls back to the document's identifier.
-Usuario _usuarioDe(const QString& id, const docstore::Map& d);
+Usuario _usuarioDe(const QString& id, const Fuente& d);
 docstore::Map _maqMap(const Maquina& m);
-Maquina _maqDe(const docstore::Map& d);
+Maquina _maqDe(const Fuente& d);
 docstore::Map _moldeMap(const Molde& m);
-Molde _moldeDe(const docstore::Map& d);
+Molde _moldeDe(const Fuente& d);
 docstore::Map _ordenMap(const OrdenProduccion& o);
-OrdenProduccion _ordenDe(const QString& id, const docstore::Map& d);
+OrdenProduccion _ordenDe(const QString& id, const Fuente& d);
 docstore::Map _prodMap(const RegistroProduccion& r);
-RegistroProduccion _prodDe(const docstore::Map& d, const QString& id);
+RegistroProduccion _prodDe(const Fuente& d, const QString& id);
 docstore::Map _edicionMap(const EdicionTurno& e);
-EdicionTurno _edicionDe(const docstore::Map& d);
+EdicionTurno _edicionDe(const Fuente& d);
 docstore::Map _eventoMap(const EventoOperador& e);
-EventoOperador _eventoDe(const docstore::Map& d);
+EventoOperador _eventoDe(const Fuente& d);
 
 inline bool _escuchando = false;
 bool hayAlCambiar();
@@ -54,13 +68,15 @@ bool hayAlCambiar();
 Acceso _accesoDe(const docstore::DocumentSnapshot& d);
 ConfigEmpresa _empresaDe(const docstore::DocumentSnapshot& d);
 
-// Snapshot handlers (one per collection), also used by the load. A listener's snapshots
-// (deEscucha) share unchanged documents, so what was read from them is remembered. The load
-// brings materials, moulds and machines without photos; snapshots carry the photos over.
+// Snapshot handlers (one per collection), also used by the load. What was read from each
+// document is remembered with its version, so a listener's snapshot (deEscucha) keeps the record
+// of every document it left alone (unless marcarCambiado said it was changed in place), and one
+// that follows the snapshot handled before changes only the records of what it changed. The
+// load brings materials, moulds and machines without photos; snapshots carry the photos over.
 void _alMateriales(const docstore::QuerySnapshot& s, bool conservarFotos = true);
 void _alMovimientos(const docstore::QuerySnapshot& s, bool deEscucha = true);
 void _alProduccion(const docstore::QuerySnapshot& s, bool deEscucha = true);
-void _alEdiciones(const docstore::QuerySnapshot& s);
+void _alEdiciones(const docstore::QuerySnapshot& s, bool deEscucha = true);
 void _alMoldes(const docstore::QuerySnapshot& s, bool conservarFotos = true);
 void _alMaquinas(const docstore::QuerySnapshot& s, bool conservarFotos = true);
 void _alOrdenes(const docstore::QuerySnapshot& s, bool deEscucha = true);
@@ -83,6 +99,8 @@ inline std::vector<std::pair<QString, FotoPendiente>> _fotosPendientes;
 QString _idFoto(const QString& tipo, const QString& codigo, int indice);
 void _recibirFotos(const QList<docstore::DocumentSnapshot>& docs);
 void _adjuntarFotos(const QList<docstore::DocumentSnapshot>& docs);
+// Whether a slot's text decodes as standard Base64 (checked without decoding it).
+bool _base64Valido(const QByteArray& b64);
 void _aplicarFotosLocal(const QString& tipo, const QString& codigo, const ListaFotos& fotos);
 QCoro::Task<> _cargarFotosEnFondo();
 
@@ -97,8 +115,15 @@ bool _coincideProduccion(const docstore::Map& d, const RegistroProduccion& r);
 void _llamarAlCambiar();
 void _abrirSubs();
 void _cerrarSubs();
+// One of the subscriptions, starting from a reading of its collection when given one.
+docstore::ListenerRegistration _abrirSub(const QString& nombre, void (*manejar)(const docstore::QuerySnapshot&),
+                                         const docstore::QuerySnapshot& desde);
+// The photos subscription waits for the background photo read to start from it.
+inline bool _fotosEnEspera = false;
 
 inline std::shared_ptr<docstore::Database> _db;
+// What the last load read of each collection, for the listeners to start from.
+inline std::map<QString, docstore::QuerySnapshot> _lecturasCarga;
 inline std::vector<docstore::ListenerRegistration> _subs;
 inline std::function<void()> _alCambiar;
 inline const QObject* _duenoId = nullptr;

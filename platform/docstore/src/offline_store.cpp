@@ -40,8 +40,7 @@ QByteArray utf8(const QString& s) { return s.toUtf8(); }
 QString text(const QByteArray& b) { return QString::fromUtf8(b); }
 
 DocPtr decodeDoc(const QString& coll, const QString& id, const QByteArray& data, std::int64_t seq) {
-    auto m = decodeMap(data.constData(), std::size_t(data.size()));
-    return makeDoc(coll, id, m ? m : std::make_shared<const Map>(), seq);
+    return makeStoredDoc(coll, id, data, seq);
 }
 
 // The paths of field deletions inside a write's data (they only stand in maps).
@@ -297,7 +296,7 @@ Status LocalCopy::writeDoc(sqlite3* db_, const DocPtr& d) {
     Statement put(db_, "INSERT OR REPLACE INTO offline_docs(coll, id, data, seq) VALUES (?1, ?2, ?3, ?4)");
     put.blob(1, c);
     put.blob(2, i);
-    put.blob(3, encodeMap(*d->data));
+    put.blob(3, d->body.encoded());
     put.integer(4, d->seq);
     return put.ok() && put.step() == SQLITE_DONE ? Status() : failure(db_, QStringLiteral("The local copy could not be written"));
 }

@@ -214,11 +214,11 @@ public:
         }
     }
 
-    Status loadCollection(const QString& collection, std::vector<RawDoc>& out, std::int64_t& seq) override {
+    Status loadCollection(const QString& collection, std::vector<DocPtr>& out, std::int64_t& seq) override {
         return load(collection, nullptr, out, seq);
     }
 
-    Status loadDocument(const QString& collection, const QString& id, std::vector<RawDoc>& out, std::int64_t& seq) override {
+    Status loadDocument(const QString& collection, const QString& id, std::vector<DocPtr>& out, std::int64_t& seq) override {
         return load(collection, &id, out, seq);
     }
 
@@ -313,7 +313,7 @@ private:
         return any;
     }
 
-    Status load(const QString& collection, const QString* id, std::vector<RawDoc>& out, std::int64_t& seq) {
+    Status load(const QString& collection, const QString* id, std::vector<DocPtr>& out, std::int64_t& seq) {
         if (Status s = exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); !s.ok()) return s;
         auto cur = currentSeq();
         if (!cur.ok()) {
@@ -332,18 +332,13 @@ private:
         const int n = PQntuples(r.r);
         out.reserve(out.size() + n);
         for (int row = 0; row < n; ++row) {
-            RawDoc d;
-            d.collection = collection;
-            d.id = QString::fromUtf8(PQgetvalue(r.r, row, 0), PQgetlength(r.r, row, 0));
-            d.exists = true;
-            d.data = bytesAt(r.r, row, 1);
             const auto rowSeq = int8At(r.r, row, 2);
             if (!rowSeq) {
                 rollbackWrite();
                 return unexpected();
             }
-            d.seq = *rowSeq;
-            out.push_back(std::move(d));
+            out.push_back(makeStoredDoc(collection, QString::fromUtf8(PQgetvalue(r.r, row, 0), PQgetlength(r.r, row, 0)),
+                                        bytesAt(r.r, row, 1), *rowSeq));
         }
         return exec("COMMIT");
     }

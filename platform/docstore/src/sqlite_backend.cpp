@@ -4,6 +4,7 @@
 #include "private_files.h"
 #include "worker.h"
 
+#include <chrono>
 #include <poll.h>
 #include <sqlite3.h>
 #include <sys/inotify.h>
@@ -16,7 +17,42 @@ namespace {
 // Another process's write shows as a change of the write-ahead log file; without such events
 // (a file system that gives none) the data version is still looked at this often.
 constexpr int kFallbackPollMs = 250;
-constexpr int kPollMs = 3;
+
+// When to look at the data version after a change of the log file. The commit shows only once
+// its writer has synchronised the log and updated the shared index, which raises no event of
+// its own and can take from microseconds to far longer on a busy disk: look in short steps
+// that grow, closely at first, and keep looking for long enough that a slow commit is still
+// seen at once rather than at the next fallback look.
+class CloseLook {
+public:
+    using Us = std::int64_t;
+    static constexpr Us kFirstStepUs = 25;
+    static constexpr Us kMaxStepUs = 1000;       // for the first quarter second
+    static constexpr Us kLateStepUs = 5000;      // then, up to kLookForUs
+    static constexpr Us kCloseForUs = 250'000;
+    static constexpr Us kLookForUs = 2'000'000;
+
+    void fileChanged(Us now) {
+        eventAt_ = now;
+        step_ = kFirstStepUs;
+    }
+    // The wait before the next look, or -1 when no file event is recent.
+    Us nextStep(Us now) {
+        if (eventAt_ < 0 || now - eventAt_ > kLookForUs) return -1;
+        const Us s = step_;
+        step_ = std::min(step_ * 2, now - eventAt_ < kCloseForUs ? kMaxStepUs : kLateStepUs);
+        return s;
+    }
+
+private:
+    Us eventAt_ = -1;
+    Us step_ = kFirstStepUs;
+};
+
+std::int64_t monoUs() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 class Stmt {
 public:
@@ -184,7 +220,7 @@ public:
         if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
-    Status loadCollection(const QString& collection, std::vector<RawDoc>& out, std::int64_t& seq) override {
+    Status loadCollection(const QString& collection, std::vector<DocPtr>& out, std::int64_t& seq) override {
         if (Status s = exec("BEGIN"); !s.ok()) return s;
         Status s = readSeq(seq);
         if (s.ok()) {
@@ -196,7 +232,7 @@ public:
         return s;
     }
 
-    Status loadDocument(const QString& collection, const QString& id, std::vector<RawDoc>& out, std::int64_t& seq) override {
+    Status loadDocument(const QString& collection, const QString& id, std::vector<DocPtr>& out, std::int64_t& seq) override {
         if (Status s = exec("BEGIN"); !s.ok()) return s;
         Status s = readSeq(seq);
         if (s.ok()) {
@@ -240,26 +276,24 @@ public:
             ::poll(&p, 1, timeoutMs);
             return false;
         }
-        int left = timeoutMs;
-        while (left > 0) {
+        const std::int64_t deadline = monoUs() + std::int64_t(timeoutMs) * 1000;
+        for (;;) {
+            const std::int64_t now = monoUs();
+            if (now >= deadline) return false;
+            std::int64_t step = look_.nextStep(now);
+            if (step < 0) step = std::int64_t(kFallbackPollMs) * 1000;
+            step = std::min(step, deadline - now);
             pollfd p[2] = {{wakeFd, POLLIN, 0}, {notifyFd_, POLLIN, 0}};
-            // After a file event the commit becomes visible a moment later (the shared index
-            // is updated in memory, without an event of its own): look closely for a while.
-            const int step = std::min(left, notifyFd_ < 0 || burst_ > 0 ? kPollMs : kFallbackPollMs);
-            if (burst_ > 0) --burst_;
-            const int n = ::poll(p, notifyFd_ >= 0 ? 2 : 1, step);
+            const timespec ts{time_t(step / 1'000'000), long(step % 1'000'000) * 1000};
+            const int n = ::ppoll(p, notifyFd_ >= 0 ? 2 : 1, &ts, nullptr);
             if (n > 0 && p[0].revents) return changedSinceLastLook();
             if (n > 0 && notifyFd_ >= 0 && p[1].revents) {
                 drainEvents();
-                burst_ = 10;
+                look_.fileChanged(monoUs());
             }
-            left -= step;
-            if (changedSinceLastLook()) {
-                burst_ = 0;
-                return true;
-            }
+            // Looking goes on after a commit shows: another one may be on its way.
+            if (changedSinceLastLook()) return true;
         }
-        return false;
     }
 
 private:
@@ -287,17 +321,10 @@ private:
         return {};
     }
 
-    Status collect(Stmt& st, const QString& collection, std::vector<RawDoc>& out) {
+    Status collect(Stmt& st, const QString& collection, std::vector<DocPtr>& out) {
         int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            RawDoc d;
-            d.collection = collection;
-            d.id = st.text(0);
-            d.exists = true;
-            d.data = st.blob(1);
-            d.seq = sqlite3_column_int64(st.get(), 2);
-            out.push_back(std::move(d));
-        }
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+            out.push_back(makeStoredDoc(collection, st.text(0), st.blob(1), sqlite3_column_int64(st.get(), 2)));
         st.reset();
         if (rc != SQLITE_DONE) return error(QStringLiteral("The documents could not be read"));
         return {};
@@ -325,7 +352,7 @@ private:
     Stmt seqNext_, seqGet_, read_, put_, loadColl_, loadDoc_, changes_, version_;
     std::int64_t dataVersion_ = -1;
     int notifyFd_ = -1;
-    int burst_ = 0;
+    CloseLook look_;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tienda.h"
 
+#include <QRandomGenerator>
+
 using docstore::Map;
 using docstore::Value;
 
@@ -92,6 +94,21 @@ TEST_F(Tienda, AdjuntarFotosToleraDocumentosRaros) {
     EXPECT_EQ(m->fotos, (ListaFotos{"cero-bis", "dos"}));
     EXPECT_EQ(sin->fotos, ListaFotos{"propia"});
     EXPECT_EQ(maq->fotos, ListaFotos{"vieja"});  // photos under a former name attach to nobody
+}
+
+// Slots are checked without being decoded: the check agrees with the decoder that refuses
+// damaged text, on texts of every length, padding and stray character.
+TEST(Fotos, LaRevisionDelBase64CoincideConElDecodificador) {
+    QRandomGenerator rng(12);
+    const QByteArray letras("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/===-_ @\n\xc3");
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray t;
+        const int n = rng.bounded(14);
+        for (int k = 0; k < n; ++k) t += letras[rng.bounded(rng.bounded(8) == 0 ? int(letras.size()) : 64)];
+        if (rng.bounded(3) == 0) t += QByteArray(rng.bounded(1, 4), '=');
+        const bool qt = bool(QByteArray::fromBase64Encoding(t, QByteArray::AbortOnBase64DecodingErrors));
+        ASSERT_EQ(Nube::_base64Valido(t), qt) << t.constData();
+    }
 }
 
 namespace {

@@ -367,31 +367,37 @@ TEST_F(Tienda, AccesosDeOtrosClientesSeLeenComoTexto) {
     EXPECT_EQ(vistos[1].rol, "");
 }
 
-TEST_F(Tienda, CadaInstantaneaDaObjetosNuevosYFechasIlegiblesLeenAhora) {
+TEST_F(Tienda, InstantaneaGuardaRegistrosSalvoCambiadosEnSitioYFechasIlegibles) {
     auto m1 = movimiento("AB0001", 5);
     m1.fechaHora = *fechaHoraDeDocumento("2026-12-01T08:00:00.000");
     poner("movimientos", "m1", Nube::_movMap(m1));
     poner("movimientos", "roto", Map{{"fechaHora", "no es fecha"}, {"codigo", "X"}});
+    auto m0 = movimiento("AB0000", 2);
+    m0.fechaHora = *fechaHoraDeDocumento("2026-11-01T08:00:00.000");
+    poner("movimientos", "m0", Nube::_movMap(m0));
     QObject pantalla;
     Nube::escuchar(&pantalla, [] {});
     girar();
-    ASSERT_EQ(movimientos.size(), 2);
+    ASSERT_EQ(movimientos.size(), 3);
     EXPECT_EQ(movimientos[0]->codigo, "X");  // unreadable: now, so first
     const auto primero = movimientos[1];
+    const auto quieto = movimientos[2];
     const FechaHora antes = movimientos[0]->fechaHora;
     primero->nota = "cambio local sin guardar";
+    marcarCambiado(*primero);
 
     reloj.advance(60'000);
     poner("movimientos", "m2", Nube::_movMap(movimiento("AB0002", 1)));
     girar();
-    ASSERT_EQ(movimientos.size(), 3);
+    ASSERT_EQ(movimientos.size(), 4);
+    EXPECT_EQ(movimientos.back(), quieto);  // an unchanged document keeps its record
     const auto roto = std::find_if(movimientos.begin(), movimientos.end(), [](const auto& m) { return m->codigo == "X"; });
     ASSERT_NE(roto, movimientos.end());
     EXPECT_EQ((*roto)->fechaHora, FechaHora::ahora());
     EXPECT_NE((*roto)->fechaHora, antes);
-    const auto m1b = movimientos.back();
+    const auto m1b = movimientos[movimientos.size() - 2];
     EXPECT_EQ(m1b->codigo, "AB0001");
-    EXPECT_NE(m1b, primero);      // a new object for the unchanged document
+    EXPECT_NE(m1b, primero);      // a new object for the record changed in place
     EXPECT_EQ(m1b->nota, "");     // with the stored values, not the local change
     Nube::dejarDeEscuchar(&pantalla);
 }
@@ -438,9 +444,8 @@ TEST_F(Tienda, TraspasoDesdeDentroDeUnaLlamada) {
     Nube::dejarDeEscuchar(&principal);
 }
 
-// Listener snapshots with changes, insertions and removals in runs longer and shorter than
-// any look-ahead, many equal keys: each list equals a full read of the same documents sorted
-// afresh, and holds new objects only.
+// Listener snapshots with changes, insertions and removals in runs, many equal keys: each list
+// equals a full read of the same documents sorted afresh.
 TEST_F(Tienda, InstantaneasSucesivasIgualanUnaLecturaCompleta) {
     const FechaHora base = *fechaHoraDeDocumento("2026-12-01T08:00:00.000");
     auto mov = [&](const QString& id, int minuto, double lb) {
@@ -475,8 +480,6 @@ TEST_F(Tienda, InstantaneasSucesivasIgualanUnaLecturaCompleta) {
     QObject pantalla;
     Nube::escuchar(&pantalla, [] {});
     girar();
-    ListaMovimientos antes;
-    ListaOrdenes ordenesAntes;
     int paso = 0;
     for (const Paso& p : pasos) {
         SCOPED_TRACE(paso++);
@@ -497,8 +500,6 @@ TEST_F(Tienda, InstantaneasSucesivasIgualanUnaLecturaCompleta) {
         girar();
         const ListaMovimientos vivos = movimientos;
         const ListaOrdenes ordenesVivas = listaOrdenes;
-        for (const auto& m : vivos) EXPECT_FALSE(antes.contains(m));
-        for (const auto& o : ordenesVivas) EXPECT_FALSE(ordenesAntes.contains(o));
 
         // The same documents read in one go and sorted afresh.
         auto q = db->collection(ruta("movimientos")).get(docstore::Source::Server);
@@ -520,8 +521,6 @@ TEST_F(Tienda, InstantaneasSucesivasIgualanUnaLecturaCompleta) {
             EXPECT_EQ(ordenesVivas[i]->numeroOrden, listaOrdenes[i]->numeroOrden) << i;
             EXPECT_EQ(ordenesVivas[i]->fechaCreacion, listaOrdenes[i]->fechaCreacion) << i;
         }
-        antes = vivos;
-        ordenesAntes = ordenesVivas;
     }
     EXPECT_EQ(movimientos.size(), 40 + 12 + 2 - 10 - 4 - 3);
     Nube::dejarDeEscuchar(&pantalla);
