@@ -4,7 +4,7 @@
 #include "core/roles.h"
 #include "core/textos.h"
 #include "inventory/inventario.h"
-#include "inventory/materiales/miniaturas.h"
+#include "inventory/materiales/fotos_pintadas.h"
 #include "inventory/materiales/seccion_fotos.h"
 #include "inventory/reglas/figuras.h"
 #include "inventory/reglas/uso.h"
@@ -62,11 +62,11 @@ bool stockBajo(const MaterialAlmacen& m) { return m.stockMinimo > 0 && m.cantida
 // The first photo, whole, on a navy gradient; or the stock icon when there is none.
 class Portada final : public QWidget {
 public:
-    Portada(QByteArray foto, std::function<void()> alTocar, QWidget* parent)
-        : QWidget(parent), foto_(std::move(foto)), alTocar_(std::move(alTocar)) {
+    Portada(QString clave, std::optional<Foto> foto, std::function<void()> alTocar, QWidget* parent)
+        : QWidget(parent), clave_(std::move(clave)), foto_(std::move(foto)), alTocar_(std::move(alTocar)) {
         setObjectName(QStringLiteral("portadaDetalle"));
-        setFixedHeight(foto_.isEmpty() ? 170 : 240);
-        if (!foto_.isEmpty()) {
+        setFixedHeight(foto_ ? 240 : 170);
+        if (foto_) {
             setCursor(Qt::PointingHandCursor);
             setAccessibleName(::tr("Photo", "Foto"));
         }
@@ -80,21 +80,22 @@ protected:
         g.setColorAt(0, tema::color(tema::barra));
         g.setColorAt(1, tema::color(tema::tarjeta));
         p.fillRect(rect(), g);
-        if (foto_.isEmpty()) {
+        if (!foto_) {
             iconos::icono(iconos::Tipo::Caja, tema::color(tema::blanco, 0.65), 96).paint(&p, QRect(width() / 2 - 48, 37, 96, 96));
             return;
         }
-        const QPixmap pm = fotoAjustada(foto_, size(), 0);
+        const QPixmap pm = fotoAjustada(clave_, *foto_, size(), 0);
         const QSizeF t = pm.deviceIndependentSize();
         p.drawPixmap(QPointF((width() - t.width()) / 2, (height() - t.height()) / 2), pm);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (!foto_.isEmpty() && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && alTocar_)
+        if (foto_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && alTocar_)
             alTocar_();
     }
 
 private:
-    QByteArray foto_;
+    QString clave_;
+    std::optional<Foto> foto_;
     std::function<void()> alTocar_;
 };
 
@@ -179,7 +180,9 @@ QWidget* PantallaDetalle::_cuerpo() {
     col->setContentsMargins(0, 0, 0, 24);
     col->setSpacing(0);
     QPointer<PantallaDetalle> self(this);
-    col->addWidget(new Portada(m.fotos.value(0), [self] { if (self) self->_verFotoDetalle(); }, w));
+    col->addWidget(new Portada(QStringLiteral("portada"),
+                               m.fotos.isEmpty() ? std::nullopt : std::optional<Foto>(m.fotos.first()),
+                               [self] { if (self) self->_verFotoDetalle(); }, w));
 
     auto* contenido = new QVBoxLayout;
     contenido->setContentsMargins(16, 14, 16, 0);

@@ -55,7 +55,7 @@ public:
     QWidget* _botonHistorial(const QString& etiqueta, iconos::Tipo icono, int cantidad, std::function<void()> accion);
     void _mostrarHistorial(const QString& tipo);
     // The card of one movement in the history. fotos keeps each machine's photo once looked up.
-    static TarjetaPintada _tarjetaMovimiento(const Movimiento& mv, QHash<QString, QByteArray>* fotos = nullptr);
+    static TarjetaPintada _tarjetaMovimiento(const Movimiento& mv, QHash<QString, std::optional<Foto>>* fotos = nullptr);
     QWidget* _seccionUso();
 
     QCoro::Task<> _editar();

@@ -48,7 +48,7 @@ QWidget* PantallaDetalle::_botonHistorial(const QString& etiqueta, iconos::Tipo 
     return b;
 }
 
-TarjetaPintada PantallaDetalle::_tarjetaMovimiento(const Movimiento& mv, QHash<QString, QByteArray>* fotos) {
+TarjetaPintada PantallaDetalle::_tarjetaMovimiento(const Movimiento& mv, QHash<QString, std::optional<Foto>>* fotos) {
     const bool entra = mv.tipo == TipoMovimiento::entrada;
     const QString cantidad = fmtNum(mv.cantidad) + QStringLiteral(" lb");
     TarjetaPintada t;
@@ -62,7 +62,8 @@ TarjetaPintada PantallaDetalle::_tarjetaMovimiento(const Movimiento& mv, QHash<Q
     t.colorDerecha = entra ? kNavyTexto : kCoral;
     if (mv.tipo == TipoMovimiento::salida) {
         const QString& nombre = mv.maquinaId.isEmpty() ? mv.maquina : mv.maquinaId;
-        const auto it = fotos ? fotos->constFind(nombre) : QHash<QString, QByteArray>::const_iterator();
+        t.claveFoto = QStringLiteral("maq:") + nombre;
+        const auto it = fotos ? fotos->constFind(nombre) : QHash<QString, std::optional<Foto>>::const_iterator();
         if (fotos && it != fotos->constEnd()) {
             t.foto = *it;
         } else {
@@ -129,7 +130,7 @@ void PantallaDetalle::_mostrarHistorial(const QString& tipo) {
     } else {
         std::vector<TarjetaPintada> tarjetas;
         tarjetas.reserve(size_t(lista.size()));
-        QHash<QString, QByteArray> fotos;
+        QHash<QString, std::optional<Foto>> fotos;
         for (const auto& mv : lista) tarjetas.push_back(_tarjetaMovimiento(*mv, &fotos));
         auto* vista = new QListView(d);
         vista->setObjectName(QStringLiteral("listaMovimientos"));

@@ -3,7 +3,7 @@
 
 #include "core/formato.h"
 #include "core/textos.h"
-#include "inventory/materiales/miniaturas.h"
+#include "inventory/materiales/fotos_pintadas.h"
 #include "inventory/materiales/tarjetas_pintadas.h"
 #include "inventory/reglas/uso.h"
 #include "production/produccion.h"
@@ -30,7 +30,7 @@ QWidget* tarjetaEnUso(PantallaDetalle* pantalla, const std::shared_ptr<Maquina>&
     v->addWidget(badge, 0, Qt::AlignLeft);
     v->addSpacing(8);
     if (!maq->fotos.isEmpty()) {
-        auto* foto = new FotoCubierta(maq->fotos.first(), 110, 8, t);
+        auto* foto = new FotoCubierta(QStringLiteral("maq:") + maq->nombre, maq->fotos.first(), 110, 8, t);
         foto->setObjectName(QStringLiteral("fotoMaquina"));
         v->addWidget(foto);
         v->addSpacing(6);

@@ -3,7 +3,7 @@
 #include "ui/iconos.h"
 #include "core/textos.h"
 #include "inventory/inventario.h"
-#include "inventory/materiales/miniaturas.h"
+#include "inventory/materiales/fotos_pintadas.h"
 #include "ui/dialogo.h"
 #include "ui/flujo.h"
 #include "ui/tema.h"
@@ -30,7 +30,7 @@ QLabel#sinFotos { color: @onSurfaceVariant; }
 
 // The viewer is its own task: the section may be rebuilt away while it is open, and the
 // removal is reported after the viewer has closed.
-QCoro::Task<> verFotoGrande(QWidget* ventanaDada, QByteArray foto, bool editable, std::function<void(int)> alQuitar,
+QCoro::Task<> verFotoGrande(QWidget* ventanaDada, Foto foto, bool editable, std::function<void(int)> alQuitar,
                             int indice) {
     QPointer<QWidget> ventana(ventanaDada);
     QPointer<ui::Dialogo<bool>> d = new ui::Dialogo<bool>(ventana);
@@ -41,7 +41,7 @@ QCoro::Task<> verFotoGrande(QWidget* ventanaDada, QByteArray foto, bool editable
     auto* img = new QLabel(d);
     img->setObjectName(QStringLiteral("fotoGrande"));
     img->setAlignment(Qt::AlignCenter);
-    img->setPixmap(fotoAjustada(foto, caja, 10));
+    img->setPixmap(fotoAjustada(QStringLiteral("visor"), foto, caja, 10));
     img->setAccessibleName(::tr("Photo", "Foto"));
     d->cuerpo()->addWidget(img);
     if (editable)
@@ -70,7 +70,7 @@ SeccionFotos::SeccionFotos(ListaFotos fotos_, bool editable_, std::function<void
         b->setProperty("indice", i);
         b->setFixedSize(kLado, kLado);
         b->setIconSize(QSize(kLado, kLado));
-        b->setIcon(QIcon(fotoCubriendo(fotos[i], QSize(kLado, kLado), 10)));
+        b->setIcon(QIcon(fotoCubriendo(QStringLiteral("tira:%1").arg(i), fotos[i], QSize(kLado, kLado), 10)));
         b->setCursor(Qt::PointingHandCursor);
         b->setAccessibleName(::tr("Photo %1", "Foto %1").arg(i + 1));
         connect(b, &QToolButton::clicked, this, [this, i] { _ver(i); });

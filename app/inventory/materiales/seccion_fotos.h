@@ -11,7 +11,7 @@
 
 // The viewer of one photo: the whole photo fitted, "Remove photo" while editable (which closes
 // the viewer first and then calls alQuitar with the slot), and "Close".
-QCoro::Task<> verFotoGrande(QWidget* ventana, QByteArray foto, bool editable, std::function<void(int)> alQuitar,
+QCoro::Task<> verFotoGrande(QWidget* ventana, Foto foto, bool editable, std::function<void(int)> alQuitar,
                             int indice);
 
 class SeccionFotos : public QWidget {

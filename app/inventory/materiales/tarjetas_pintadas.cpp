@@ -1,6 +1,6 @@
 #include "inventory/materiales/tarjetas_pintadas.h"
 
-#include "inventory/materiales/miniaturas.h"
+#include "inventory/materiales/fotos_pintadas.h"
 #include "ui/tema.h"
 
 #include <QPaintEvent>
@@ -40,7 +40,7 @@ int tarjetas::alto(const TarjetaPintada& t, int ancho, const QFont& fuente) {
     const int anchoValor = ancho - 2 * kMargen - kEtiqueta;
     int h = kMargen;
     if (t.conCabeza) h += kCabeza + 6;
-    if (!t.foto.isEmpty()) h += kFoto + 8;
+    if (t.foto) h += kFoto + 8;
     const QFontMetrics fb(negrita(fuente));
     for (const auto& [e, v] : t.filas) {
         if (v.isEmpty()) continue;
@@ -75,8 +75,8 @@ void tarjetas::pintar(QPainter& p, const QRect& r, const TarjetaPintada& t, cons
         p.drawText(QRect(x, y, ancho, kCabeza), Qt::AlignRight | Qt::AlignVCenter, t.derecha);
         y += kCabeza + 6;
     }
-    if (!t.foto.isEmpty()) {
-        const QPixmap pm = fotoCubriendo(t.foto, QSize(ancho, kFoto), 8);
+    if (t.foto) {
+        const QPixmap pm = fotoCubriendo(t.claveFoto, *t.foto, QSize(ancho, kFoto), 8);
         p.drawPixmap(QRect(x, y, ancho, kFoto), pm);
         y += kFoto + 8;
     }

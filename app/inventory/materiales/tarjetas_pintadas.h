@@ -6,6 +6,9 @@
 
 #include <QAbstractListModel>
 #include <QByteArray>
+#include <optional>
+
+#include "core/modelo.h"
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -21,7 +24,8 @@ struct TarjetaPintada {
     QString titulo;
     QString derecha;
     QColor colorDerecha;
-    QByteArray foto;  // 110 high, cropped to fill the width
+    std::optional<Foto> foto;  // 110 high, cropped to fill the width
+    QString claveFoto;         // where the photo comes from (its drawing is kept under it)
     QList<std::pair<QString, QString>> filas;  // rows with an empty value are left out
 
     // What a screen reader reads for the card.

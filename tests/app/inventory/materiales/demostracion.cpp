@@ -71,9 +71,9 @@ void sembrar(docstore::Database& db, const muestra::Planta& p) {
     int i = 0;
     for (const auto& mv : movimientos) poner(QStringLiteral("movimientos/mov%1").arg(++i), Nube::_movMap(*mv));
     for (const auto& r : produccion) poner("produccion/" + r->docId, Nube::_prodMap(*r));
-    auto fotoDoc = [&](const QString& tipo, const QString& codigo, const QByteArray& b) {
+    auto fotoDoc = [&](const QString& tipo, const QString& codigo, const Foto& f) {
         poner("fotos/" + Nube::_idFoto(tipo, codigo, 0),
-              {{"tipo", tipo}, {"codigo", codigo}, {"indice", 0}, {"datos", QString::fromLatin1(b.toBase64())}});
+              {{"tipo", tipo}, {"codigo", codigo}, {"indice", 0}, {"datos", QString::fromLatin1(f.base64())}});
     };
     fotoDoc("mat", p.material->codigo, p.material->fotos.first());
     fotoDoc("maq", p.maquina->nombre, p.maquina->fotos.first());

@@ -164,7 +164,7 @@ TEST_F(Detalle, ElHistorialSeTomaAlAbrirYMuestraCadaMovimiento) {
     ASSERT_EQ(modelo->rowCount(), 3);
     const TarjetaPintada& primera = modelo->tarjeta(0);  // newest first
     EXPECT_EQ(primera.derecha, "-100 lb");
-    EXPECT_FALSE(primera.foto.isEmpty());  // M-01 has a photo
+    EXPECT_TRUE(primera.foto.has_value());  // M-01 has a photo
     const TarjetaPintada& conRequisito = modelo->tarjeta(1);
     QStringList filas;
     for (const auto& [e, v] : conRequisito.filas)
@@ -186,7 +186,7 @@ TEST_F(Detalle, ElHistorialSeTomaAlAbrirYMuestraCadaMovimiento) {
     EXPECT_EQ(trans.titulo, "Transfer");
     EXPECT_EQ(trans.filas[0].first, "Quantity out");
     EXPECT_EQ(trans.filas[6], std::pair(QString("Transferred to"), QString("Plant 2")));
-    EXPECT_TRUE(trans.foto.isEmpty());
+    EXPECT_FALSE(trans.foto.has_value());
     DialogoBase::cerrarTodos();
     girar();
 
@@ -376,7 +376,7 @@ TEST_F(Detalle, FotosAgregadasYQuitadasConSusDocumentos) {
         co_return copia;
     };
     auto* p = abrir(planta.admin);
-    const QByteArray primera = planta.material->fotos[0];
+    const QByteArray primera = planta.material->fotos[0].bytes();
     hijo<QToolButton>(p, "botonAgregarFoto")->click();
     ASSERT_TRUE(esperarQue([&] { return planta.material->fotos.size() == 2; }));
     EXPECT_EQ(planta.material->fotos[1], *siguiente);
