@@ -182,12 +182,16 @@ void dibujar(QPainter& p, Tipo t, const QColor& c) {
         p.drawLine(QPointF(12, 9), QPointF(12, 14));
         p.drawPoint(QPointF(12, 17));
         break;
-    case Tipo::Marca:
-        p.drawPolyline(QPolygonF({{5, 12.5}, {10, 17.5}, {19, 7}}));
-        break;
     case Tipo::Lupa:
         p.drawEllipse(QPointF(10, 10), 6, 6);
         p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
+        break;
+    case Tipo::Cerrar:
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
+    case Tipo::Marca:
+        p.drawPolyline(QPolygonF({{5, 12.5}, {10, 17.5}, {19, 7}}));
         break;
     }
 }

@@ -9,9 +9,8 @@ namespace iconos {
 
 enum class Tipo {
     Persona, Personas, Candado, Ayuda, Salir, Subir, Bajar, Mas, Caja, Hoja, Brazo, Formas, Portapapeles,
-    Fabrica, Historial, Globo, Entrar, Chevron, Atras, Empresa, Imagen, Basura,
-    // The material detail's
-    Camara, Termometro, Impresora, Lapiz, FlechaAbajo, FlechaArriba, Cruce, Aviso, Marca, Lupa
+    Fabrica, Historial, Globo, Entrar, Chevron, Atras, Empresa, Imagen, Basura, Lupa, Cerrar, Marca,
+    Camara, Termometro, Impresora, Lapiz, FlechaAbajo, FlechaArriba, Cruce, Aviso
 };
 
 QIcon icono(Tipo t, const QColor& color, int lado = 24);
