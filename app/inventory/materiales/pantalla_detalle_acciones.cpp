@@ -2,6 +2,8 @@
 #include "inventory/materiales/pantalla_detalle.h"
 
 #include "inventory/documentos/pantalla_etiqueta.h"
+#include "inventory/materiales/dialogo_material.h"
+#include "inventory/stock/stock.h"
 #include "inventory/inventario.h"
 #include "production/produccion.h"
 #include "ui/navegador.h"
@@ -21,10 +23,31 @@ QCoro::Task<> PantallaDetalle::_verMaquina(std::shared_ptr<Maquina> maquina) {
     if (self) reconstruir();
 }
 
-// The material and stock dialogs come with the main road; until then these open nothing.
-QCoro::Task<> PantallaDetalle::_editar() { co_return; }
-QCoro::Task<> PantallaDetalle::_entrada() { co_return; }
-QCoro::Task<> PantallaDetalle::_salida() { co_return; }
+// The dialogs look the material up again themselves before they write; the screen is built
+// again after them if it is still shown.
+QCoro::Task<> PantallaDetalle::_editar() {
+    QPointer<PantallaDetalle> self(this);
+    const auto m = _vigenteParaEscribir();
+    if (!m) co_return;
+    co_await dialogoMaterial(this, m, _usuario);
+    if (self) reconstruir();
+}
+
+QCoro::Task<> PantallaDetalle::_entrada() {
+    QPointer<PantallaDetalle> self(this);
+    const auto m = _vigenteParaEscribir();
+    if (!m) co_return;
+    co_await dialogoEntrada(this, m, _usuario);
+    if (self) reconstruir();
+}
+
+QCoro::Task<> PantallaDetalle::_salida() {
+    QPointer<PantallaDetalle> self(this);
+    const auto m = _vigenteParaEscribir();
+    if (!m) co_return;
+    co_await dialogoSalida(this, m, _usuario);
+    if (self) reconstruir();
+}
 
 QWidget* nuevaPantallaDetalle(std::shared_ptr<MaterialAlmacen> material, std::shared_ptr<Usuario> usuario) {
     return new PantallaDetalle(std::move(material), std::move(usuario));

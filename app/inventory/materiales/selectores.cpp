@@ -2,7 +2,7 @@
 
 #include "ui/iconos.h"
 #include "core/textos.h"
-#include "inventory/materiales/filas_dos_lineas.h"
+#include "inventory/stock/filas.h"
 #include "inventory/reglas/selectores.h"
 #include "ui/dialogo.h"
 #include "ui/tema.h"
@@ -17,13 +17,21 @@
 
 namespace {
 
+FilaLista fila(QString titulo, QString subtitulo, bool marca) {
+    FilaLista f;
+    f.titulo = std::move(titulo);
+    f.linea1 = std::move(subtitulo);
+    f.marca = marca;
+    return f;
+}
+
 struct Textos {
     QString nombre, titulo, etiqueta, vacio;
 };
 
 // The dialog both pickers share. filas gives the rows for a search text and remembers the
 // entries behind them; elegir takes the chosen row's entry.
-QCoro::Task<bool> dialogoSelector(QWidget* contexto, Textos t, std::function<QList<Fila>(const QString&)> filas,
+QCoro::Task<bool> dialogoSelector(QWidget* contexto, Textos t, std::function<QList<FilaLista>(const QString&)> filas,
                                   std::function<void(int)> elegir) {
     QPointer<ui::Dialogo<int>> d = new ui::Dialogo<int>(contexto);
     d->setObjectName(QStringLiteral("dialogoElegir") + t.nombre);
@@ -40,15 +48,9 @@ QCoro::Task<bool> dialogoSelector(QWidget* contexto, Textos t, std::function<QLi
 
     auto* area = new QStackedWidget(d);
     area->setFixedHeight(430);
-    auto* lista = new QListView(area);
-    lista->setObjectName(QStringLiteral("lista") + t.nombre);
-    lista->setAccessibleName(t.titulo);
+    auto* modelo = new ModeloFilas(area);
+    auto* lista = vistaFilas(area, QStringLiteral("lista") + t.nombre, t.titulo, modelo);
     lista->setUniformItemSizes(true);
-    lista->setMouseTracking(true);
-    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* modelo = new ModeloFilas(lista);
-    lista->setModel(modelo);
-    lista->setItemDelegate(new DelegadoFilas(modelo, lista));
     auto* vacio = new QLabel(t.vacio, area);
     vacio->setObjectName(QStringLiteral("sinResultados"));
     vacio->setAlignment(Qt::AlignCenter);
@@ -92,12 +94,12 @@ QCoro::Task<std::shared_ptr<MaterialAlmacen>> elegirMaterialCatalogo(QWidget* co
     Textos t{QStringLiteral("Material"), ::tr("Pick a material", "Elige un material"),
              ::tr("Search by code, name, grade or lot", "Buscar por código, nombre, grado o lote"),
              ::tr("No material matches that search", "Ningún material coincide con esa búsqueda")};
-    std::function<QList<Fila>(const QString&)> filas = [=](const QString& texto) {
+    std::function<QList<FilaLista>(const QString&)> filas = [=](const QString& texto) {
         *mostradas = filtrarCatalogo(materiales, texto);
-        QList<Fila> r;
+        QList<FilaLista> r;
         r.reserve(mostradas->size());
         for (const auto& m : *mostradas)
-            r.push_back({tituloFilaMaterial(*m), subtituloFilaMaterial(*m), hayActual && m->codigo == codigoActual});
+            r.push_back(fila(tituloFilaMaterial(*m), subtituloFilaMaterial(*m), hayActual && m->codigo == codigoActual));
         return r;
     };
     std::function<void(int)> elegir = [=](int i) { *elegido = mostradas->value(i); };
@@ -111,11 +113,11 @@ QCoro::Task<std::shared_ptr<OrdenProduccion>> elegirOrdenExistente(QWidget* cont
     Textos t{QStringLiteral("Orden"), ::tr("Pick an existing order", "Elige una orden existente"),
              ::tr("Search by order #, client or part #", "Buscar por # de orden, cliente o # de parte"),
              ::tr("No order matches that search", "Ninguna orden coincide con esa búsqueda")};
-    std::function<QList<Fila>(const QString&)> filas = [=](const QString& texto) {
+    std::function<QList<FilaLista>(const QString&)> filas = [=](const QString& texto) {
         *mostradas = filtrarOrdenes(listaOrdenes, texto);
-        QList<Fila> r;
+        QList<FilaLista> r;
         r.reserve(mostradas->size());
-        for (const auto& o : *mostradas) r.push_back({tituloFilaOrden(*o), subtituloFilaOrden(*o), false});
+        for (const auto& o : *mostradas) r.push_back(fila(tituloFilaOrden(*o), subtituloFilaOrden(*o), false));
         return r;
     };
     std::function<void(int)> elegir = [=](int i) { *elegida = mostradas->value(i); };

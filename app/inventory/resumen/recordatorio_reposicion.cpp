@@ -1,7 +1,7 @@
 #include "inventory/resumen/recordatorio_reposicion.h"
 
 #include "core/textos.h"
-#include "inventory/materiales/filas_dos_lineas.h"
+#include "inventory/stock/filas.h"
 #include "ui/dialogo.h"
 #include "ui/tema.h"
 
@@ -22,19 +22,18 @@ QCoro::Task<std::shared_ptr<MaterialAlmacen>> recordatorioReposicion(QWidget* co
                              d);
     texto->setWordWrap(true);
     d->cuerpo()->addWidget(texto);
-    auto* lista = new QListView(d);
-    lista->setObjectName(QStringLiteral("listaReposicion"));
-    lista->setAccessibleName(d->windowTitle());
-    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lista->setMouseTracking(true);
-    lista->setUniformItemSizes(true);
-    auto* modelo = new ModeloFilas(lista);
-    QList<Fila> filas;
-    for (const auto& p : pendientes)
-        filas.push_back({tituloPendiente(p), subtituloPendiente(p), false, iconos::Tipo::Aviso, tema::color(tema::coral)});
+    auto* modelo = new ModeloFilas(d);
+    QList<FilaLista> filas;
+    for (const auto& p : pendientes) {
+        FilaLista f;
+        f.titulo = tituloPendiente(p);
+        f.linea1 = subtituloPendiente(p);
+        f.icono = iconos::Tipo::Aviso;
+        filas.push_back(f);
+    }
     modelo->poner(filas);
-    lista->setModel(modelo);
-    lista->setItemDelegate(new DelegadoFilas(modelo, lista));
+    auto* lista = vistaFilas(d, QStringLiteral("listaReposicion"), d->windowTitle(), modelo);
+    lista->setUniformItemSizes(true);
     const int alto = lista->sizeHintForRow(0) * int(std::min<qsizetype>(pendientes.size(), 6)) + 4;
     lista->setMinimumHeight(std::max(alto, 60));
     d->cuerpo()->addWidget(lista, 1);

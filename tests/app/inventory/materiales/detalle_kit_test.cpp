@@ -6,6 +6,7 @@
 #include "inventory/materiales/seccion_fotos.h"
 #include "inventory/inventario.h"
 #include "inventory/resumen/recordatorio_reposicion.h"
+#include "inventory/stock/filas.h"
 #include "production/produccion.h"
 
 #include <QLabel>
@@ -126,8 +127,9 @@ TEST_F(Kit, ElSelectorDeMaterialesDevuelveElRegistroDeLaLista) {
     ASSERT_TRUE(lista && buscar);
     EXPECT_EQ(d->focusWidget(), buscar);
     EXPECT_EQ(lista->model()->rowCount(), 2);
-    EXPECT_FALSE(lista->model()->index(0, 0).data(Qt::UserRole + 2).toBool());
-    EXPECT_TRUE(lista->model()->index(1, 0).data(Qt::UserRole + 2).toBool());  // the current one is marked
+    const auto& filas = static_cast<const ModeloFilas*>(lista->model())->filas();
+    EXPECT_FALSE(filas[0].marca);
+    EXPECT_TRUE(filas[1].marca);  // the current one is marked
     buscar->setText("abs 7");
     ASSERT_EQ(lista->model()->rowCount(), 1);
     EXPECT_EQ(lista->model()->index(0, 0).data().toString(), "M001 - ABS 750");

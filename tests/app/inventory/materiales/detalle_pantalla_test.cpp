@@ -405,6 +405,37 @@ TEST_F(Detalle, FotosAgregadasYQuitadasConSusDocumentos) {
     EXPECT_EQ(p->findChildren<QToolButton*>("miniaturaFoto").size(), 1);
 }
 
+TEST_F(Detalle, EditarYEntradaDesdeElDetalle) {
+    poner("fotos/mat_PP-H5_0", {{"tipo", "mat"}, {"codigo", "PP-H5"}, {"indice", 0},
+                                {"datos", QString::fromLatin1(planta.material->fotos[0].base64())}});
+    auto* p = abrir(planta.admin);
+    // A new code takes the photos along and frees the old code's slots.
+    hijo<QToolButton>(p, "accionEditarMaterial")->click();
+    auto* d = dialogo("dialogoMaterial");
+    ASSERT_NE(d, nullptr);
+    hijo<QLineEdit>(d, "campoCodigo")->setText("PP-H6");
+    hijo<QPushButton>(d, "botonGuardar")->click();
+    ASSERT_TRUE(esperarQue([&] { return leerDoc("fotos/mat_PP-H6_0").has_value(); }));
+    EXPECT_EQ(leerDoc("fotos/mat_PP-H6_0")->value("codigo").toString(), "PP-H6");
+    EXPECT_FALSE(leerDoc("fotos/mat_PP-H5_0").has_value());
+    EXPECT_FALSE(leerDoc("materiales/PP-H5").has_value());
+    EXPECT_TRUE(leerDoc("materiales/PP-H6").has_value());
+    EXPECT_EQ(p->material()->codigo, "PP-H6");
+    QStringList valores;
+    for (auto* v : p->findChildren<QLabel*>("valorFila")) valores << v->text();
+    EXPECT_TRUE(valores.contains("PP-H6"));
+    // The old code's movements no longer count for it.
+    for (auto* b : p->findChildren<QToolButton*>("botonHistorial")) EXPECT_TRUE(b->accessibleName().endsWith(": 0"));
+
+    // Stock in: the screen shows the new stock once the dialog has closed.
+    hijo<QPushButton>(p, "botonEntrada")->click();
+    auto* e = dialogo("dialogoEntrada");
+    ASSERT_NE(e, nullptr);
+    hijo<QLineEdit>(e, "campoCantidad")->setText("49.5");
+    QTest::keyClick(hijo<QLineEdit>(e, "campoCantidad"), Qt::Key_Return);
+    ASSERT_TRUE(esperarQue([&] { return hijo<QLabel>(p, "stockDetalle")->text() == "1300 lb in stock"; }));
+}
+
 TEST_F(Detalle, LaEtiquetaSeImprimeEnUnArchivoPorElDialogo) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath("etiqueta.pdf");

@@ -213,7 +213,8 @@ TEST_F(MaterialesReglas, EditarCambiaSoloLoTecleadoSobreElRegistroActualYBorraEl
 
     const PlanMaterial p = planMaterial(c, inicial, vigente, "Maria", QDate(2026, 1, 1), materiales);
     EXPECT_EQ(prueba::lineas(p.plan),
-              QStringList({"material AB0001 = 70 lb", "guardar material AB0001", "borrar material AB0001"}));
+              QStringList({"material AB0001 = 70 lb", "guardar material AB0001", "borrar material AB0001",
+                           "mover fotos de AB0001"}));
     aplicarPlan(p.plan);
     EXPECT_EQ(vigente->codigo, "AB0002");
     EXPECT_EQ(vigente->cantidad, 70);       // stock text left as opened
@@ -233,7 +234,8 @@ TEST_F(MaterialesReglas, EditarCambiaSoloLoTecleadoSobreElRegistroActualYBorraEl
               QStringList({"material PP/01 = 5 lb", "guardar material PP/01"}));
     d.codigo = "pp-01";
     const PlanMaterial q = planMaterial(d, di, pp, "M", QDate(2026, 1, 1), materiales);
-    EXPECT_EQ(prueba::lineas(q.plan), QStringList({"material PP/01 = 5 lb", "guardar material PP/01"}));
+    EXPECT_EQ(prueba::lineas(q.plan),
+              QStringList({"material PP/01 = 5 lb", "guardar material PP/01", "mover fotos de PP/01"}));
     aplicarPlan(q.plan);
     EXPECT_EQ(pp->codigo, "PP-01");
     EXPECT_FALSE(q.temperaturaPendiente);
