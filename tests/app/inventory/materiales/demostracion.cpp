@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
+#include <QTest>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -23,7 +25,7 @@
 #include "core/textos.h"
 #include "docstore/docstore.h"
 #include "empresa.h"
-#include "inventory/inventario.h"
+#include "inventory/materiales/pestana_materiales.h"
 #include "muestra.h"
 #include "printing/printing.h"
 #include "ui/dialogo.h"
@@ -143,13 +145,15 @@ int main(int argc, char** argv) {
     esperar(800);
     foto(QStringLiteral("principal"));
 
-    std::shared_ptr<MaterialAlmacen> material;
-    for (const auto& m : materiales)
-        if (m->codigo == QLatin1String("PP-H5")) material = m;
-    std::shared_ptr<Usuario> maria;
-    for (const auto& u : listaUsuarios)
-        if (u->nombre == QLatin1String("Maria")) maria = u;
-    abrirFichaMaterial(app.navegador(), material, maria);
+    // A tap on the material's card on the materials tab.
+    auto* pestana = app.navegador()->pantallaActual()->findChild<PestanaMateriales*>(QStringLiteral("pestanaMateriales"));
+    QListView* vista = pestana->vista();
+    for (int i = 0; i < pestana->modelo()->rowCount(); ++i) {
+        if (pestana->modelo()->lista()[i]->codigo != QLatin1String("PP-H5")) continue;
+        const QModelIndex fila = pestana->modelo()->index(i);
+        const auto z = TarjetaMaterial::zonas(vista->visualRect(fila), pestana->tarjeta()->puedeEditar, vista->font());
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, z.caja.adjusted(100, 10, -260, -10).center());
+    }
     esperar(900);
     foto(QStringLiteral("detalle"));
     auto* scroll = buscar<QScrollArea>("desplazamientoDetalle");
