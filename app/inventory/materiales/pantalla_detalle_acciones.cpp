@@ -23,31 +23,24 @@ QCoro::Task<> PantallaDetalle::_verMaquina(std::shared_ptr<Maquina> maquina) {
     if (self) reconstruir();
 }
 
+namespace {
+using DialogoDeMaterial = QCoro::Task<> (*)(QWidget*, std::shared_ptr<MaterialAlmacen>, std::shared_ptr<Usuario>);
+
 // The dialogs look the material up again themselves before they write; the screen is built
 // again after them if it is still shown.
-QCoro::Task<> PantallaDetalle::_editar() {
-    QPointer<PantallaDetalle> self(this);
-    const auto m = _vigenteParaEscribir();
+QCoro::Task<> abrirYReconstruir(PantallaDetalle* pantalla, DialogoDeMaterial dialogo) {
+    QPointer<PantallaDetalle> self(pantalla);
+    const auto m = pantalla->_vigenteParaEscribir();
     if (!m) co_return;
-    co_await dialogoMaterial(this, m, _usuario);
-    if (self) reconstruir();
+    const auto usuario = pantalla->usuario();
+    co_await dialogo(pantalla, m, usuario);
+    if (self) self->reconstruir();
 }
+}  // namespace
 
-QCoro::Task<> PantallaDetalle::_entrada() {
-    QPointer<PantallaDetalle> self(this);
-    const auto m = _vigenteParaEscribir();
-    if (!m) co_return;
-    co_await dialogoEntrada(this, m, _usuario);
-    if (self) reconstruir();
-}
-
-QCoro::Task<> PantallaDetalle::_salida() {
-    QPointer<PantallaDetalle> self(this);
-    const auto m = _vigenteParaEscribir();
-    if (!m) co_return;
-    co_await dialogoSalida(this, m, _usuario);
-    if (self) reconstruir();
-}
+QCoro::Task<> PantallaDetalle::_editar() { return abrirYReconstruir(this, dialogoMaterial); }
+QCoro::Task<> PantallaDetalle::_entrada() { return abrirYReconstruir(this, dialogoEntrada); }
+QCoro::Task<> PantallaDetalle::_salida() { return abrirYReconstruir(this, dialogoSalida); }
 
 QWidget* nuevaPantallaDetalle(std::shared_ptr<MaterialAlmacen> material, std::shared_ptr<Usuario> usuario) {
     return new PantallaDetalle(std::move(material), std::move(usuario));

@@ -9,14 +9,18 @@ namespace {
 
 class Reposicion : public prueba::Almacen {
 protected:
-    // M-1 runs order A with P1 and still needs 100 lb; 1 lb in stock and 3 lb at the machine.
-    void plantaCorta() {
+    // M-1 runs order A with P1 and still needs 100 lb; 1 lb of it in stock.
+    void maquinaCorta() {
         poner("materiales/P1", prueba::materialDoc("P1", "PP", "H5", 1));
         auto m = prueba::maquinaDoc("M-1", true, "A");
         m.insert("usoMaterialCodigo", "P1");
         m.insert("usoMaterial", "PP H5");
         m.insert("usoRequerido", 100.0);
         poner("maquinas/M-1", m);
+    }
+    // And 3 lb delivered to the machine.
+    void plantaCorta() {
+        maquinaCorta();
         Movimiento mv;
         mv.fechaHora = FechaHora(QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
         mv.codigo = "P1";
@@ -62,12 +66,7 @@ TEST_F(Reposicion, NadieQueNoEditeMateriales) {
 }
 
 TEST_F(Reposicion, SinMovimientosEsperaHastaQueLlegue) {
-    poner("materiales/P1", prueba::materialDoc("P1", "PP", "H5", 1));
-    auto m = prueba::maquinaDoc("M-1", true, "A");
-    m.insert("usoMaterialCodigo", "P1");
-    m.insert("usoMaterial", "PP H5");
-    m.insert("usoRequerido", 100.0);
-    poner("maquinas/M-1", m);
+    maquinaCorta();
     entrarComo("Admin");
     kit::avanzar(500);
     EXPECT_EQ(dialogo("dialogoReposicion"), nullptr);
