@@ -5,9 +5,9 @@ bool mismaMaquina(const Movimiento& mv, const Maquina& m) { return mv.maquinaId 
 }  // namespace
 
 FigurasMaquinas::FigurasMaquinas(const ListaMovimientos& movs, const ListaProduccion& prod, const QString& soloCodigo)
-    : prod_(prod) {
+    : movs_(movs), prod_(prod) {
     const bool filtrar = !soloCodigo.isNull();
-    for (const auto& mv : movs) {
+    for (const auto& mv : movs_) {
         if (mv->tipo != TipoMovimiento::salida) continue;
         if (filtrar && mv->codigo != soloCodigo) continue;
         salidas_[Clave(mv->codigo, mv->orden)].push_back(mv.get());

@@ -11,7 +11,7 @@
 #include <utility>
 
 // The lists indexed once, so that figures for many machines do not scan them per machine.
-// Holds pointers into the lists: use it while they stay as they were when it was built.
+// It keeps (shared, not copied) the lists it was given, so their records outlive it.
 class FigurasMaquinas {
 public:
     // soloCodigo: index only the stock outs of that material (the detail of one material).
@@ -40,8 +40,9 @@ private:
     using Clave = std::pair<QString, QString>;
     const QList<const Movimiento*>& salidas(const QString& codigo, const QString& orden) const;
 
+    const ListaMovimientos movs_;
+    const ListaProduccion prod_;
     QHash<Clave, QList<const Movimiento*>> salidas_;   // (codigo, orden) -> OUT movements, list order
-    const ListaProduccion& prod_;
     mutable QHash<Clave, QList<const RegistroProduccion*>> registros_;  // (maquina, orden), built at first use
     mutable bool registrosListos_ = false;
 };

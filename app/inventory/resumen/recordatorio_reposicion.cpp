@@ -2,14 +2,37 @@
 
 #include "core/textos.h"
 #include "inventory/stock/filas.h"
+#include "ui/iconos.h"
 #include "ui/dialogo.h"
 #include "ui/tema.h"
 
+#include <QBuffer>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+// The coral warning sign in front of each row, as the row's picture.
+const Foto& iconoAviso() {
+    static const Foto foto = [] {
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        QPixmap lienzo(80, 80);
+        lienzo.fill(Qt::transparent);
+        QPainter p(&lienzo);
+        iconos::icono(iconos::Tipo::Aviso, tema::color(tema::coral), 48).paint(&p, QRect(16, 16, 48, 48));
+        p.end();
+        lienzo.save(&b, "PNG");
+        return Foto(png);
+    }();
+    return foto;
+}
+}  // namespace
 
 QCoro::Task<std::shared_ptr<MaterialAlmacen>> recordatorioReposicion(QWidget* contexto,
                                                                      QList<PendienteReposicion> pendientes) {
@@ -26,16 +49,20 @@ QCoro::Task<std::shared_ptr<MaterialAlmacen>> recordatorioReposicion(QWidget* co
     QList<FilaLista> filas;
     for (const auto& p : pendientes) {
         FilaLista f;
+        f.clave = QStringLiteral("aviso");
+        f.foto = iconoAviso();
+        f.conImagen = true;
         f.titulo = tituloPendiente(p);
         f.linea1 = subtituloPendiente(p);
-        f.icono = iconos::Tipo::Aviso;
         filas.push_back(f);
     }
     modelo->poner(filas);
     auto* lista = vistaFilas(d, QStringLiteral("listaReposicion"), d->windowTitle(), modelo);
     lista->setUniformItemSizes(true);
-    const int alto = lista->sizeHintForRow(0) * int(std::min<qsizetype>(pendientes.size(), 6)) + 4;
+    // As tall as its rows, up to six; more scroll.
+    const int alto = lista->sizeHintForRow(0) * int(std::min<qsizetype>(pendientes.size(), 6)) + 8;
     lista->setMinimumHeight(std::max(alto, 60));
+    if (pendientes.size() <= 6) lista->setMaximumHeight(std::max(alto, 60));
     d->cuerpo()->addWidget(lista, 1);
 
     auto tomar = [d](const QModelIndex& i) {

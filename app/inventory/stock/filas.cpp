@@ -58,9 +58,6 @@ void DelegadoFilas::paint(QPainter* p, const QStyleOptionViewItem& o, const QMod
         }
         p->restore();
         x = img.right() + 1 + kMargen;
-    } else if (f.icono) {
-        iconos::icono(*f.icono, tema::color(f.colorIcono)).paint(p, QRect(x, r.y() + (r.height() - 24) / 2, 24, 24));
-        x += 24 + kMargen;
     }
     const int derecha = r.right() - kMargen - (f.marca ? 26 : 0);
     const QFont fTitulo = ui::fuentePx(o.font, 13, QFont::DemiBold), fLinea = ui::fuentePx(o.font, 12, QFont::Normal);

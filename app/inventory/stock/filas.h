@@ -1,16 +1,12 @@
 #pragma once
-// The short lists of the stock-out dialog, the pickers (moulds, materials, orders) and the
-// replenishment reminder: a model of rows of up to three lines, painted by one delegate, so a
-// floor of thousands of moulds filters at every keystroke without a widget per row.
+// The short lists of the stock-out dialog and the mould picker (machines, moulds): a model of
+// rows of up to three lines, painted by one delegate, so a floor of thousands of moulds filters
+// at every keystroke without a widget per row.
 #include <QAbstractListModel>
 #include <QListView>
 #include <QStyledItemDelegate>
 
 #include "inventory/materiales/miniaturas.h"
-#include "ui/iconos.h"
-#include "ui/tema.h"
-
-#include <optional>
 
 struct FilaLista {
     QString clave;          // the photo's key
@@ -19,8 +15,6 @@ struct FilaLista {
     QString titulo, linea1, linea2;
     bool alerta = false;    // linea2 in accent red
     bool marca = false;     // the check mark at the end
-    std::optional<iconos::Tipo> icono;  // an icon in front instead of an image, in colorIcono
-    QRgb colorIcono = tema::coral;
 };
 
 class ModeloFilas : public QAbstractListModel {

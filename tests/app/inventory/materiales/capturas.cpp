@@ -16,6 +16,7 @@
 #include "core/textos.h"
 #include "inventory/documentos/etiqueta_pdf.h"
 #include "inventory/materiales/pantalla_detalle.h"
+#include "inventory/resumen/recordatorio_reposicion.h"
 #include "muestra.h"
 #include "ui/dialogo.h"
 #include "ui/navegador.h"
@@ -81,6 +82,12 @@ int main(int argc, char** argv) {
         esperar(200);
         app.navegador()->pop();
         esperar(500);
+        // The replenishment reminder over the main screen's place.
+        recordatorioReposicion(&app, {{planta.material, planta.maquina, 70.5, 380}});
+        esperar(500);
+        foto(app, dir + "/recordatorio" + sufijo + ".png");
+        DialogoBase::cerrarTodos();
+        esperar(200);
         auto* visor = new PantallaDetalle(planta.material, planta.visor);
         app.navegador()->abrir(visor);
         esperar(700);

@@ -161,7 +161,9 @@ TEST_F(Reglas, NecesidadDelRecordatorio) {
         const FigurasMaquinas f(c.movs, c.registros);
         const auto n = necesidadPendiente(*m, *p1, f);
         ASSERT_EQ(n.has_value(), c.esperado.has_value()) << c.nombre;
-        if (n) EXPECT_NEAR(*n, *c.esperado, 1e-9) << c.nombre;
+        if (n) {
+            EXPECT_NEAR(*n, *c.esperado, 1e-9) << c.nombre;
+        }
     }
 }
 
