@@ -13,6 +13,7 @@
 
 #include "core/pantallas/encabezado_empresa.h"
 #include "ui/iconos.h"
+#include "clock/clock.h"
 #include "core/modelo.h"
 #include "core/nube.h"
 #include "core/pantallas/pantalla_ayuda.h"
@@ -24,6 +25,8 @@
 #include "production/produccion.h"
 #include "core/sesion.h"
 #include "core/textos.h"
+#include "inventory/resumen/pestana_maquinas.h"
+#include "inventory/resumen/pestana_resumen.h"
 #include "ui/avisos.h"
 #include "ui/barra_app.h"
 #include "ui/botones.h"
@@ -230,12 +233,16 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
 
 bool PantallaInventario::event(QEvent* e) {
     const bool r = ui::Pantalla::event(e);
-    // The sample data is offered once the first frame is on the screen.
-    if (e->type() == QEvent::Paint && !_primerCuadro) {
+    // The sample data is offered once the first frame is on the screen; should the pages cover
+    // the whole screen so that it never paints itself, a moment after it is shown.
+    auto ofrecer = [this] {
+        if (_primerCuadro) return;
         _primerCuadro = true;
         QPointer<PantallaInventario> self(this);
         QMetaObject::invokeMethod(this, [self] { if (self) self->_ofrecerMuestra85(); }, Qt::QueuedConnection);
-    }
+    };
+    if (e->type() == QEvent::Paint) ofrecer();
+    if (e->type() == QEvent::Show && !_primerCuadro) qclock::clock().schedule(250, this, ofrecer);
     return r;
 }
 
@@ -243,12 +250,14 @@ PantallaInventario::~PantallaInventario() { Nube::dejarDeEscuchar(this); }
 
 QWidget* PantallaInventario::_crearPestana(PestanaInv p) {
     switch (p) {
+    case PestanaInv::Resumen: return new PestanaResumen;
+    case PestanaInv::PorMaquina: return new PestanaMaquinas;
     case PestanaInv::Moldes: return nuevaPestanaMoldes(_usuario);
     case PestanaInv::Ordenes: return nuevaPestanaOrdenes(_usuario);
     case PestanaInv::Maquinas: return nuevaPestanaMaquinasRegistro(_usuario);
     default: break;
     }
-    // The summary and by-machine tabs arrive with their screens; until then each is an empty page.
+    // The tabs still to come are empty pages.
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("pestana") + claveDePestana(p));
     return w;
@@ -256,14 +265,23 @@ QWidget* PantallaInventario::_crearPestana(PestanaInv p) {
 
 void PantallaInventario::reconstruir() {
     _franja->setText(_usuario->nombre + QStringLiteral(" - ") + _usuario->rol);
-    // Fresh tab pages from the current lists, the selection kept. The materials tab stays and
-    // only refreshes its list, so its search field keeps text, focus and cursor.
+    // The materials tab stays and only refreshes its list, so its search field keeps text, focus
+    // and cursor; the summary and by-machine pages stay and take the current lists, so what the
+    // user opened or scrolled stays; the others are made afresh. The selection is kept.
     const int actual = _barra->currentIndex();
     for (int i = 0; i < int(_pestanas.size()); ++i) {
         QWidget* viejo = _paginas->widget(i);
         if (_pestanas[i] == PestanaInv::Materiales) {
             if (!viejo) _paginas->insertWidget(i, _pestanaMateriales());
             _refrescarMateriales();
+            continue;
+        }
+        if (auto* r = qobject_cast<PestanaResumen*>(viejo)) {
+            r->actualizar();
+            continue;
+        }
+        if (auto* m = qobject_cast<PestanaMaquinas*>(viejo)) {
+            m->actualizar();
             continue;
         }
         if (viejo) {
@@ -273,6 +291,12 @@ void PantallaInventario::reconstruir() {
         _paginas->insertWidget(i, _crearPestana(_pestanas[i]));
     }
     _paginas->setCurrentIndex(actual);
+}
+
+bool PantallaInventario::_sigueMostrada() const {
+    for (const QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (auto* n = qobject_cast<const Navegador*>(p)) return n->rutaDe(this) != nullptr;
+    return true;
 }
 
 void PantallaInventario::_cambiarIdioma() {

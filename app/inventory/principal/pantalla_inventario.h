@@ -66,10 +66,16 @@ public:
     QCoro::Task<> _mostrarRecordatorioReposicion(QList<PendienteReposicion> pendientes);
     // --- The sample data (muestra.cpp), offered once after the first frame.
     QCoro::Task<> _ofrecerMuestra85();
-    // --- The material import (importar.cpp), from the app bar.
+    // --- The material import (importar.cpp), from the app bar; its message in a small dialog
+    // that is not waited for.
     QCoro::Task<> _importarMateriales();
+    void _avisoImportacion(const QString& mensaje);
     // --- The CSV backup (respaldo.cpp), from the app bar.
     void _mostrarRespaldo();
+
+    // Still on the navigator's stack (under other screens too); a lone screen while it exists.
+    // A flow checks it after each wait before it touches the screen or the lists.
+    bool _sigueMostrada() const;
 
 protected:
     bool event(QEvent* e) override;
@@ -94,4 +100,5 @@ private:
     std::vector<std::pair<AccionInv, QWidget*>> _acciones;
     PestanaMateriales* _materiales = nullptr;
     bool _primerCuadro = false;
+    bool _importando = false;
 };

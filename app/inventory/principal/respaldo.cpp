@@ -1,5 +1,11 @@
-// The CSV backup of the main screen. Not built yet: it comes with the data work, which shows the
-// backup text here.
+// The backup: one CSV text of the lists as they are now, shown to select and copy.
+#include "inventory/documentos/dialogo_respaldo.h"
 #include "inventory/principal/pantalla_inventario.h"
+#include "inventory/reglas/respaldo.h"
 
-void PantallaInventario::_mostrarRespaldo() {}
+#include "core/listas.h"
+
+void PantallaInventario::_mostrarRespaldo() {
+    auto* d = new DialogoRespaldo(textoRespaldo(materiales, movimientos, listaMaquinas), this);
+    d->respuesta();  // shown; nobody waits for it
+}

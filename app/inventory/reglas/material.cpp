@@ -1,5 +1,7 @@
 #include "inventory/reglas/material.h"
 
+#include "inventory/reglas/codigos.h"
+
 #include "core/formato.h"
 #include "core/nube.h"
 #include "core/numeros.h"
@@ -9,24 +11,7 @@
 #include <limits>
 
 QString _siguienteCodigo(const QString& nombre, const ListaMateriales& lista) {
-    QString prefijo = nombre.trimmed().toUpper().left(2);
-    while (prefijo.size() < 2) prefijo += QLatin1Char('X');
-
-    std::int64_t n = 0;
-    QSet<QString> documentos;
-    documentos.reserve(lista.size());
-    for (const auto& m : lista) {
-        documentos.insert(Nube::_idSeguro(m->codigo));
-        if (m->codigo.size() < 6 || !m->codigo.toUpper().startsWith(prefijo)) continue;
-        const auto v = enteroDeFormulario(QStringView(m->codigo).mid(2));
-        // A number with no successor is no number to follow.
-        if (v && *v < std::numeric_limits<std::int64_t>::max() && *v > n) n = *v;
-    }
-    for (std::int64_t k = n + 1;; ++k) {
-        const QString c = prefijo + QStringLiteral("%1").arg(k, 4, 10, QLatin1Char('0'));
-        if (!documentos.contains(Nube::_idSeguro(c))) return c;
-        if (k == std::numeric_limits<std::int64_t>::max()) return c;
-    }
+    return IndiceCodigos(lista).siguiente(nombre);
 }
 
 QString _siguienteCodigo(const QString& nombre) { return _siguienteCodigo(nombre, materiales); }

@@ -7,9 +7,7 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "espera.h"
 
 namespace {
 
