@@ -79,6 +79,8 @@ double materialConsumido(const Maquina& m);
 double entregadoAMaquina(const Maquina& m, const ListaMovimientos& movs = movimientos);
 QString turnoSegunHora(const QDateTime& t);
 bool operadorEsDeOtroTurno72(const Maquina& m, const QDateTime& t);
+// An administrator's name and password, as a confirmation asks for them; never while the user list
+// is still the built-in one (listaUsuariosLeida).
 bool credencialAdminValida(const Usuario& u, const QString& nombre, const QString& contrasena);
 // Some user of the list (listaUsuarios when none is given) is an "Admin" or "Super Admin" whose name,
 // trimmed, equals the typed name trimmed, ignoring case, and whose password is the typed one exactly.
