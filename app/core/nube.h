@@ -22,6 +22,9 @@ namespace Nube {
 inline QString empresaActual;
 // The cloud has been reached: gated writes are sent only while it holds.
 inline bool enLinea = false;
+// Saves are sent now: connected, and no session waits for the user list (a screen that reports a
+// write as sent asks this first).
+bool escriturasAbiertas();
 // Description of the last failed load.
 inline QString errorCarga;
 

@@ -9,6 +9,7 @@
 #include "printing/printing.h"
 #include "ui/barra_app.h"
 #include "ui/tema.h"
+#include "ui/texto_acotado.h"
 
 #include <QPainter>
 #include <QLabel>
@@ -56,7 +57,8 @@ private:
 };
 
 QLabel* linea(const QString& texto, int px, bool negrita, QWidget* parent) {
-    auto* l = new QLabel(texto, parent);
+    // Wrapped, so what shows of a record's text of any length is bounded.
+    auto* l = new QLabel(ui::acotar(texto, 300), parent);
     l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignHCenter);
     l->setWordWrap(true);

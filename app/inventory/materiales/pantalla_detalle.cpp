@@ -14,6 +14,7 @@
 #include "ui/navegador.h"
 #include "ui/tarjeta.h"
 #include "ui/tema.h"
+#include "ui/texto_acotado.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -192,7 +193,9 @@ QWidget* PantallaDetalle::_cuerpo() {
     // Name, low-stock badge and stock.
     auto* filaNombre = new QHBoxLayout;
     filaNombre->setSpacing(10);
-    auto* nombre = new QLabel(m.nombreCompleto(), w);
+    // Wrapped, so what shows of a name of any length is bounded.
+    auto* nombre = new QLabel(ui::acotar(m.nombreCompleto(), 300), w);
+    nombre->setTextFormat(Qt::PlainText);
     nombre->setObjectName(QStringLiteral("nombreDetalle"));
     nombre->setWordWrap(true);
     filaNombre->addWidget(nombre, 1);
@@ -216,10 +219,9 @@ QWidget* PantallaDetalle::_cuerpo() {
         enMaquinas += r;
         const QRgb c = colorNivel(nivelRestante(r, maq->usoRequerido));
         const QString texto = QStringLiteral("At ") + maq->nombre + QStringLiteral(": ") + fmtLb(r) + QStringLiteral(" lb");
-        auto* l = new QLabel(QStringLiteral("\u25CF  ") + texto, w);
-        l->setTextFormat(Qt::PlainText);
+        auto* l = new ui::EtiquetaLinea(QStringLiteral("\u25CF  ") + texto, w);
         l->setObjectName(QStringLiteral("restanteMaquina"));
-        l->setAccessibleName(texto);
+        l->setAccessibleName(ui::acotar(texto, 500));
         l->setStyleSheet(QStringLiteral("color: %1;").arg(tema::css(c)));
         contenido->addWidget(l);
     }

@@ -6,6 +6,7 @@
 #include "production/produccion.h"
 #include "ui/dialogo.h"
 #include "ui/navegador.h"
+#include "ui/texto_acotado.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -17,7 +18,7 @@ QCoro::Task<bool> confirmarBorrado(QWidget* padre, const QString& nombreCompleto
     QPointer<ui::Dialogo<bool>> d = new ui::Dialogo<bool>(padre);
     d->setObjectName(QStringLiteral("dialogoEliminarMaterial"));
     d->setTitulo(::tr("Delete material", "Eliminar material"));
-    auto* l = new QLabel(QStringLiteral("Are you sure you want to delete \"") + nombreCompleto +
+    auto* l = new QLabel(QStringLiteral("Are you sure you want to delete \"") + ui::acotar(nombreCompleto, 300) +
                              QStringLiteral("\"?\n\nThis will permanently delete the material and its movement "
                                             "history. This cannot be undone."),
                          d);

@@ -9,6 +9,7 @@
 #include "ui/dialogo.h"
 #include "ui/fila.h"
 #include "ui/tema.h"
+#include "ui/texto_acotado.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -103,7 +104,8 @@ void PantallaDetalle::_mostrarHistorial(const QString& tipo) {
     d->setTitulo(tituloHistorial(tipo));
     d->setMinimumWidth(560);
     d->resize(620, std::max(420, int(window()->height() * 0.85)));
-    auto* nombre = new QLabel(m.nombreCompleto(), d);
+    auto* nombre = new QLabel(ui::acotar(m.nombreCompleto(), 300), d);
+    nombre->setTextFormat(Qt::PlainText);
     nombre->setObjectName(QStringLiteral("nombreHistorial"));
     nombre->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
     nombre->setWordWrap(true);

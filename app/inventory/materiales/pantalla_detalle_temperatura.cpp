@@ -9,6 +9,7 @@
 #include "ui/avisos.h"
 #include "ui/dialogo.h"
 #include "ui/tema.h"
+#include "ui/texto_acotado.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,8 @@
 
 namespace {
 QLabel* texto(const QString& t, QWidget* parent, bool chico = false, bool negrita = false) {
-    auto* l = new QLabel(t, parent);
+    // Wrapped, so what shows of a record's text of any length is bounded.
+    auto* l = new QLabel(ui::acotar(t, 2000), parent);
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
     if (chico) l->setStyleSheet(tema::hoja(QStringLiteral("color: @onSurfaceVariant; font-size: 12px;")));
@@ -71,7 +73,7 @@ QCoro::Task<> PantallaDetalle::_dialogoInvestigar() {
         co_await _ingresarTemperaturaManual();
         co_return;
     }
-    if (!Nube::enLinea) {
+    if (!Nube::escriturasAbiertas()) {
         Avisos::mostrar(::tr("Not connected: the request was not sent.", "Sin conexión: la solicitud no se envió."),
                         Avisos::Tono::Error);
         co_return;

@@ -9,6 +9,7 @@
 #include "production/produccion.h"
 #include "ui/fila.h"
 #include "ui/tarjeta.h"
+#include "ui/texto_acotado.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -47,7 +48,7 @@ QWidget* tarjetaEnUso(PantallaDetalle* pantalla, const std::shared_ptr<Maquina>&
     }
     auto* ver = new QPushButton(::tr("View machine", "Ver máquina"), t);
     ver->setObjectName(QStringLiteral("botonVerMaquina"));
-    ver->setAccessibleName(ver->text() + QLatin1Char(' ') + maq->nombre);
+    ver->setAccessibleName(ver->text() + QLatin1Char(' ') + ui::acotar(maq->nombre, 200));
     ver->setProperty("variante", "tonal");
     ver->setCursor(Qt::PointingHandCursor);
     QPointer<PantallaDetalle> self(pantalla);

@@ -2,6 +2,7 @@
 
 #include "inventory/materiales/fotos_pintadas.h"
 #include "ui/tema.h"
+#include "ui/texto_acotado.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -20,6 +21,9 @@ QFont negrita(const QFont& f) {
     return b;
 }
 
+// A value is wrapped: what is laid out of one of any length is bounded.
+QString acotado(const QString& v) { return ui::acotar(v, 2000); }
+
 // Most values fit on one line: measuring their advance is much cheaper than laying them out.
 int altoValor(const QString& v, int ancho, const QFontMetrics& fm) {
     if (!v.contains(QLatin1Char('\n')) && fm.horizontalAdvance(v) <= ancho) return fm.height();
@@ -29,9 +33,9 @@ int altoValor(const QString& v, int ancho, const QFontMetrics& fm) {
 
 QString TarjetaPintada::texto() const {
     QStringList partes;
-    if (conCabeza) partes << titulo << derecha;
+    if (conCabeza) partes << ui::acotar(titulo, 500) << ui::acotar(derecha, 500);
     for (const auto& [e, v] : filas)
-        if (!v.isEmpty()) partes << e + QStringLiteral(": ") + v;
+        if (!v.isEmpty()) partes << e + QStringLiteral(": ") + ui::acotar(v, 500);
     return partes.join(QStringLiteral(", "));
 }
 
@@ -44,7 +48,7 @@ int tarjetas::alto(const TarjetaPintada& t, int ancho, const QFont& fuente) {
     const QFontMetrics fb(negrita(fuente));
     for (const auto& [e, v] : t.filas) {
         if (v.isEmpty()) continue;
-        h += 2 * kFila + std::max(altoValor(v, anchoValor, fm), altoValor(e, kEtiqueta - 6, fb));
+        h += 2 * kFila + std::max(altoValor(acotado(v), anchoValor, fm), altoValor(e, kEtiqueta - 6, fb));
     }
     return h + kMargen - kFila;
 }
@@ -68,11 +72,13 @@ void tarjetas::pintar(QPainter& p, const QRect& r, const TarjetaPintada& t, cons
         p.setFont(fb);
         p.setPen(Qt::white);
         const QFontMetrics fmb(fb);
-        const int anchoDerecha = fmb.horizontalAdvance(t.derecha);
+        // The text at the right takes at most a third of the card.
+        const QString derecha = ui::elidir(t.derecha, fmb, ancho / 3);
+        const int anchoDerecha = fmb.horizontalAdvance(derecha);
         p.drawText(QRect(x + kCabeza + 10, y, ancho - kCabeza - 20 - anchoDerecha, kCabeza), Qt::AlignLeft | Qt::AlignVCenter,
-                   fmb.elidedText(t.titulo, Qt::ElideRight, ancho - kCabeza - 20 - anchoDerecha));
+                   ui::elidir(t.titulo, fmb, ancho - kCabeza - 20 - anchoDerecha));
         p.setPen(t.colorDerecha);
-        p.drawText(QRect(x, y, ancho, kCabeza), Qt::AlignRight | Qt::AlignVCenter, t.derecha);
+        p.drawText(QRect(x, y, ancho, kCabeza), Qt::AlignRight | Qt::AlignVCenter, derecha);
         y += kCabeza + 6;
     }
     if (t.foto) {
@@ -83,7 +89,8 @@ void tarjetas::pintar(QPainter& p, const QRect& r, const TarjetaPintada& t, cons
     const int anchoValor = ancho - kEtiqueta;
     for (const auto& [e, v] : t.filas) {
         if (v.isEmpty()) continue;
-        const int hv = altoValor(v, anchoValor, fm);
+        const QString valor = acotado(v);
+        const int hv = altoValor(valor, anchoValor, fm);
         const int he = altoValor(e, kEtiqueta - 6, QFontMetrics(fb));
         const int h = std::max(hv, he);
         p.setFont(fb);
@@ -91,7 +98,7 @@ void tarjetas::pintar(QPainter& p, const QRect& r, const TarjetaPintada& t, cons
         p.drawText(QRect(x, y + kFila, kEtiqueta - 6, h), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, e);
         p.setFont(fuente);
         p.setPen(tema::color(tema::onSurface));
-        p.drawText(QRect(x + kEtiqueta, y + kFila, anchoValor, h), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, v);
+        p.drawText(QRect(x + kEtiqueta, y + kFila, anchoValor, h), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, valor);
         y += h + 2 * kFila;
     }
     p.restore();

@@ -166,6 +166,7 @@ TEST_F(Kit, LosSelectoresCerradosSinEleccionNoDanNada) {
 
 TEST_F(Kit, LaCredencialAdminReintentaHastaUnaBuena) {
     listaUsuarios = {std::make_shared<Usuario>("Ana", "1234", "Admin"), std::make_shared<Usuario>("Eva", "ed", "Editor")};
+    listaUsuariosLeida = true;
     auto r = correr(pedirCredencialAdmin(&ventana));
     auto* d = dialogo("dialogoCredencialAdmin");
     ASSERT_NE(d, nullptr);

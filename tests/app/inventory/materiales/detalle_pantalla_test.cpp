@@ -3,6 +3,7 @@
 // record looked up again after a snapshot replaced it.
 #include "core/nube_interno.h"
 #include "empresa.h"
+#include "core/sesion.h"
 #include "core/textos.h"
 #include "entorno.h"
 #include "inventory/documentos/pantalla_etiqueta.h"
@@ -15,6 +16,7 @@
 #include "ui/avisos.h"
 #include "ui/navegador.h"
 #include "ui/tema.h"
+#include "ui/texto_acotado.h"
 
 #include <QFile>
 #include <QLabel>
@@ -84,7 +86,11 @@ protected:
     }
     QStringList textos(QWidget* w, const QString& nombre) const {
         QStringList r;
-        for (auto* l : w->findChildren<QLabel*>(nombre)) r << l->text();
+        for (auto* l : w->findChildren<QLabel*>(nombre)) {
+            // A one-line label shows what fits of its text; the text itself is what is checked.
+            if (auto* e = dynamic_cast<ui::EtiquetaLinea*>(l)) r << e->texto();
+            else r << l->text();
+        }
         return r;
     }
 };
@@ -261,6 +267,37 @@ TEST_F(Detalle, BorrarCuandoUnaInstantaneaYaQuitoElRegistro) {
     EXPECT_EQ(materiales[0]->codigo, "ABS-1");
 }
 
+TEST_F(Detalle, LasEscriturasVanAlDocumentoDelQueSeLeyo) {
+    // Another computer stored the material under an identifier of its own.
+    poner("materiales", "kq81ZcA0", Nube::_matMap(*planta.material));
+    poner("usuarios", "u1", kit::usuarioDoc("Maria", "x", "Admin"));
+    auto carga = Nube::cargarTodo();
+    ASSERT_TRUE(kit::terminar(carga));
+    ASSERT_EQ(materiales.size(), 1);
+    ASSERT_EQ(materiales[0]->docId, "kq81ZcA0");
+    planta.material = materiales[0];
+    planta.material->fotos = {muestra::imagen(Qt::gray, Qt::white)};  // the request asks for a photo
+
+    auto* p = abrir(planta.admin);
+    QPointer<PantallaDetalle> guardia(p);
+    hijo<QPushButton>(p, "botonTemperatura")->click();
+    hijo<QPushButton>(dialogo("dialogoInvestigar"), "botonManual")->click();
+    hijo<QLineEdit>(dialogo("dialogoTemperaturaManual"), "campoTemperatura")->setText("185");
+    hijo<QPushButton>(dialogo("dialogoTemperaturaManual"), "botonGuardarTemperatura")->click();
+    ASSERT_TRUE(esperarQue([&] { return leerDoc("materiales/kq81ZcA0")->value("tempSecado").toDouble() == 185; }));
+    EXPECT_EQ(coleccion("materiales").size(), 1);  // no second document for the same material
+
+    hijo<QToolButton>(p, "accionEliminarMaterial")->click();
+    hijo<QPushButton>(dialogo("dialogoEliminarMaterial"), "botonEliminar")->click();
+    auto* cred = dialogo("dialogoCredencialAdmin");
+    ASSERT_NE(cred, nullptr);
+    hijo<QLineEdit>(cred, "campoUsuarioAdmin")->setText("maria");
+    hijo<QLineEdit>(cred, "campoClaveAdmin")->setText("x");
+    hijo<QPushButton>(cred, "botonConfirmarEliminar")->click();
+    ASSERT_TRUE(esperarQue([&] { return guardia.isNull() || nav->pantallaActual() != p; }));
+    EXPECT_TRUE(esperarQue([&] { return coleccion("materiales").isEmpty(); }));
+}
+
 TEST_F(Detalle, FaltanDatosParaInvestigar) {
     planta.material->fotos.clear();
     planta.material->proveedor = "  ";
@@ -297,6 +334,17 @@ TEST_F(Detalle, LaSolicitudDeTemperaturaYSinConexion) {
     hijo<QPushButton>(p, "botonTemperatura")->click();
     hijo<QPushButton>(dialogo("dialogoInvestigar"), "botonEnviarSolicitud")->click();
     ASSERT_TRUE(esperarQue([&] { return Avisos::ultimo() == "Sin conexión: la solicitud no se envió."; }));
+    EXPECT_EQ(coleccion("solicitudes").size(), 1);
+
+    // Connected, but the session still waits for the user list: no write goes, and none is told of.
+    Nube::enLinea = true;
+    Sesion::porConfirmar = true;
+    idiomaActual = "en";
+    hijo<QPushButton>(p, "botonTemperatura")->click();
+    hijo<QPushButton>(dialogo("dialogoInvestigar"), "botonEnviarSolicitud")->click();
+    const bool avisado = esperarQue([&] { return Avisos::ultimo() == "Not connected: the request was not sent."; });
+    Sesion::porConfirmar = false;
+    EXPECT_TRUE(avisado);
     EXPECT_EQ(coleccion("solicitudes").size(), 1);
 }
 

@@ -115,6 +115,7 @@ inline Planta llenar(bool conFotos = true) {
     p.visor = std::make_shared<Usuario>(QStringLiteral("Victor"), QStringLiteral("v"), QStringLiteral("Viewer"));
     listaUsuarios = {p.admin, p.editor, p.visor,
                      std::make_shared<Usuario>(QStringLiteral("Jefe"), QStringLiteral("9876"), QStringLiteral("Super Admin"))};
+    listaUsuariosLeida = true;  // the company's users, as read
     return p;
 }
 

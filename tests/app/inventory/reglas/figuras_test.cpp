@@ -259,7 +259,8 @@ TEST_F(Reglas, ContarMovimientosPorTipo) {
 
 TEST_F(Reglas, CredencialDeCualquierAdministrador) {
     listaUsuarios = {std::make_shared<Usuario>("Ana", "1234", "Admin"), std::make_shared<Usuario>(" Beto ", "pw", "Super Admin"),
-                     std::make_shared<Usuario>("Eva", "ed", "Editor")};
+                     std::make_shared<Usuario>("Eva", "ed", "Editor"), std::make_shared<Usuario>("Sin", "", "Admin")};
+    listaUsuariosLeida = true;
     struct Caso {
         const char* nombre;
         const char* clave;
@@ -267,6 +268,7 @@ TEST_F(Reglas, CredencialDeCualquierAdministrador) {
     } casos[] = {
         {"ana", "1234", true},   {"  ANA ", "1234", true}, {"beto", "pw", true},  {"Ana", "1234 ", false},
         {"Ana", " 1234", false}, {"Ana", "x", false},      {"Eva", "ed", false},  {"", "", false},
+        {"Sin", "", false},  // an empty stored password matches nothing
     };
     for (const auto& c : casos) EXPECT_EQ(credencialAdminValida(c.nombre, c.clave), c.pasa) << c.nombre << "/" << c.clave;
 }
