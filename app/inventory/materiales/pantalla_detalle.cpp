@@ -197,7 +197,7 @@ QWidget* PantallaDetalle::_cuerpo() {
     auto* nombre = new QLabel(ui::acotar(m.nombreCompleto(), 300), w);
     nombre->setTextFormat(Qt::PlainText);
     nombre->setObjectName(QStringLiteral("nombreDetalle"));
-    nombre->setWordWrap(true);
+    ui::ajustarAlAncho(nombre);
     filaNombre->addWidget(nombre, 1);
     const bool bajo = stockBajo(m);
     if (bajo) {

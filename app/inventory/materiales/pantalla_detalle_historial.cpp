@@ -108,7 +108,7 @@ void PantallaDetalle::_mostrarHistorial(const QString& tipo) {
     nombre->setTextFormat(Qt::PlainText);
     nombre->setObjectName(QStringLiteral("nombreHistorial"));
     nombre->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
-    nombre->setWordWrap(true);
+    ui::ajustarAlAncho(nombre);
     d->cuerpo()->addWidget(nombre);
     auto* datos = new QVBoxLayout;
     datos->setSpacing(0);

@@ -95,5 +95,30 @@ int main(int argc, char** argv) {
         app.navegador()->pop();
         esperar(500);
     }
+
+    // A name and a note of ten million characters each: the screen shows what fits, and opens
+    // as quickly as for a short one.
+    idiomaActual = QStringLiteral("en");
+    planta.material->nombre = QString(10'000'000, QLatin1Char('W'));
+    planta.material->nota = QStringLiteral("Keep dry ") + QString(10'000'000, QLatin1Char('n'));
+    QElapsedTimer reloj;
+    reloj.start();
+    auto* largo = new PantallaDetalle(planta.material, planta.admin);
+    app.navegador()->abrir(largo);
+    esperar(700);
+    std::printf("detail of a ten-million-character name built in %lld ms (with 700 ms of waiting)\n",
+                static_cast<long long>(reloj.elapsed()));
+    foto(app, dir + "/detalle_nombre_largo.png");
+    largo->findChild<QToolButton*>("accionEliminarMaterial")->click();
+    esperar(400);
+    foto(app, dir + "/eliminar_nombre_largo.png");
+    DialogoBase::cerrarTodos();
+    esperar(200);
+    for (auto* b : largo->findChildren<QToolButton*>("botonHistorial"))
+        if (b->property("etiqueta").toString() == QLatin1String("Stock In")) b->click();
+    esperar(500);
+    foto(app, dir + "/historial_nombre_largo.png");
+    DialogoBase::cerrarTodos();
+    esperar(200);
     return 0;
 }

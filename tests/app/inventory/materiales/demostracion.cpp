@@ -3,7 +3,8 @@
 // client (another computer); Maria, an Admin, signs in, opens the material's detail, its stock-out
 // history, prints its dryer label to a PDF file through the print dialog, and deletes it with a
 // wrong and then a right administrator. Pictures of each step, and the documents of the material
-// before and after the delete (documentos.txt), go to the folder.
+// before and after the delete (documentos.txt), go to the folder, with the database file
+// (quarnel.db) and a copy of it before the sign-in (antes.db).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QToolButton>
 
@@ -67,7 +67,9 @@ void sembrar(docstore::Database& db, const muestra::Planta& p) {
         fin(w);
     };
     for (const auto& u : listaUsuarios) poner("usuarios/" + u->nombre, Nube::_usuarioMap(*u));
-    for (const auto& m : materiales) poner("materiales/" + Nube::_idSeguro(m->codigo), Nube::_matMap(*m));
+    // The detail's material under an identifier that computer chose, not one made of its code.
+    for (const auto& m : materiales)
+        poner("materiales/" + (m == p.material ? QStringLiteral("kq81ZcA0") : Nube::_idSeguro(m->codigo)), Nube::_matMap(*m));
     for (const auto& m : listaMaquinas) poner("maquinas/" + Nube::_idSeguro(m->nombre), Nube::_maqMap(*m));
     for (const auto& m : listaMoldes) poner("moldes/" + Nube::_idSeguro(m->codigo), Nube::_moldeMap(*m));
     int i = 0;
@@ -109,10 +111,11 @@ int main(int argc, char** argv) {
     QApplication a(argc, argv);
     carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demostracion");
     QDir().mkpath(carpeta);
-    QTemporaryDir tmp;
+    // The database file stays in the folder, for a look with sqlite3 after the walk.
     docstore::Settings s;
     s.backend = QStringLiteral("sqlite");
-    s.sqlitePath = tmp.filePath(QStringLiteral("quarnel.db"));
+    s.sqlitePath = carpeta + QStringLiteral("/quarnel.db");
+    for (const char* f : {"", "-wal", "-shm"}) QFile::remove(s.sqlitePath + QLatin1String(f));
     auto otroComputador = docstore::open(s);
     const auto planta = muestra::llenar();
     planta.material->tempSecado = 180;
@@ -125,6 +128,11 @@ int main(int argc, char** argv) {
     QTextStream out(&f);
     out << "SQLite file: " << s.sqlitePath << "\n";
     volcar(*otroComputador, out, QStringLiteral("before, written by the other computer"));
+    // A copy as the other computer left it, before this one signs in.
+    for (const char* f : {"", "-wal"}) {
+        QFile::remove(carpeta + QStringLiteral("/antes.db") + QLatin1String(f));
+        QFile::copy(s.sqlitePath + QLatin1String(f), carpeta + QStringLiteral("/antes.db") + QLatin1String(f));
+    }
     reiniciarListas();
 
     Nube::empresaActual = QStringLiteral("acme");

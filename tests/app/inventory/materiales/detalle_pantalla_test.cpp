@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPrintDialog>
+#include <QScrollArea>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -115,6 +116,16 @@ TEST_F(Detalle, CadaRolVeLoQueLeToca) {
         nav->pop();
         esperarQue([&] { return nav->pantallaActual()->objectName() == QLatin1String("base"); });
     }
+}
+
+TEST_F(Detalle, UnNombreYUnaNotaEnormesNoEnsanchanLaPantalla) {
+    planta.material->nombre = QString(10'000'000, QLatin1Char('W'));
+    planta.material->nota = QString(10'000'000, QLatin1Char('n'));
+    auto* p = abrir(planta.admin);
+    auto* scroll = hijo<QScrollArea>(p, "desplazamientoDetalle");
+    girar();
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+    EXPECT_LE(hijo<QLabel>(p, "nombreDetalle")->text().size(), 301);
 }
 
 TEST_F(Detalle, LasCifrasEnLasMaquinasYElUso) {
