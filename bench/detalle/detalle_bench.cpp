@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "../mediana.h"
 #include "core/listas.h"
 #include "inventory/materiales/pantalla_detalle.h"
 #include "ui/dialogo.h"
@@ -21,17 +22,7 @@
 
 namespace {
 
-double mediana(int veces, const std::function<void()>& f) {
-    std::vector<double> t;
-    for (int i = 0; i < veces; ++i) {
-        QElapsedTimer r;
-        r.start();
-        f();
-        t.push_back(double(r.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
+using banco::mediana;
 
 // 2,000 materials; 300 machines, 240 of them running an order with a material; movements
 // spread over them, 5,000 of them of the material M00007; production records of the runs.

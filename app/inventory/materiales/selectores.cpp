@@ -83,44 +83,47 @@ QCoro::Task<bool> dialogoSelector(QWidget* contexto, Textos t, std::function<QLi
     co_return true;
 }
 
+// A picker over records of one kind: filtrar gives the records shown for a search text, aFila
+// the row of each; the answer is the very record of the list that was tapped.
+template <class T>
+QCoro::Task<std::shared_ptr<T>> elegirDe(QWidget* contexto, Textos t,
+                                         std::function<QList<std::shared_ptr<T>>(const QString&)> filtrar,
+                                         std::function<FilaLista(const T&)> aFila) {
+    auto mostrados = std::make_shared<QList<std::shared_ptr<T>>>();
+    auto elegido = std::make_shared<std::shared_ptr<T>>();
+    std::function<QList<FilaLista>(const QString&)> filas = [=](const QString& texto) {
+        *mostrados = filtrar(texto);
+        QList<FilaLista> r;
+        r.reserve(mostrados->size());
+        for (const auto& x : *mostrados) r.push_back(aFila(*x));
+        return r;
+    };
+    std::function<void(int)> elegir = [=](int i) { *elegido = mostrados->value(i); };
+    const bool ok = co_await dialogoSelector(contexto, std::move(t), filas, elegir);
+    co_return ok ? *elegido : nullptr;
+}
+
 }  // namespace
 
 QCoro::Task<std::shared_ptr<MaterialAlmacen>> elegirMaterialCatalogo(QWidget* contexto,
                                                                      std::shared_ptr<MaterialAlmacen> actual) {
-    auto mostradas = std::make_shared<ListaMateriales>();
-    auto elegido = std::make_shared<std::shared_ptr<MaterialAlmacen>>();
     const QString codigoActual = actual ? actual->codigo : QString();
     const bool hayActual = bool(actual);
     Textos t{QStringLiteral("Material"), ::tr("Pick a material", "Elige un material"),
              ::tr("Search by code, name, grade or lot", "Buscar por código, nombre, grado o lote"),
              ::tr("No material matches that search", "Ningún material coincide con esa búsqueda")};
-    std::function<QList<FilaLista>(const QString&)> filas = [=](const QString& texto) {
-        *mostradas = filtrarCatalogo(materiales, texto);
-        QList<FilaLista> r;
-        r.reserve(mostradas->size());
-        for (const auto& m : *mostradas)
-            r.push_back(fila(tituloFilaMaterial(*m), subtituloFilaMaterial(*m), hayActual && m->codigo == codigoActual));
-        return r;
-    };
-    std::function<void(int)> elegir = [=](int i) { *elegido = mostradas->value(i); };
-    const bool ok = co_await dialogoSelector(contexto, t, filas, elegir);
-    co_return ok ? *elegido : nullptr;
+    return elegirDe<MaterialAlmacen>(
+        contexto, std::move(t), [](const QString& texto) { return filtrarCatalogo(materiales, texto); },
+        [=](const MaterialAlmacen& m) {
+            return fila(tituloFilaMaterial(m), subtituloFilaMaterial(m), hayActual && m.codigo == codigoActual);
+        });
 }
 
 QCoro::Task<std::shared_ptr<OrdenProduccion>> elegirOrdenExistente(QWidget* contexto) {
-    auto mostradas = std::make_shared<ListaOrdenes>();
-    auto elegida = std::make_shared<std::shared_ptr<OrdenProduccion>>();
     Textos t{QStringLiteral("Orden"), ::tr("Pick an existing order", "Elige una orden existente"),
              ::tr("Search by order #, client or part #", "Buscar por # de orden, cliente o # de parte"),
              ::tr("No order matches that search", "Ninguna orden coincide con esa búsqueda")};
-    std::function<QList<FilaLista>(const QString&)> filas = [=](const QString& texto) {
-        *mostradas = filtrarOrdenes(listaOrdenes, texto);
-        QList<FilaLista> r;
-        r.reserve(mostradas->size());
-        for (const auto& o : *mostradas) r.push_back(fila(tituloFilaOrden(*o), subtituloFilaOrden(*o), false));
-        return r;
-    };
-    std::function<void(int)> elegir = [=](int i) { *elegida = mostradas->value(i); };
-    const bool ok = co_await dialogoSelector(contexto, t, filas, elegir);
-    co_return ok ? *elegida : nullptr;
+    return elegirDe<OrdenProduccion>(
+        contexto, std::move(t), [](const QString& texto) { return filtrarOrdenes(listaOrdenes, texto); },
+        [](const OrdenProduccion& o) { return fila(tituloFilaOrden(o), subtituloFilaOrden(o), false); });
 }

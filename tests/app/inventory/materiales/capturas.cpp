@@ -17,19 +17,13 @@
 #include "inventory/documentos/etiqueta_pdf.h"
 #include "inventory/materiales/pantalla_detalle.h"
 #include "inventory/resumen/recordatorio_reposicion.h"
+#include "espera.h"
 #include "muestra.h"
 #include "ui/dialogo.h"
 #include "ui/navegador.h"
 
 namespace {
-void esperar(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(5);
-    }
-}
+void esperar(int ms) { kit::avanzar(ms); }
 void escribir(const QString& ruta, const QByteArray& datos) {
     QFile f(ruta);
     if (f.open(QIODevice::WriteOnly)) f.write(datos);

@@ -85,6 +85,17 @@ protected:
         girar();
         return leer(c);
     }
+    // The delete asked for on the screen and answered yes: the administrator's dialog.
+    DialogoBase* pedirBorrado(PantallaDetalle* p) {
+        hijo<QToolButton>(p, "accionEliminarMaterial")->click();
+        hijo<QPushButton>(dialogo("dialogoEliminarMaterial"), "botonEliminar")->click();
+        return dialogo("dialogoCredencialAdmin");
+    }
+    static void confirmarComo(DialogoBase* cred, const QString& usuario, const QString& clave) {
+        hijo<QLineEdit>(cred, "campoUsuarioAdmin")->setText(usuario);
+        hijo<QLineEdit>(cred, "campoClaveAdmin")->setText(clave);
+        hijo<QPushButton>(cred, "botonConfirmarEliminar")->click();
+    }
     QStringList textos(QWidget* w, const QString& nombre) const {
         QStringList r;
         for (auto* l : w->findChildren<QLabel*>(nombre)) {
@@ -236,20 +247,14 @@ TEST_F(Detalle, BorrarPideAdministradorYQuitaTodo) {
     ASSERT_TRUE(sinDialogo("dialogoEliminarMaterial"));
     EXPECT_EQ(materiales.size(), 2);
 
-    hijo<QToolButton>(p, "accionEliminarMaterial")->click();
-    hijo<QPushButton>(dialogo("dialogoEliminarMaterial"), "botonEliminar")->click();
-    auto* cred = dialogo("dialogoCredencialAdmin");
+    auto* cred = pedirBorrado(p);
     ASSERT_NE(cred, nullptr);
-    hijo<QLineEdit>(cred, "campoUsuarioAdmin")->setText("Eva");  // an Editor
-    hijo<QLineEdit>(cred, "campoClaveAdmin")->setText("e");
-    hijo<QPushButton>(cred, "botonConfirmarEliminar")->click();
+    confirmarComo(cred, "Eva", "e");  // an Editor
     girar();
     EXPECT_EQ(cred->error(), "Wrong administrator user or password");
     EXPECT_EQ(materiales.size(), 2);
     // Another administrator than the one signed in, typed in another case and with blanks.
-    hijo<QLineEdit>(cred, "campoUsuarioAdmin")->setText("  jefe ");
-    hijo<QLineEdit>(cred, "campoClaveAdmin")->setText("9876");
-    hijo<QPushButton>(cred, "botonConfirmarEliminar")->click();
+    confirmarComo(cred, "  jefe ", "9876");
     ASSERT_TRUE(esperarQue([&] { return guardia.isNull() || nav->pantallaActual() != p; }));
     ASSERT_EQ(materiales.size(), 1);
     EXPECT_EQ(materiales[0]->codigo, "ABS-1");
@@ -263,16 +268,12 @@ TEST_F(Detalle, BorrarPideAdministradorYQuitaTodo) {
 TEST_F(Detalle, BorrarCuandoUnaInstantaneaYaQuitoElRegistro) {
     auto* p = abrir(planta.admin);
     QPointer<PantallaDetalle> guardia(p);
-    hijo<QToolButton>(p, "accionEliminarMaterial")->click();
-    hijo<QPushButton>(dialogo("dialogoEliminarMaterial"), "botonEliminar")->click();
-    auto* cred = dialogo("dialogoCredencialAdmin");
+    auto* cred = pedirBorrado(p);
     ASSERT_NE(cred, nullptr);
     // Meanwhile another computer's snapshot brings new objects for the same materials.
     auto copia = std::make_shared<MaterialAlmacen>(*planta.material);
     materiales = {copia, materiales[1]};
-    hijo<QLineEdit>(cred, "campoUsuarioAdmin")->setText("Maria");
-    hijo<QLineEdit>(cred, "campoClaveAdmin")->setText("x");
-    hijo<QPushButton>(cred, "botonConfirmarEliminar")->click();
+    confirmarComo(cred, "Maria", "x");
     ASSERT_TRUE(esperarQue([&] { return guardia.isNull() || nav->pantallaActual() != p; }));
     ASSERT_EQ(materiales.size(), 1);
     EXPECT_EQ(materiales[0]->codigo, "ABS-1");
@@ -298,13 +299,9 @@ TEST_F(Detalle, LasEscriturasVanAlDocumentoDelQueSeLeyo) {
     ASSERT_TRUE(esperarQue([&] { return leerDoc("materiales/kq81ZcA0")->value("tempSecado").toDouble() == 185; }));
     EXPECT_EQ(coleccion("materiales").size(), 1);  // no second document for the same material
 
-    hijo<QToolButton>(p, "accionEliminarMaterial")->click();
-    hijo<QPushButton>(dialogo("dialogoEliminarMaterial"), "botonEliminar")->click();
-    auto* cred = dialogo("dialogoCredencialAdmin");
+    auto* cred = pedirBorrado(p);
     ASSERT_NE(cred, nullptr);
-    hijo<QLineEdit>(cred, "campoUsuarioAdmin")->setText("maria");
-    hijo<QLineEdit>(cred, "campoClaveAdmin")->setText("x");
-    hijo<QPushButton>(cred, "botonConfirmarEliminar")->click();
+    confirmarComo(cred, "maria", "x");
     ASSERT_TRUE(esperarQue([&] { return guardia.isNull() || nav->pantallaActual() != p; }));
     EXPECT_TRUE(esperarQue([&] { return coleccion("materiales").isEmpty(); }));
 }

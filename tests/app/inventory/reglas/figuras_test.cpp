@@ -1,5 +1,6 @@
 // The material-at-machines figures, the remainder colour, the replenishment rule, the usage
 // entries, the administrator check, the drying-temperature rules and the pickers' search.
+#include "listas_limpias.h"
 #include "core/textos.h"
 #include "inventory/reglas/borrado.h"
 #include "inventory/reglas/figuras.h"
@@ -62,14 +63,8 @@ std::shared_ptr<RegistroProduccion> reg(const QString& maq, const QString& orden
     return r;
 }
 
-class Reglas : public ::testing::Test {
+class Reglas : public prueba::ListasLimpias {
 protected:
-    void SetUp() override {
-        reiniciarListas();
-        materiales.clear();
-        idiomaActual = QStringLiteral("en");
-    }
-    void TearDown() override { reiniciarListas(); }
     // Newest first, as the store keeps them.
     void conMovimientos(ListaMovimientos l) {
         ordenarMovimientos(l);

@@ -1,4 +1,5 @@
 // The materials tab's filter and card, the material code rule and the material dialog's rules.
+#include "listas_limpias.h"
 #include "core/nube.h"
 #include "core/textos.h"
 #include "inventory/reglas/material.h"
@@ -29,15 +30,7 @@ QStringList codigos(const ListaMateriales& l) {
     return r;
 }
 
-class MaterialesReglas : public ::testing::Test {
-protected:
-    void SetUp() override {
-        reiniciarListas();
-        materiales.clear();
-        idiomaActual = QStringLiteral("en");
-    }
-    void TearDown() override { reiniciarListas(); }
-};
+class MaterialesReglas : public prueba::ListasLimpias {};
 
 TEST_F(MaterialesReglas, FiltroBuscaCincoCamposSinRecortarYEnElOrdenDeLaLista) {
     auto abs = mat("MA0002", "ABS", "GP-22");
