@@ -1,6 +1,7 @@
 #include "inventory/materiales/pantalla_detalle.h"
 
 #include "core/formato.h"
+#include "core/nube.h"
 #include "core/roles.h"
 #include "core/textos.h"
 #include "inventory/inventario.h"
@@ -139,6 +140,13 @@ std::shared_ptr<MaterialAlmacen> PantallaDetalle::_vigenteParaEscribir() {
     auto m = _vigente();
     if (!m) Avisos::mostrar(::tr("That material is not in the catalog", "Ese material no está en el catálogo"));
     return m;
+}
+
+bool PantallaDetalle::_escrituraAbierta() {
+    if (Nube::escriturasAbiertas()) return true;
+    Avisos::mostrar(::tr("Not connected: the change was not saved.", "Sin conexión: el cambio no se guardó."),
+                    Avisos::Tono::Error);
+    return false;
 }
 
 void PantallaDetalle::_ponerBarra() {

@@ -43,6 +43,7 @@ QCoro::Task<> PantallaDetalle::_eliminarMaterial() {
     if (!self || !si) co_return;
     const bool admin = co_await pedirCredencialAdmin(this);
     if (!self || !admin) co_return;
+    if (!_escrituraAbierta()) co_return;
     // A snapshot may have taken the record away meanwhile: the code is what is deleted.
     _vigente();
     eliminarMaterial(_material->codigo);

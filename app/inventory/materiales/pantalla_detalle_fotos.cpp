@@ -24,7 +24,7 @@ QCoro::Task<> PantallaDetalle::_agregarFoto() {
     const auto elegida = co_await std::move(pedida);
     if (!self || !elegida) co_return;
     const auto m = _vigenteParaEscribir();
-    if (!m || m->fotos.size() >= SeccionFotos::kMaxFotos) co_return;
+    if (!m || m->fotos.size() >= SeccionFotos::kMaxFotos || !_escrituraAbierta()) co_return;
     // What cannot be stored is not shown either: too large for its document, it is made smaller.
     const auto foto = fotoGuardable(*elegida);
     if (!foto) {
@@ -39,7 +39,7 @@ QCoro::Task<> PantallaDetalle::_agregarFoto() {
 
 void PantallaDetalle::_quitarFoto(int indice) {
     const auto m = _vigenteParaEscribir();
-    if (!m || indice < 0 || indice >= m->fotos.size()) return;
+    if (!m || indice < 0 || indice >= m->fotos.size() || !_escrituraAbierta()) return;
     m->fotos.removeAt(indice);
     reconstruir();
     Nube::sincronizarFotos(TipoFoto::material, m->codigo, m->fotos);

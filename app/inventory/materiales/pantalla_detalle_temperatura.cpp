@@ -117,7 +117,7 @@ QCoro::Task<> PantallaDetalle::_ingresarTemperaturaManual() {
     if (!self || !r) co_return;
     const auto t = temperaturaValida(*r);
     const auto vigente = _vigenteParaEscribir();
-    if (!t || !vigente) co_return;
+    if (!t || !vigente || !_escrituraAbierta()) co_return;
     vigente->tempSecado = *t;
     vigente->nota = notaConTemperatura(vigente->nota, *t);
     reconstruir();

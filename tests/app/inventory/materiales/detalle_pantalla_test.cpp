@@ -461,6 +461,43 @@ TEST_F(Detalle, FotosAgregadasYQuitadasConSusDocumentos) {
     EXPECT_EQ(p->findChildren<QToolButton*>("miniaturaFoto").size(), 1);
 }
 
+TEST_F(Detalle, SinConexionNadaCambiaNiParece) {
+    PantallaDetalle::elegirFoto = [](QWidget*) -> QCoro::Task<std::optional<QByteArray>> {
+        co_return std::optional<QByteArray>(png(Qt::green));
+    };
+    auto* p = abrir(planta.admin);
+    const MaterialAlmacen antes = *planta.material;
+    const QString aviso = "Not connected: the change was not saved.";
+    Nube::enLinea = false;
+
+    hijo<QToolButton>(p, "botonAgregarFoto")->click();
+    ASSERT_TRUE(esperarQue([&] { return Avisos::ultimo() == aviso; }));
+    EXPECT_EQ(planta.material->fotos.size(), 1);
+
+    Avisos::mostrar("-");
+    p->findChildren<QToolButton*>("miniaturaFoto")[0]->click();
+    hijo<QPushButton>(dialogo("visorFoto"), "botonQuitarFoto")->click();
+    ASSERT_TRUE(esperarQue([&] { return Avisos::ultimo() == aviso; }));
+    EXPECT_EQ(planta.material->fotos.size(), 1);
+
+    Avisos::mostrar("-");
+    hijo<QPushButton>(p, "botonTemperatura")->click();
+    hijo<QPushButton>(dialogo("dialogoInvestigar"), "botonManual")->click();
+    hijo<QLineEdit>(dialogo("dialogoTemperaturaManual"), "campoTemperatura")->setText("185");
+    hijo<QPushButton>(dialogo("dialogoTemperaturaManual"), "botonGuardarTemperatura")->click();
+    ASSERT_TRUE(esperarQue([&] { return Avisos::ultimo() == aviso; }));
+    EXPECT_FALSE(planta.material->tempSecado.has_value());
+    EXPECT_EQ(planta.material->nota, antes.nota);
+
+    Avisos::mostrar("-");
+    QPointer<PantallaDetalle> guardia(p);
+    confirmarComo(pedirBorrado(p), "Maria", "x");
+    ASSERT_TRUE(esperarQue([&] { return Avisos::ultimo() == aviso; }));
+    EXPECT_FALSE(guardia.isNull());
+    EXPECT_EQ(materiales.size(), 2);
+    EXPECT_EQ(movimientos.size(), 5);
+}
+
 TEST_F(Detalle, EditarYEntradaDesdeElDetalle) {
     poner("fotos/mat_PP-H5_0", {{"tipo", "mat"}, {"codigo", "PP-H5"}, {"indice", 0},
                                 {"datos", QString::fromLatin1(planta.material->fotos[0].base64())}});
