@@ -37,7 +37,7 @@ void llenar() {
     }
     listaMaquinas.clear();
     for (int i = 0; i < 300; ++i) {
-        auto m = std::make_shared<Maquina>(QStringLiteral("M-%1").arg(i + 1, 3, 10, QLatin1Char('0')), "Engel", "X",
+        auto m = std::make_shared<Maquina>(QStringLiteral("M-%1").arg(i + 1, 3, 10, QLatin1Char('0')), "Norpress", "X",
                                            150, 2020, "ana", QString());
         if (i < 240) {
             m->enUso = true;

@@ -198,7 +198,7 @@ TEST_F(Detalle, ElHistorialSeTomaAlAbrirYMuestraCadaMovimiento) {
     for (const auto& [e, v] : conRequisito.filas)
         if (!v.isEmpty()) filas << e + "=" + v;
     EXPECT_EQ(filas, QStringList({"Quantity out=150 lb", "Order requires=400 lb", "Machine=M-01",
-                                  "Machine model=Victory 200 - 200 t", "Mold=CA0001", "Order=A-100", "By=Maria",
+                                  "Machine model=NP 200 - 200 t", "Mold=CA0001", "Order=A-100", "By=Maria",
                                   "Date & time=2026-03-03 09:30 AM"}));
     // A movement arriving while it is open does not change it.
     movimientos.prepend(muestra::mov(9, "OUT", 5, "M-01", "A-100"));

@@ -69,7 +69,7 @@ inline Planta llenar(bool conFotos = true) {
                                                   QStringLiteral("2026-03-01"));
     materiales = {m, otro};
 
-    auto maq = std::make_shared<Maquina>(QStringLiteral("M-01"), QStringLiteral("Engel"), QStringLiteral("Victory 200"), 200,
+    auto maq = std::make_shared<Maquina>(QStringLiteral("M-01"), QStringLiteral("Norpress"), QStringLiteral("NP 200"), 200,
                                          2019, QStringLiteral("Maria"), QString());
     maq->enUso = true;
     maq->usoOrden = QStringLiteral("A-100");
@@ -78,7 +78,7 @@ inline Planta llenar(bool conFotos = true) {
     maq->usoMoldeCodigo = QStringLiteral("CA0001");
     maq->usoRequerido = 400;
     if (conFotos) maq->fotos = {imagen(QColor(0x50, 0x50, 0x58), QColor(0xF0, 0xA0, 0x30))};
-    auto libre = std::make_shared<Maquina>(QStringLiteral("M-02"), QStringLiteral("Arburg"), QStringLiteral("470"), 110, 2021,
+    auto libre = std::make_shared<Maquina>(QStringLiteral("M-02"), QStringLiteral("Vitrex"), QStringLiteral("470"), 110, 2021,
                                            QStringLiteral("Maria"), QString());
     listaMaquinas = {maq, libre};
     auto molde = std::make_shared<Molde>(QStringLiteral("CA0001"), QStringLiteral("Cap 38mm"), QStringLiteral("17"),
@@ -87,7 +87,7 @@ inline Planta llenar(bool conFotos = true) {
 
     auto salida1 = mov(3, QStringLiteral("OUT"), 150, QStringLiteral("M-01"), QStringLiteral("A-100"), QStringLiteral("CA0001"));
     salida1->ordenRequiere = 400;
-    salida1->maquinaModelo = QStringLiteral("Victory 200");
+    salida1->maquinaModelo = QStringLiteral("NP 200");
     salida1->maquinaCapacidad = 200;
     auto salida2 = mov(5, QStringLiteral("OUT"), 100, QStringLiteral("M-01"), QStringLiteral("A-100"), QStringLiteral("CA0001"));
     auto vieja = mov(2, QStringLiteral("OUT"), 60, QStringLiteral("M-02"), QStringLiteral("Z-7"), QStringLiteral("CA0001"));

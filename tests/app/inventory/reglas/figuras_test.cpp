@@ -26,7 +26,7 @@ std::shared_ptr<MaterialAlmacen> material(const QString& codigo, double cantidad
 
 std::shared_ptr<Maquina> maquina(const QString& nombre, bool enUso, const QString& orden, const QString& codigoMat = {},
                                  double requerido = 0, std::int64_t piezas = 0) {
-    auto m = std::make_shared<Maquina>(nombre, "Engel", "X", 100, 2020, "ana", QString());
+    auto m = std::make_shared<Maquina>(nombre, "Norpress", "X", 100, 2020, "ana", QString());
     m->enUso = enUso;
     m->usoOrden = orden;
     m->usoMaterialCodigo = codigoMat;
