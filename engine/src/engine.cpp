@@ -14,10 +14,19 @@
 
 #include "lumeron/lumeron.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace lumeron {
 
 QString executableDir() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+#ifdef _WIN32
+    wchar_t path[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameW(nullptr, path, DWORD(std::size(path)));
+    return QFileInfo(QString::fromWCharArray(path, int(n))).absolutePath();
+#endif
     QFileInfo exe(QStringLiteral("/proc/self/exe"));
     return QFileInfo(exe.symLinkTarget()).absolutePath();
 }
@@ -212,21 +221,28 @@ void View::redraw() {
     }
     contentTimer_.stop();
     if (isVisible()) {
+        paintedNow_ = false;
         repaint();
-        return;
+        if (paintedNow_) return;
     }
-    // A hidden view still draws its frame, off screen.
+    // A hidden view still draws its frame, off screen. So does a view that could not paint on
+    // screen, such as a child window of a host window that is still hidden.
     if (width() <= 0 || height() <= 0) {
         if (engine_) engine_->frameDrawn();
         return;
     }
     QImage frame(size(), QImage::Format_ARGB32_Premultiplied);
     frame.fill(Qt::transparent);
+    paintedNow_ = false;
     render(&frame);
+    // A native child window that its system has not mapped yet is not drawn even off screen;
+    // the frame is as ready as it will be until the host shows it.
+    if (!paintedNow_ && engine_) engine_->frameDrawn();
 }
 
 void View::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    paintedNow_ = true;
     if (engine_) engine_->frameDrawn();
 }
 

@@ -184,6 +184,7 @@ private:
     Engine* engine_;
     QTimer contentTimer_;
     bool waitedForContent_ = false;
+    bool paintedNow_ = false;
 };
 
 // Owns the engine and its view.

@@ -209,3 +209,7 @@ QCoro::Task<PickResult> pickImage(int quality, int maxWidth) {
 }
 
 }  // namespace files
+
+extern "C" void FileSelectorWindowsRegisterWithRegistrar(LumeronRegistrarRef registrar) {
+    if (registrar) files::registerWithRegistrar(*lumeron::Registrar::fromHandle(registrar));
+}

@@ -382,3 +382,7 @@ QCoro::Task<bool> layoutPdf(LayoutCallback onLayout, QString jobName) {
 }  // namespace printing
 
 #include "printing.moc"
+
+extern "C" void PrintingPluginRegisterWithRegistrar(LumeronRegistrarRef registrar) {
+    if (registrar) printing::registerWithRegistrar(*lumeron::Registrar::fromHandle(registrar));
+}

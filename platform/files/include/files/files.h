@@ -3,6 +3,7 @@
 // belong to the native service on the engine's channel; the app asks through the messenger
 // and awaits the answer.
 #include <QByteArray>
+#include <lumeron/lumeron_c.h>
 #include <QString>
 #include <QStringList>
 #include <lumeron/lumeron.h>
@@ -45,3 +46,6 @@ QString nameFilter(const QStringList& extensions);
 QByteArray prepareImage(const QByteArray& bytes, int quality, int maxWidth, QString* error);
 
 }  // namespace files
+
+// The registration of the file selection by the registrar's handle, as the Windows host calls it.
+extern "C" void FileSelectorWindowsRegisterWithRegistrar(LumeronRegistrarRef registrar);

@@ -6,6 +6,7 @@
 // Printing to a file writes the callback's bytes unchanged; printing to a printer
 // draws the document's pages onto it, each page on paper of its own size.
 #include <QByteArray>
+#include <lumeron/lumeron_c.h>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -82,3 +83,6 @@ void answerPrintToFile(QPrintDialog& dialog, const QString& path);
 void answerCancel(QPrintDialog& dialog);
 
 }  // namespace printing
+
+// The registration of the print service by the registrar's handle, as the Windows host calls it.
+extern "C" void PrintingPluginRegisterWithRegistrar(LumeronRegistrarRef registrar);
