@@ -7,12 +7,26 @@ build=${QUARNEL_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 
+"$root/scripts/build-windows.sh"
+winbuild=${QUARNEL_WINDOWS_BUILD_DIR:-$root/build-windows}
+
 pgdir=$(mktemp -d /tmp/quarnel-pg.XXXXXX)
 chmod 755 "$pgdir"
 port=${QUARNEL_TEST_PG_PORT:-$(( 40000 + RANDOM % 20000 ))}
-trap '"$root/scripts/pg-test-cluster.sh" stop "$pgdir"' EXIT
+# The Windows tests run in a Wine prefix of their own, made anew for each run.
+export QUARNEL_WINEPREFIX=$(mktemp -d /tmp/quarnel-wine.XXXXXX)
+stop_all() {
+  WINEPREFIX=$QUARNEL_WINEPREFIX wineserver -k 2>/dev/null || true
+  rm -rf "$QUARNEL_WINEPREFIX" "$QUARNEL_WINEPREFIX.lock"
+  "$root/scripts/pg-test-cluster.sh" stop "$pgdir"
+}
+trap stop_all EXIT
 eval "$("$root/scripts/pg-test-cluster.sh" start "$pgdir" "$port")"
 export QUARNEL_TEST_PG_CTL="$root/scripts/pg-test-cluster.sh"
 export QT_QPA_PLATFORM=offscreen
-cd "$build"
-ctest --output-on-failure -j "${QUARNEL_JOBS:-$(nproc)}" --timeout 600 "$@"
+(cd "$build" && ctest --output-on-failure -j "${QUARNEL_JOBS:-$(nproc)}" --timeout 600 "$@")
+
+# The Windows build's tests under Wine, in an X display of their own.
+echo "Windows tests under Wine ($winbuild)"
+(cd "$winbuild" && unset QT_QPA_PLATFORM && xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" \
+  ctest --output-on-failure -j "${QUARNEL_JOBS:-$(nproc)}" --timeout 600 "$@")

@@ -22,6 +22,8 @@ bool LumeronWindow::AfterCreate() {
     if (!engine || !view) {
         error = LumeronViewControllerGetError(viewController);
         if (error.empty()) error = "the engine's view could not be created";
+        LumeronViewControllerDestroy(viewController);
+        viewController = nullptr;
         return false;
     }
     RegisterNativeServices(engine);

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# End-to-end checks of quarnel.exe under Wine (inside the X display the tests run in).
+#   e2e.sh window BUILD PROBE DPI W H X Y   at the given DPI the window lands at (X, Y) with W x H pixels,
+#                                           the view fills its client area; WM_CLOSE -> exit 0
+#   e2e.sh broken BUILD                     no app module, or one that is no library -> exit 1 with a message
+#   e2e.sh args   BUILD ARGS_MODULE PROBE        UTF-8 arguments without the program name reach the module
+#   e2e.sh icon   BUILD                     the icon holds the ten images of resource 101
+#   e2e.sh signin BUILD PROBE               first run: the company identifier is stored, the sign-in screen
+#                                           follows and the administrator signs in on the SQLite file (an
+#                                           access is recorded); QUARNEL_WINDOWS_SCREENSHOT=FILE keeps a
+#                                           picture of the sign-in screen
+set -uo pipefail
+mode=$1 build=$2
+here=$(cd "$(dirname "$0")" && pwd)
+wine_run="$here/wine.sh"
+tmp=$(mktemp -d /tmp/quarnel-wine.XXXXXX)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+winpath() { echo "Z:${1//\//\\}"; }
+export QUARNEL_PREFS_FILE=$(winpath "$tmp/prefs.ini") QUARNEL_DB_PATH=$(winpath "$tmp/quarnel.db")
+
+# A folder of its own: the build's files, with data/ holding the given module as app.so.
+layout() {
+  mkdir -p "$tmp/bin/data"
+  for f in "$build"/*; do
+    case "$(basename "$f")" in data|wineprefix*|CMakeFiles|Testing) ;; *) ln -s "$f" "$tmp/bin/" ;; esac
+  done
+  cp -r "$build/data/lumeron_assets" "$build/data/icudtl.dat" "$tmp/bin/data/"
+  [ -n "${1:-}" ] && cp "$1" "$tmp/bin/data/app.so"
+  return 0
+}
+
+start() {
+  (cd "$tmp" && exec "$wine_run" "$@") >"$tmp/out" 2>"$tmp/err" &
+  qpid=$!
+  pids+=($qpid)
+}
+
+finish() {
+  for _ in $(seq 200); do kill -0 "$qpid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$qpid" 2>/dev/null && fail "quarnel.exe still runs after its window was closed"
+  wait "$qpid"; rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc after closing: $(cat "$tmp/err")"
+}
+
+case "$mode" in
+  window)
+    probe=$3 dpi=$4 want="$7 $8 $5 $6"
+    "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    trap '"$wine_run" reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1; cleanup' EXIT
+    start "$build/quarnel.exe"
+    out=$("$wine_run" "$probe" 60000 geometry 2>&1 | tr -d '\r' | grep -v "wine32\|multiarch\|dpkg --add\|apt-get install") \
+      || fail "no window: $out $(cat "$tmp/err")"
+    geometry=$(echo "$out" | head -n 1)
+    [ "$geometry" = "$want" ] || fail "window at $dpi DPI: '$geometry', expected '$want'"
+    read -r _ cw ch _ cx cy vw vh <<<"$(echo "$out" | sed -n 2p)"
+    [ "$cx $cy $vw $vh" = "0 0 $cw $ch" ] || fail "the view does not fill the client area: $out"
+    "$wine_run" "$probe" 5000 close >/dev/null 2>&1 || fail "window gone before it was closed"
+    finish
+    echo "$dpi DPI: window $geometry, view fills the client area, closed, exit 0"
+    ;;
+  broken)
+    layout ""
+    start "$tmp/bin/quarnel.exe"; wait "$qpid"; rc=$?
+    [ "$rc" -eq 1 ] || fail "missing module: exit code $rc"
+    grep -q "quarnel: cannot start: the app module is missing" "$tmp/err" || fail "message: $(cat "$tmp/err")"
+    echo "not a library" >"$tmp/not-a-library"
+    rm -rf "$tmp/bin"; layout "$tmp/not-a-library"
+    start "$tmp/bin/quarnel.exe"; wait "$qpid"; rc=$?
+    [ "$rc" -eq 1 ] || fail "broken module: exit code $rc"
+    grep -q "quarnel: cannot start: the app module cannot be loaded" "$tmp/err" || fail "message: $(cat "$tmp/err")"
+    echo "missing module, broken module: exit 1 with a message"
+    ;;
+  args)
+    probe=$4
+    layout "$3"
+    start "$tmp/bin/quarnel.exe" one "two words" "ñandú" ""
+    for _ in $(seq 600); do grep -qs "^args:" "$tmp/out" && break; sleep 0.1; done
+    "$wine_run" "$probe" 30000 close >/dev/null 2>&1 || fail "no window: $(cat "$tmp/err")"
+    finish
+    tr -d '\r' <"$tmp/out" | grep -qx "args: \[one\] \[two words\] \[ñandú\] \[\]" || fail "arguments: $(cat "$tmp/out")"
+    echo "UTF-8 arguments reached the module without the program name, exit 0"
+    ;;
+  signin)
+    probe=$3
+    start "$build/quarnel.exe"
+    "$wine_run" "$probe" 60000 settle wait 2000 type plant7 newscreen 60000 settle >/dev/null 2>"$tmp/probe" \
+      || fail "first-run screen: $(cat "$tmp/probe") $(cat "$tmp/err")"
+    grep -qs "empresaId=plant7" "$tmp/prefs.ini" || fail "the identifier was not stored"
+    [ -n "${QUARNEL_WINDOWS_SCREENSHOT:-}" ] && import -window root "$QUARNEL_WINDOWS_SCREENSHOT"
+    "$wine_run" "$probe" 10000 wait 1000 type admin type "${QUARNEL_ADMIN_PASSWORD:-1234}" newscreen 60000 >/dev/null 2>"$tmp/probe" \
+      || fail "sign-in: $(cat "$tmp/probe") $(cat "$tmp/err")"
+    for _ in $(seq 100); do
+      accesses=$(python3 -c "import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); print(c.execute(\"select count(*) from docstore_docs where cast(coll as text)='empresas/plant7/accesos' and data is not null\").fetchone()[0])" "$tmp/quarnel.db" 2>/dev/null)
+      [ "${accesses:-0}" -gt 0 ] && break; sleep 0.1
+    done
+    [ "${accesses:-0}" -gt 0 ] || fail "no access was recorded for the sign-in"
+    "$wine_run" "$probe" 5000 close >/dev/null 2>&1 || fail "window gone before it was closed"
+    finish
+    echo "first run stored the company, the administrator signed in on the SQLite file, exit 0"
+    ;;
+  icon)
+    # Ten images: 256 at 32 bits, and 48, 32 and 16 at 4, 8 and 32 bits.
+    list=$(icotool -l "$build/host/windows/quarnel.ico") || fail "icotool cannot read the icon"
+    for s in "256 32" "48 4" "48 8" "48 32" "32 4" "32 8" "32 32" "16 4" "16 8" "16 32"; do
+      set -- $s
+      echo "$list" | grep -q -- "--width=$1 --height=$1 --bit-depth=$2 " || fail "no $1 x $1 image at $2 bits: $list"
+    done
+    [ "$(echo "$list" | wc -l)" -eq 10 ] || fail "not ten images: $list"
+    echo "icon: ten images as asked"
+    ;;
+  *) fail "unknown mode $mode" ;;
+esac
