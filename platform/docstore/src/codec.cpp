@@ -78,6 +78,7 @@ void putValue(QByteArray& out, const Value& v) {
 struct Reader {
     const unsigned char* p;
     const unsigned char* end;
+    DecodeMemo* memo;
     bool ok = true;
     int depth = 0;
 
@@ -105,15 +106,6 @@ struct Reader {
         p += n;
         return true;
     }
-    // Documents of one collection mostly repeat their keys and many of their texts: the
-    // previous document's top-level strings are reused instead of allocated again.
-    struct Memo {
-        std::vector<std::pair<QByteArray, QString>> keys, texts;
-    };
-    static Memo& memo() {
-        thread_local Memo m;
-        return m;
-    }
     bool memoString(QString& s, std::vector<std::pair<QByteArray, QString>>& cache, std::size_t at) {
         std::uint64_t n;
         if (!varint(n) || std::uint64_t(end - p) < n) return ok = false;
@@ -134,17 +126,16 @@ struct Reader {
         std::uint64_t n;
         if (!varint(n) || n > std::uint64_t(end - p)) return ok = false;
         if (++depth > 100) return ok = false;
-        const bool top = depth == 1;
-        Memo& mm = memo();
+        const bool top = depth == 1 && memo;
         for (std::uint64_t i = 0; i < n; ++i) {
             QString k;
             Value v;
             if (top) {
-                if (!memoString(k, mm.keys, i)) return ok = false;
+                if (!memoString(k, memo->keys, i)) return ok = false;
                 if (p < end && *p == TString) {
                     ++p;
                     QString text;
-                    if (!memoString(text, mm.texts, i)) return ok = false;
+                    if (!memoString(text, memo->texts, i)) return ok = false;
                     m.insert(m.cend(), k, Value(std::move(text)));
                     continue;
                 }
@@ -221,9 +212,9 @@ QByteArray encodeMap(const Map& m) {
     return out;
 }
 
-std::shared_ptr<const Map> decodeMap(const char* data, std::size_t size) {
+std::shared_ptr<const Map> decodeMap(const char* data, std::size_t size, DecodeMemo* memo) {
     if (size < 1 || static_cast<unsigned char>(data[0]) != kVersion) return nullptr;
-    Reader r{reinterpret_cast<const unsigned char*>(data) + 1, reinterpret_cast<const unsigned char*>(data) + size};
+    Reader r{reinterpret_cast<const unsigned char*>(data) + 1, reinterpret_cast<const unsigned char*>(data) + size, memo};
     auto m = std::make_shared<Map>();
     if (!r.mapBody(*m) || r.p != r.end) return nullptr;
     return m;

@@ -41,8 +41,9 @@ private:
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 QString text(const QByteArray& b) { return QString::fromUtf8(b); }
 
-DocPtr decodeDoc(const QString& coll, const QString& id, const QByteArray& data, std::int64_t seq) {
-    auto m = decodeMap(data.constData(), std::size_t(data.size()));
+DocPtr decodeDoc(const QString& coll, const QString& id, const QByteArray& data, std::int64_t seq,
+                 DecodeMemo* memo = nullptr) {
+    auto m = decodeMap(data.constData(), std::size_t(data.size()), memo);
     return makeDoc(coll, id, m ? m : std::make_shared<const Map>(), seq);
 }
 
@@ -271,9 +272,10 @@ std::optional<std::vector<DocPtr>> LocalCopy::collection(const QString& coll) {
     get.blob(1, c);
     if (!get.ok()) return std::nullopt;
     std::map<QString, DocPtr, IdLess> sorted;
+    DecodeMemo memo;
     while (get.step() == SQLITE_ROW) {
         const QString id = text(get.column(0));
-        sorted.emplace(id, decodeDoc(coll, id, get.column(1), get.columnInt(2)));
+        sorted.emplace(id, decodeDoc(coll, id, get.column(1), get.columnInt(2), &memo));
     }
     std::vector<DocPtr> out;
     out.reserve(sorted.size());

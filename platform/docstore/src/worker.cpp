@@ -18,22 +18,23 @@ constexpr int kIdleWaitMs = 1000;
 constexpr std::int64_t kHoldMs = 5000;
 }  // namespace
 
-std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data) {
-    auto m = decodeMap(data.constData(), std::size_t(data.size()));
+std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data, DecodeMemo* memo) {
+    auto m = decodeMap(data.constData(), std::size_t(data.size()), memo);
     return m ? m : std::make_shared<const Map>();
 }
 
 namespace {
-DocPtr toDoc(const RawDoc& r) {
+DocPtr toDoc(const RawDoc& r, DecodeMemo* memo = nullptr) {
     if (!r.exists) return makeMissing(r.collection, r.id, r.seq);
-    return makeDoc(r.collection, r.id, decodeOrEmpty(r.data), r.seq);
+    return makeDoc(r.collection, r.id, decodeOrEmpty(r.data, memo), r.seq);
 }
 std::vector<DocPtr> toDocs(const std::vector<RawDoc>& raw) {
     std::vector<DocPtr> out(raw.size());
     // Large collections are decoded on several cores.
     const std::size_t parts = raw.size() < 8192 ? 1 : std::min<std::size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
     if (parts == 1) {
-        for (std::size_t i = 0; i < raw.size(); ++i) out[i] = toDoc(raw[i]);
+        DecodeMemo memo;
+        for (std::size_t i = 0; i < raw.size(); ++i) out[i] = toDoc(raw[i], &memo);
         return out;
     }
     std::vector<std::thread> threads;
@@ -41,7 +42,8 @@ std::vector<DocPtr> toDocs(const std::vector<RawDoc>& raw) {
     for (std::size_t t = 0; t < parts; ++t) {
         const std::size_t from = t * chunk, to = std::min(raw.size(), from + chunk);
         threads.emplace_back([&, from, to] {
-            for (std::size_t i = from; i < to; ++i) out[i] = toDoc(raw[i]);
+            DecodeMemo memo;
+            for (std::size_t i = from; i < to; ++i) out[i] = toDoc(raw[i], &memo);
         });
     }
     for (auto& th : threads) th.join();
@@ -392,8 +394,9 @@ void Worker::pollChanges() {
     std::set<QString> watched;
     for (const auto& [id, w] : watches_) watched.insert(w.key.collection);
     std::vector<Change> group;
+    DecodeMemo memo;
     for (const RawDoc& r : raw)
-        if (watched.count(r.collection)) group.push_back(toDoc(r));
+        if (watched.count(r.collection)) group.push_back(toDoc(r, &memo));
     if (group.empty()) return;
     Sink* sink = sink_;
     toUi([sink, group = std::move(group)] { sink->changes(group); });

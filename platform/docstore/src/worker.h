@@ -153,6 +153,7 @@ private:
     std::deque<Op> held_;
 };
 
-std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data);
+struct DecodeMemo;
+std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data, DecodeMemo* memo = nullptr);
 
 }  // namespace docstore::detail
