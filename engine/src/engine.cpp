@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -262,7 +263,7 @@ bool View::event(QEvent* event) {
             if (contentTimer_.isActive() && hasContent()) redraw();
         });
     // Content that arrives while the view holds the keyboard takes it over.
-    if (event->type() == QEvent::ChildPolished && hasFocus())
+    if (event->type() == QEvent::ChildPolished && holdsKeyboard())
         QTimer::singleShot(0, this, [this] { passFocusOn(); });
     return r;
 }
@@ -273,8 +274,12 @@ void View::focusInEvent(QFocusEvent* event) {
 }
 
 void View::passFocusOn() {
-    if (hasFocus()) focusNextPrevChild(true);
+    if (holdsKeyboard()) focusNextPrevChild(true);
 }
+
+// A native host's window system makes the view's window the active one, which gives the focus
+// to no widget while the view is still empty: the keyboard is the view's all the same.
+bool View::holdsKeyboard() const { return hasFocus() || (isActiveWindow() && !QApplication::focusWidget()); }
 
 void View::fillChildren() {
     if (layout()) return;

@@ -180,6 +180,7 @@ protected:
 private:
     void fillChildren();
     void passFocusOn();
+    bool holdsKeyboard() const;
     bool hasContent() const;
     Engine* engine_;
     QTimer contentTimer_;
