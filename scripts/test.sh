@@ -26,8 +26,8 @@ export QUARNEL_TEST_PG_CTL="$root/scripts/pg-test-cluster.sh"
 export QT_QPA_PLATFORM=offscreen
 (cd "$build" && ctest --output-on-failure -j "${QUARNEL_JOBS:-$(nproc)}" --timeout 600 "$@")
 
-# The Windows build's tests under Wine, in an X display of their own: the host's. The docstore
-# suite is cross-built, but its runs do not end under Wine yet.
+# The Windows build's tests under Wine, in an X display of their own: the host's, the end-to-end
+# run of the program, and the database suite on SQLite and on the PostgreSQL server above.
 echo "Windows tests under Wine ($winbuild)"
 (cd "$winbuild" && unset QT_QPA_PLATFORM && xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" \
-  ctest --output-on-failure -j "${QUARNEL_JOBS:-$(nproc)}" --timeout 180 -R '^(windows_|CommandLine|TitleBar|Win32Window|LumeronWindow)' "$@")
+  ctest --output-on-failure -j "${QUARNEL_JOBS:-$(nproc)}" --timeout 240 "$@")

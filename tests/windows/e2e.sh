@@ -5,10 +5,11 @@
 #   e2e.sh broken BUILD                     no app module, or one that is no library -> exit 1 with a message
 #   e2e.sh args   BUILD ARGS_MODULE PROBE        UTF-8 arguments without the program name reach the module
 #   e2e.sh icon   BUILD                     the icon holds the ten images of resource 101
-#   e2e.sh signin BUILD PROBE               first run: the company identifier is stored, the sign-in screen
-#                                           follows and the administrator signs in on the SQLite file (an
-#                                           access is recorded); QUARNEL_WINDOWS_SCREENSHOT=FILE keeps a
-#                                           picture of the sign-in screen
+#   e2e.sh signin BUILD PROBE               first run: the company identifier is typed and stored, the
+#                                           sign-in screen follows and the administrator signs in on the
+#                                           SQLite file (an access is recorded, the main screen shows);
+#                                           QUARNEL_WINDOWS_SCREENSHOT=FILE keeps a picture of the
+#                                           sign-in screen
 set -uo pipefail
 mode=$1 build=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,6 +40,34 @@ start() {
   (cd "$tmp" && exec "$wine_run" "$@") >"$tmp/out" 2>"$tmp/err" &
   qpid=$!
   pids+=($qpid)
+}
+
+# The display's picture, as a hash.
+shot() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+# Waits (at most $1 seconds) until the last six pictures, 1.5 s, hold at most two different ones:
+# a still screen, with or without a blinking cursor. Keeps them in $settled.
+settled=""
+settle() {
+  local deadline=$((SECONDS + $1)) recent=()
+  while [ $SECONDS -lt $deadline ]; do
+    recent+=("$(shot)")
+    [ ${#recent[@]} -gt 6 ] && recent=("${recent[@]:1}")
+    if [ ${#recent[@]} -eq 6 ] && [ "$(printf '%s\n' "${recent[@]}" | sort -u | wc -l)" -le 2 ]; then
+      settled=$(printf '%s\n' "${recent[@]}" | sort -u)
+      return 0
+    fi
+    sleep 0.25
+  done
+  return 1
+}
+# Waits until the display shows a picture the settled screen did not have, then until it settles.
+next_screen() {
+  local deadline=$((SECONDS + $1)) before=$settled
+  while [ $SECONDS -lt $deadline ]; do
+    echo "$before" | grep -qx "$(shot)" || { settle $((deadline - SECONDS)); return; }
+    sleep 0.25
+  done
+  return 1
 }
 
 finish() {
@@ -89,17 +118,24 @@ case "$mode" in
   signin)
     probe=$3
     start "$build/quarnel.exe"
-    "$wine_run" "$probe" 60000 settle wait 2000 type plant7 newscreen 60000 settle >/dev/null 2>"$tmp/probe" \
-      || fail "first-run screen: $(cat "$tmp/probe") $(cat "$tmp/err")"
-    grep -qs "empresaId=plant7" "$tmp/prefs.ini" || fail "the identifier was not stored"
+    "$wine_run" "$probe" 60000 wait 0 >/dev/null 2>"$tmp/probe" || fail "no window: $(cat "$tmp/probe") $(cat "$tmp/err")"
+    # The app's screens are told apart by the pixels of the display, as a person would: a screen
+    # has settled when it stops changing but for a field's blinking cursor.
+    settle 30 || fail "the first-run screen does not settle: $(cat "$tmp/err")"
+    "$wine_run" "$probe" 5000 type plant7 >/dev/null 2>&1
+    next_screen 10 || fail "the typed identifier does not show"
+    "$wine_run" "$probe" 5000 enter >/dev/null 2>&1
+    for _ in $(seq 100); do grep -qs "empresaId=plant7" "$tmp/prefs.ini" && break; sleep 0.1; done
+    grep -qs "empresaId=plant7" "$tmp/prefs.ini" || fail "the identifier was not stored: $(cat "$tmp/err")"
+    next_screen 60 || fail "no sign-in screen: $(cat "$tmp/err")"
     [ -n "${QUARNEL_WINDOWS_SCREENSHOT:-}" ] && import -window root "$QUARNEL_WINDOWS_SCREENSHOT"
-    "$wine_run" "$probe" 10000 wait 1000 type admin type "${QUARNEL_ADMIN_PASSWORD:-1234}" newscreen 60000 >/dev/null 2>"$tmp/probe" \
-      || fail "sign-in: $(cat "$tmp/probe") $(cat "$tmp/err")"
+    "$wine_run" "$probe" 5000 type admin enter type "${QUARNEL_ADMIN_PASSWORD:-1234}" enter >/dev/null 2>&1
     for _ in $(seq 100); do
       accesses=$(python3 -c "import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); print(c.execute(\"select count(*) from docstore_docs where cast(coll as text)='empresas/plant7/accesos' and data is not null\").fetchone()[0])" "$tmp/quarnel.db" 2>/dev/null)
       [ "${accesses:-0}" -gt 0 ] && break; sleep 0.1
     done
-    [ "${accesses:-0}" -gt 0 ] || fail "no access was recorded for the sign-in"
+    [ "${accesses:-0}" -gt 0 ] || fail "no access was recorded for the sign-in: $(cat "$tmp/err")"
+    next_screen 30 || fail "no main screen after the sign-in"
     "$wine_run" "$probe" 5000 close >/dev/null 2>&1 || fail "window gone before it was closed"
     finish
     echo "first run stored the company, the administrator signed in on the SQLite file, exit 0"

@@ -2,7 +2,8 @@
 //   win32_probe TIMEOUT_MS STEP...
 // Steps, in order: "geometry" prints "X Y W H" of the window once it is visible, then the
 // client size and the child view's place in it ("client W H child X Y W H"); "type TEXT" types
-// TEXT and Return into the window's focused field; "tab" presses Tab; "close" sends WM_CLOSE.
+// TEXT into the window's focused field; "enter" presses Return; "wait MS" pauses; "close" sends
+// WM_CLOSE.
 // Ends with 1 and a message when the window does not show up in time.
 #include <windows.h>
 
@@ -63,9 +64,9 @@ int wmain(int argc, wchar_t** argv) {
         } else if (step == L"type" && i + 1 < argc) {
             SetForegroundWindow(window);
             for (const wchar_t* c = argv[++i]; *c; ++c) key(0, *c);
+        } else if (step == L"enter") {
+            SetForegroundWindow(window);
             key(VK_RETURN, 0);
-        } else if (step == L"tab") {
-            key(VK_TAB, 0);
         } else if (step == L"wait" && i + 1 < argc) {
             Sleep(DWORD(_wtoi(argv[++i])));
         } else if (step == L"close") {

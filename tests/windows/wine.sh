@@ -11,6 +11,9 @@ mkdir -p "$WINEPREFIX"
   if [ ! -f "$WINEPREFIX/.ready" ]; then
     wineboot --init >/dev/null 2>&1 9>&-
     wineserver -w
+    # Debian's Wine does not look for its own fonts where their package puts them: without its
+    # Tahoma the system's UI font resolves to whatever family comes first.
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     touch "$WINEPREFIX/.ready"
   fi
   # Wine's server and the system programs that the first program starts outlive it and keep its
