@@ -7,10 +7,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUARNEL_WINDOWS_BUILD_DIR:-$root/build-windows}
 cache=$("$root/scripts/windows-toolchain.sh" | tail -n 1)
-roots="$cache/qt;$cache/sqlite;$cache/libpq;$cache/gtest"
+roots="$cache/qt;$cache/sqlite;$cache/openssl;$cache/libpq;$cache/gtest"
 export PKG_CONFIG_LIBDIR="$cache/sqlite/lib/pkgconfig:$cache/libpq/lib/pkgconfig"
 unset PKG_CONFIG_PATH
-if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/.toolchain" 2>/dev/null)" != "$cache" ]; then
+if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/.toolchain" 2>/dev/null)" != "$roots" ]; then
   rm -rf "$build"
   cmake -S "$root" -B "$build" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows/mingw.cmake" -DQUARNEL_WINDOWS_ROOTS="$roots" \
@@ -18,7 +18,7 @@ if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/.toolchain" 2>/dev/null)" !
     -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
     -DQUARNEL_QCORO_INCLUDE="$cache/qcoro/include" -DQUARNEL_BUILD_BENCH=OFF \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/windows/wine.sh" "$@"
-  echo "$cache" >"$build/.toolchain"
+  echo "$roots" >"$build/.toolchain"
 elif [ $# -gt 0 ]; then
   cmake "$build" "$@"
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds what the Windows cross-build links against into a cache folder outside the clone:
-# Qt's qtbase, SQLite, libpq and GoogleTest cross-built with MinGW-w64, and QCoro's headers.
+# Qt's qtbase, SQLite, OpenSSL, libpq and GoogleTest cross-built with MinGW-w64, and QCoro's
+# headers.
 # Each piece is pinned to the version of the installed Debian package and built from Debian's
 # own source package, fetched with apt (which checks the archive's signatures) through a private
 # source list made from the system's apt sources. A piece is built again only when it is missing
@@ -10,6 +11,7 @@
 #   QUARNEL_TOOLCHAIN_JOBS  parallel jobs of the builds (default 6)
 # Prints nothing but progress; ends non-zero when a piece cannot be built.
 set -euo pipefail
+shopt -s inherit_errexit
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${QUARNEL_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quarnel-windows}
 jobs=${QUARNEL_TOOLCHAIN_JOBS:-6}
@@ -80,7 +82,21 @@ fetch() {
     rm -rf "$dir" "$cache/src/dl"
     mkdir -p "$cache/src/dl"
     log "fetching the source of $pkg $ver"
-    (cd "$cache/src/dl" && apt-get "${apt_opts[@]}" source -qq "$pkg=$ver" >/dev/null)
+    if ! (cd "$cache/src/dl" && apt-get "${apt_opts[@]}" source -qq "$pkg=$ver" >/dev/null 2>&1); then
+      # The archive keeps only current versions: a security update may have replaced the
+      # installed one. The newest source that can be fetched is the nearest there is.
+      log "the source of $pkg $ver is no longer in the archive: taking the newest one there is"
+      local v got=""
+      for v in $(apt-cache "${apt_opts[@]}" showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | sort -ruV); do
+        rm -rf "$cache/src/dl" && mkdir -p "$cache/src/dl"
+        if (cd "$cache/src/dl" && apt-get "${apt_opts[@]}" source -qq "$pkg=$v" >/dev/null 2>&1); then
+          got=$v
+          break
+        fi
+      done
+      [ -n "$got" ] || { log "no source of $pkg can be fetched"; exit 1; }
+      log "took $pkg $got"
+    fi
     local top
     top=$(find "$cache/src/dl" -mindepth 1 -maxdepth 1 -type d | head -n 1)
     mv "$top" "$dir"
@@ -154,19 +170,41 @@ EOF
   stamp sqlite "$key"
 }
 
+# --- OpenSSL (libssl and libcrypto, for libpq's encrypted connections) -------------------------
+build_openssl() {
+  local src_pkg src_ver key prefix=$cache/openssl
+  read -r src_pkg src_ver <<<"$(source_of libssl-dev)"
+  key="$src_pkg $src_ver|$compiler_id|$script_id"
+  fresh openssl "$key" && return
+  local src; src=$(fetch "$src_pkg" "$src_ver")
+  log "building OpenSSL $src_ver for Windows (${jobs} jobs)"
+  rm -rf "$prefix" "$cache/build/openssl"
+  local b=$cache/build/openssl
+  mkdir -p "$b"
+  # The libraries only: no programs, tests or manuals.
+  (cd "$b" && CC=gcc-posix "$src/Configure" mingw64 --cross-compile-prefix=$host- --prefix="$prefix" \
+      --libdir=lib shared no-tests >configure.log 2>&1 \
+   && make -j "$jobs" build_libs >make.log 2>&1 \
+   && make install_dev install_runtime_libs >>make.log 2>&1) || { tail -n 30 "$b"/*.log >&2; exit 1; }
+  rm -rf "$b"
+  stamp openssl "$key"
+}
+
 # --- libpq ------------------------------------------------------------------------------------
 build_libpq() {
   local src_pkg src_ver key prefix=$cache/libpq
   read -r src_pkg src_ver <<<"$(source_of libpq-dev)"
-  key="$src_pkg $src_ver|$compiler_id|$script_id"
+  key="$src_pkg $src_ver|openssl $(cat "$cache/openssl/.stamp")|$compiler_id|$script_id"
   fresh libpq "$key" && return
   local src; src=$(fetch "$src_pkg" "$src_ver")
   log "building libpq $src_ver for Windows"
   rm -rf "$prefix" "$cache/build/libpq"
   local b=$cache/build/libpq
   mkdir -p "$b"
-  (cd "$b" && CC=$host-gcc-posix "$src/configure" --host=$host --prefix="$prefix" \
-      --without-readline --without-zlib --without-icu --without-openssl --without-ldap \
+  # With OpenSSL for encrypted connections to the server.
+  (cd "$b" && CC=$host-gcc-posix CPPFLAGS="-I$cache/openssl/include" LDFLAGS="-L$cache/openssl/lib" \
+      "$src/configure" --host=$host --prefix="$prefix" \
+      --without-readline --without-zlib --without-icu --with-openssl --without-ldap \
       --without-gssapi --without-llvm >configure.log 2>&1 \
    && make -C src/include -j "$jobs" >make.log 2>&1 \
    && make -C src/common -j "$jobs" >>make.log 2>&1 \
@@ -226,6 +264,7 @@ build_qcoro() {
 build_qcoro
 build_gtest
 build_sqlite
+build_openssl
 build_libpq
 build_qt
 echo "$cache"

@@ -1,5 +1,5 @@
 # Lays the DLLs that quarnel.exe and the tests load beside them: Qt's libraries and the plugins
-# the system uses, SQLite, libpq and MinGW's runtime. The prefixes come from QUARNEL_WINDOWS_ROOTS.
+# the system uses, SQLite, OpenSSL, libpq and MinGW's runtime. The prefixes come from QUARNEL_WINDOWS_ROOTS.
 set(_runtime_files)
 foreach(lib Core Gui Widgets PrintSupport)
   list(APPEND _runtime_files "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}/Qt6${lib}.dll")
@@ -18,6 +18,7 @@ set(_plugins platforms/qwindows.dll styles/qwindowsvistastyle.dll printsupport/w
              imageformats/qjpeg.dll imageformats/qico.dll imageformats/qgif.dll)
 set(_outputs)
 set(_commands)
+set(_sources ${_runtime_files})
 foreach(f ${_runtime_files})
   get_filename_component(name ${f} NAME)
   list(APPEND _outputs ${QUARNEL_OUT}/${name})
@@ -28,9 +29,11 @@ foreach(p ${_plugins})
   if(EXISTS ${f})
     get_filename_component(dir ${p} DIRECTORY)
     list(APPEND _outputs ${QUARNEL_OUT}/${p})
+    list(APPEND _sources ${f})
     list(APPEND _commands COMMAND ${CMAKE_COMMAND} -E make_directory ${QUARNEL_OUT}/${dir}
                           COMMAND ${CMAKE_COMMAND} -E copy_if_different ${f} ${QUARNEL_OUT}/${p})
   endif()
 endforeach()
-add_custom_command(OUTPUT ${_outputs} ${_commands} COMMENT "Windows runtime DLLs beside the executable")
+# Copied again when a library of the toolchain was built anew.
+add_custom_command(OUTPUT ${_outputs} ${_commands} DEPENDS ${_sources} COMMENT "Windows runtime DLLs beside the executable")
 add_custom_target(windows_runtime ALL DEPENDS ${_outputs})
