@@ -9,7 +9,7 @@
 #include <qcoro/qcorotask.h>
 #include <settings/settings.h>
 
-#include "core/my_app.h"
+#include "core/pantallas/my_app.h"
 #include "core/nube.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "clock/clock.h"
 
 #include <QHash>
+#include <limits>
 #include <cstdio>
 
 
@@ -80,26 +81,37 @@ struct Lector {
 
 std::int64_t diasDesdeEpoch(const QDate& f) { return f.toJulianDay() - 2440588; }  // 1970-01-01
 
-// Local wall time to the instant. The offset from UTC is looked up once per local hour:
-// the time-zone conversion costs far more than the rest of a read.
+// Local wall time to the instant. The time-zone conversion costs far more than the rest of a
+// read, so the offset from UTC is looked up once per local day: a day that starts and ends at
+// one offset has it all day; the day of a change of offset is looked up once per hour.
 FechaHora desdeLocal(const QDate& fecha, int h, int mi, int se, int us) {
-    const std::int64_t horaLocal = diasDesdeEpoch(fecha) * 24 + h;
-    thread_local QHash<std::int64_t, std::int64_t> desfaseMs;
-    auto it = desfaseMs.constFind(horaLocal);
-    if (it == desfaseMs.constEnd()) {
-        if (desfaseMs.size() > 200'000) desfaseMs.clear();
-        const std::int64_t utcMs = QDateTime(fecha, QTime(h, 0)).toMSecsSinceEpoch();
-        it = desfaseMs.insert(horaLocal, horaLocal * 3'600'000 - utcMs);
+    const std::int64_t dia = diasDesdeEpoch(fecha);
+    const std::int64_t horaLocal = dia * 24 + h;
+    auto desfase = [&](int hora) { return (dia * 24 + hora) * 3'600'000 - QDateTime(fecha, QTime(hora, 0)).toMSecsSinceEpoch(); };
+    constexpr std::int64_t kPorHoras = std::numeric_limits<std::int64_t>::min();
+    thread_local QHash<std::int64_t, std::int64_t> porDia, porHora;
+    if (porDia.size() > 100'000) porDia.clear();
+    if (porHora.size() > 100'000) porHora.clear();
+    auto d = porDia.constFind(dia);
+    if (d == porDia.constEnd()) {
+        const std::int64_t inicio = desfase(0);
+        d = porDia.insert(dia, inicio == desfase(23) ? inicio : kPorHoras);
+    }
+    std::int64_t ms = *d;
+    if (ms == kPorHoras) {
+        auto it = porHora.constFind(horaLocal);
+        if (it == porHora.constEnd()) it = porHora.insert(horaLocal, desfase(h));
+        ms = *it;
     }
     FechaHora f;
     const std::int64_t ingenuoMs = horaLocal * 3'600'000 + mi * 60'000 + se * 1000;
-    f.us = (ingenuoMs - *it) * 1000 + us;
+    f.us = (ingenuoMs - ms) * 1000 + us;
     return f;
 }
 
 }  // namespace
 
-std::optional<FechaHora> leerIso(const QString& texto) {
+std::optional<FechaHora> fechaHoraDeDocumento(const QString& texto) {
     const QString s = texto.trimmed();
     Lector r{s};
     int y, mo, d;

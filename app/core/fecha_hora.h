@@ -36,7 +36,8 @@ struct FechaHora {
 // digits only when the microseconds are not zero; no zone designator.
 QString textoIsoLocal(const FechaHora& f);
 
-// Reads ISO-8601: a date alone, or a date and a time (hours and minutes, optional seconds
-// and fraction) separated by "T" or a blank, with an optional zone designator (the value then
-// becomes UTC). None when the text is not such a date.
-std::optional<FechaHora> leerIso(const QString& texto);
+// The reader of the date-times of documents, to the microsecond: ISO-8601 as a date alone, or a
+// date and a time (hours and minutes, optional seconds and fraction) separated by "T" or a blank,
+// with an optional zone designator (the value then becomes UTC). None when the text is not such a
+// date. Showing a stored date goes through fmtFechaIso.
+std::optional<FechaHora> fechaHoraDeDocumento(const QString& texto);

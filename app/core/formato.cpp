@@ -54,20 +54,20 @@ QString fmtFechaDia(const QDateTime& dt) {
            QLatin1Char('/') + QString::number(d.year());
 }
 
-QDateTime leerFechaIso(const QString& texto) {
+QDateTime fechaIsoParaMostrar(const QString& texto) {
     static const QRegularExpression re(QStringLiteral(
         "^([+-]?\\d{4,6})-?(\\d\\d)-?(\\d\\d)"
         "(?:[ T](\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,](\\d+))?)?)?"
         "( ?[zZ]| ?([-+])(\\d\\d)(?::?(\\d\\d))?)?)?$"));
     const auto m = re.match(texto);
     if (!m.hasMatch()) return {};
-    auto num = [&](int i) { return m.capturedView(i).isEmpty() ? 0 : int(*leerEntero(m.capturedView(i))); };
+    auto num = [&](int i) { return m.capturedView(i).isEmpty() ? 0 : int(*enteroDeFormulario(m.capturedView(i))); };
     const QDate fecha(num(1), num(2), num(3));
     if (!fecha.isValid()) return {};
     int h = num(4), mi = num(5), s = num(6), ms = 0;
     if (!m.capturedView(7).isEmpty()) {
         const QString frac = (m.captured(7) + QStringLiteral("00")).left(3);
-        ms = int(*leerEntero(frac));
+        ms = int(*enteroDeFormulario(frac));
     }
     QDate dia = fecha;
     if (h == 24 && mi == 0 && s == 0 && ms == 0) {  // 24:00 is the end of the day
@@ -90,7 +90,7 @@ QDateTime leerFechaIso(const QString& texto) {
 
 QString fmtFechaIso(const QString& texto) {
     if (texto.isEmpty()) return {};
-    const QDateTime dt = leerFechaIso(texto);
+    const QDateTime dt = fechaIsoParaMostrar(texto);
     return dt.isValid() ? fmtFechaHora(dt) : texto;
 }
 

@@ -22,8 +22,9 @@ QString fmtFechaDia(const QDateTime& dt);
 // is not such a date comes back unchanged.
 QString fmtFechaIso(const QString& texto);
 
-// The ISO-8601 text parsed as fmtFechaIso reads it; invalid when it is not a date.
-QDateTime leerFechaIso(const QString& texto);
+// The reader behind fmtFechaIso, for showing stored dates: any ISO-8601 form, basic or extended, to
+// the millisecond; invalid when it is not a date. Documents are read by fechaHoraDeDocumento.
+QDateTime fechaIsoParaMostrar(const QString& texto);
 
 // True when the date-time (in its own zone) falls on today's local date (the app's clock).
 bool esHoy(const QDateTime& dt);

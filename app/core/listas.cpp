@@ -16,7 +16,7 @@ ListaEventosOperador listaEventosOperador;
 ListaUsuarios listaUsuarios{usuarioInicial()};
 
 std::shared_ptr<Usuario> usuarioInicial() {
-    return std::make_shared<Usuario>(QStringLiteral("admin"), settings::adminPassword(), QStringLiteral("Super Admin"));
+    return std::make_shared<Usuario>(QStringLiteral("admin"), settings::adminPassword(), RolUsuario::superAdmin);
 }
 
 namespace {
@@ -24,6 +24,7 @@ namespace {
 // a list of a hundred thousand sorts without chasing every record for every comparison.
 template <class T, class Clave>
 void ordenarPorFecha(QList<std::shared_ptr<T>>& l, Clave clave) {
+    ++cambiosDeListas;
     std::vector<std::pair<std::int64_t, qsizetype>> k;
     k.reserve(l.size());
     for (qsizetype i = 0; i < l.size(); ++i) k.emplace_back(clave(*l[i]).usDesdeEpoch(), i);
@@ -45,6 +46,7 @@ void ordenarEdiciones(ListaEdiciones& l) {
     ordenarPorFecha(l, [](const EdicionTurno& e) -> const FechaHora& { return e.editadoEn; });
 }
 void ordenarOrdenes(ListaOrdenes& l) {
+    ++cambiosDeListas;
     // Plain code-unit comparison of the texts.
     std::stable_sort(l.begin(), l.end(), [](const auto& a, const auto& b) {
         return QStringView(a->fechaCreacion).compare(QStringView(b->fechaCreacion), Qt::CaseSensitive) > 0;
@@ -64,6 +66,7 @@ void reemplazarRegistroProduccion(const std::shared_ptr<RegistroProduccion>& vie
             break;
         }
     }
+    ++cambiosDeListas;
     if (pos >= 0) produccion[pos] = nuevo;
     else produccion.prepend(nuevo);
     ordenarProduccion(produccion);

@@ -4,6 +4,7 @@
 #include "core/modelo.h"
 
 #include <QList>
+#include <QSet>
 #include <memory>
 
 using ListaMateriales = QList<std::shared_ptr<MaterialAlmacen>>;
@@ -31,12 +32,53 @@ ListaMateriales catalogoSemilla();
 // The built-in first user "admin"; its password is a setting of the deployment.
 std::shared_ptr<Usuario> usuarioInicial();
 
+// A listed record changed in place since the store read it. The next snapshot of its
+// collection replaces it with a record read again from its document (a change not saved does
+// not survive); every other unchanged document keeps its record. Screens that change a listed
+// record in place call this (the store's saves do it for the record they are given).
+template <class T>
+QSet<const T*>& cambiadosEnSitio() {
+    static QSet<const T*> s;
+    return s;
+}
+template <class T>
+void marcarCambiado(const T& r) {
+    cambiadosEnSitio<T>().insert(&r);
+}
+
+// Counts the list operations below that may leave a list's size as it was (sorts and
+// replacements): the store then makes the list again at the next snapshot.
+inline std::uint64_t cambiosDeListas = 0;
+
 // The orders the lists keep (stable, so equal keys keep their relative order).
 void ordenarMovimientos(ListaMovimientos& l);
 void ordenarProduccion(ListaProduccion& l);
 void ordenarEdiciones(ListaEdiciones& l);
 void ordenarOrdenes(ListaOrdenes& l);
 void ordenarEventosOperador(ListaEventosOperador& l);
+
+// The key by which a record is found again once a snapshot has replaced its object.
+inline const QString& claveDe(const Usuario& u) { return u.nombre; }
+inline const QString& claveDe(const MaterialAlmacen& m) { return m.codigo; }
+inline const QString& claveDe(const Maquina& m) { return m.nombre; }
+inline const QString& claveDe(const Molde& m) { return m.codigo; }
+inline const QString& claveDe(const OrdenProduccion& o) { return o.id; }
+inline const QString& claveDe(const RegistroProduccion& r) { return r.docId; }
+
+// The current record of the list for r: r itself while the list holds it, else the first record
+// with r's key (a snapshot brought a new object for it); null when the list has none (it was
+// deleted elsewhere). Every flow looks its records up with this after a wait.
+template <class T>
+std::shared_ptr<T> vigente(const QList<std::shared_ptr<T>>& lista, const std::shared_ptr<T>& r) {
+    if (!r) return nullptr;
+    for (const auto& x : lista)
+        if (x == r) return x;
+    const QString& clave = claveDe(*r);
+    if (clave.isEmpty()) return nullptr;
+    for (const auto& x : lista)
+        if (x && claveDe(*x) == clave) return x;
+    return nullptr;
+}
 
 // An edited production record takes the place of the one it replaces (the same object, or
 // the same non-empty docId); first when none is found. Then produccion is sorted again.

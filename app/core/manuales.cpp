@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "core/roles.h"
+
 namespace {
 
 const QString& elegir(const QString& idioma, const QString& en, const QString& es) {
@@ -25,14 +27,14 @@ const ManualM& manualPorClave(const QString& clave) {
 QString claveManualDeRol(const QString& rol) {
     // Role texts compare exactly, case included.
     static const QHash<QString, QString> mapa = {
-        {QStringLiteral("Admin"), QStringLiteral("administrador")},
-        {QStringLiteral("Super Admin"), QStringLiteral("administrador")},
-        {QStringLiteral("Editor"), QStringLiteral("editor")},
-        {QStringLiteral("Operator"), QStringLiteral("operador")},
-        {QStringLiteral("Mechanic"), QStringLiteral("mecanico")},
-        {QStringLiteral("QC"), QStringLiteral("qc")},
-        {QStringLiteral("Viewer"), QStringLiteral("consulta")},
-        {QStringLiteral("Material Handler"), QStringLiteral("consulta")},
+        {RolUsuario::admin, QStringLiteral("administrador")},
+        {RolUsuario::superAdmin, QStringLiteral("administrador")},
+        {RolUsuario::editor, QStringLiteral("editor")},
+        {RolUsuario::operador, QStringLiteral("operador")},
+        {RolUsuario::mecanico, QStringLiteral("mecanico")},
+        {RolUsuario::calidad, QStringLiteral("qc")},
+        {RolUsuario::visor, QStringLiteral("consulta")},
+        {RolUsuario::manejoMaterial, QStringLiteral("consulta")},
     };
     return mapa.value(rol, QStringLiteral("principal"));
 }

@@ -4,15 +4,29 @@
 
 #include <QStringList>
 
-QList<QString> RolUsuario::todos() {
-    return {superAdmin, admin, editor, operador, manejoMaterial, mecanico, visor, calidad};
+Foto Foto::deRanura(docstore::DocumentSnapshot ranura) {
+    Foto f;
+    f.ranura_ = std::move(ranura);
+    return f;
+}
+
+QByteArray Foto::bytes() const {
+    if (!ranura_) return bytes_;
+    return QByteArray::fromBase64(ranura_->utf8(QStringLiteral("datos")));
+}
+
+QByteArray Foto::base64() const { return ranura_ ? ranura_->utf8(QStringLiteral("datos")) : bytes_.toBase64(); }
+
+bool Foto::operator==(const Foto& o) const {
+    if (ranura_ && o.ranura_ && ranura_->sameVersion(*o.ranura_)) return true;
+    return bytes() == o.bytes();
 }
 
 QString MaterialAlmacen::nombreCompleto() const {
     return grado.isEmpty() ? nombre : nombre + QLatin1Char(' ') + grado;
 }
 
-bool Maquina::esAutomatica78() const { return modoTrabajo == QLatin1String("automatica"); }
+bool Maquina::esAutomatica78() const { return modoTrabajo == ModoTrabajo::automatica; }
 
 QString Maquina::textoUso() const {
     QStringList partes;

@@ -2,6 +2,8 @@
 // The plant's records. Plain mutable classes: screens hold the shared object taken from a
 // list, change it in place and save it; "the same record" is the same object.
 #include "core/fecha_hora.h"
+#include "core/roles.h"
+#include "docstore/snapshot.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,21 +12,29 @@
 #include <memory>
 #include <optional>
 
-// Up to three image files, unchanged, in slot order.
-using ListaFotos = QList<QByteArray>;
+// A photo: the image file's bytes, unchanged. One that came from the database keeps its slot
+// document, whose stored Base64 text the lists hold anyway, and decodes it when asked: so the
+// lists hold each photo once, and the bytes exist only while a screen uses them.
+class Foto {
+public:
+    Foto() = default;
+    Foto(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    Foto(const char* bytes) : bytes_(bytes) {}
+    // A slot whose "datos" the caller found to be valid Base64.
+    static Foto deRanura(docstore::DocumentSnapshot ranura);
 
-namespace RolUsuario {
-inline constexpr QLatin1String superAdmin{"Super Admin"};
-inline constexpr QLatin1String admin{"Admin"};
-inline constexpr QLatin1String editor{"Editor"};
-inline constexpr QLatin1String operador{"Operator"};
-inline constexpr QLatin1String manejoMaterial{"Material Handler"};
-inline constexpr QLatin1String mecanico{"Mechanic"};
-inline constexpr QLatin1String visor{"Viewer"};
-inline constexpr QLatin1String calidad{"QC"};
-// In the order the users screen offers them.
-QList<QString> todos();
-}  // namespace RolUsuario
+    QByteArray bytes() const;
+    // The photo as the slot stores it.
+    QByteArray base64() const;
+    bool operator==(const Foto& o) const;
+
+private:
+    QByteArray bytes_;
+    std::optional<docstore::DocumentSnapshot> ranura_;
+};
+
+// Up to three image files, unchanged, in slot order.
+using ListaFotos = QList<Foto>;
 
 namespace TipoFoto {
 inline constexpr QLatin1String material{"mat"};
@@ -141,7 +151,7 @@ public:
     QString operadorDesde;
     QString operadorAutorizado;
     QString operadorAutorizadoPor;
-    QString modoTrabajo = QStringLiteral("operador");
+    QString modoTrabajo = ModoTrabajo::operador;
 
     bool esAutomatica78() const;
     // One English line: state, order, mould and material of the run.
@@ -254,4 +264,20 @@ public:
     QString rol;
     QString idioma = QStringLiteral("en");
     QString ultimaMaquina;
+};
+
+// One entry of the access log, every value in its text form ("" when missing).
+class Acceso {
+public:
+    QString usuario;
+    QString rol;
+    QString fechaHora;  // as stored: local ISO-8601 text from this system
+    QString origen;     // "app", or "team-page" from the other clients
+};
+
+// The company's identity as its settings document holds it.
+class ConfigEmpresa {
+public:
+    QString cliente;  // display name; "" when none
+    QString logoId;   // the logo's document in fotos; "" when none
 };

@@ -1,5 +1,5 @@
 // Addressing, the write gate and every ordinary save and delete.
-#include "core/nube.h"
+#include "core/nube_interno.h"
 
 #include "clock/clock.h"
 
@@ -12,6 +12,17 @@ namespace {
 // Deletes per batch when a material's movements go: a cloud database caps a batch near this.
 constexpr int kBorradosPorLote = 500;
 }  // namespace
+
+Nube::Escucha::Escucha() = default;
+Nube::Escucha::Escucha(docstore::ListenerRegistration r)
+    : reg_(std::make_unique<docstore::ListenerRegistration>(std::move(r))) {}
+Nube::Escucha::Escucha(Escucha&&) noexcept = default;
+Nube::Escucha& Nube::Escucha::operator=(Escucha&&) noexcept = default;
+Nube::Escucha::~Escucha() = default;
+void Nube::Escucha::cerrar() {
+    if (reg_) reg_->remove();
+}
+bool Nube::Escucha::activa() const { return reg_ && reg_->isActive(); }
 
 void Nube::usarBaseDatos(std::shared_ptr<docstore::Database> db) { _db = std::move(db); }
 
@@ -39,6 +50,7 @@ void Nube::_ignorar(const docstore::WriteResult& w) {
 }
 
 void Nube::guardarMaterial(const MaterialAlmacen& m) {
+    marcarCambiado(m);
     if (!enLinea) return;
     _ignorar(col(QStringLiteral("materiales")).document(_idSeguro(m.codigo)).set(_matMap(m)));
 }
@@ -69,11 +81,13 @@ QCoro::Task<> Nube::borrarMaterial(QString codigo) {
 }
 
 void Nube::guardarMovimiento(const Movimiento& m) {
+    marcarCambiado(m);
     if (!enLinea) return;
     _ignorar(col(QStringLiteral("movimientos")).add(_movMap(m)));
 }
 
 void Nube::guardarMaquina(const Maquina& m) {
+    marcarCambiado(m);
     if (!enLinea) return;
     _ignorar(col(QStringLiteral("maquinas")).document(_idSeguro(m.nombre)).set(_maqMap(m)));
 }
@@ -89,6 +103,7 @@ void Nube::borrarMaquina(const QString& nombre) {
 }
 
 void Nube::guardarMolde(const Molde& m) {
+    marcarCambiado(m);
     if (!enLinea) return;
     _ignorar(col(QStringLiteral("moldes")).document(_idSeguro(m.codigo)).set(_moldeMap(m)));
 }
@@ -99,11 +114,13 @@ void Nube::borrarMolde(const QString& codigo) {
 }
 
 void Nube::guardarOrden(const OrdenProduccion& o) {
+    marcarCambiado(o);
     if (!enLinea) return;
     _ignorar(col(QStringLiteral("ordenes")).document(o.id).set(_ordenMap(o)));
 }
 
 void Nube::guardarEventoOperador(const EventoOperador& e) {
+    marcarCambiado(e);
     if (!enLinea) return;
     _ignorar(col(QStringLiteral("eventosOperador")).add(_eventoMap(e)));
 }
@@ -127,6 +144,7 @@ void Nube::guardarEventoMaquina(const QString& evento, const QString& maquina, c
 }
 
 void Nube::guardarUsuario(const Usuario& u) {
+    marcarCambiado(u);
     if (!enLinea) return;
     _ignorar(col(QStringLiteral("usuarios")).document(_idSeguro(u.nombre)).set(_usuarioMap(u)));
 }
@@ -172,6 +190,7 @@ void Nube::guardarSolicitud(const QString& codigo, const QString& grado, const Q
 }
 
 void Nube::guardarEdicionTurno(const EdicionTurno& e) {
+    marcarCambiado(e);
     if (!enLinea) return;
     _ignorar(col(QStringLiteral("edicionesProduccion")).add(_edicionMap(e)));
 }

@@ -1,10 +1,14 @@
 // The one-shot load of a company and the live listeners that keep every list current.
-#include "core/nube.h"
+#include "core/nube_interno.h"
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QThreadPool>
+#include <QSet>
 #include <algorithm>
+#include <latch>
 #include <chrono>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -46,120 +50,259 @@ private:
     std::shared_ptr<void> dueno_;
 };
 
-template <class T, class Leer>
-QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Leer leer) {
-    QList<std::shared_ptr<T>> l;
-    l.reserve(s.size());
-    Fabrica<T> f(s.size());
-    for (const auto& d : s) l.push_back(f.hacer(leer(d)));
-    return l;
-}
-
-// What the last snapshot read from each document, in that snapshot's order, and the list order
-// it gave. A listener's snapshot shares every unchanged document, so only the changed ones are
-// read again and merged into the kept order; every record handed out is still a new object.
-// Readings that fell back to the present moment are not kept, so such a document reads "now"
-// again each time.
-template <class T, class K>
+// What the store read from each document of a collection: the version read and the record made
+// from it, so that a later snapshot keeps the record of every document it did not change. For a
+// list kept in an order, also the key and document of each position of the list as the store
+// last made it.
+template <class T, class K = char>
 struct Lecturas {
     struct Entrada {
         docstore::DocumentSnapshot doc;  // keeps the version alive, so it cannot stand for another
-        std::shared_ptr<const T> leido;
-        K clave;
-        bool guardada = false;
+        std::shared_ptr<T> rec;
+        K clave{};
     };
-    std::vector<Entrada> porDoc;
-    std::vector<std::uint32_t> orden;  // list order, as positions in porDoc
+    // In identifier order, as the snapshots hold their documents: a snapshot is paired with it
+    // in one walk, and a document is found by a binary search.
+    std::vector<Entrada> porId;
+    // Documents whose reading fell back to the present moment: read again every time.
+    QSet<QString> moviles;
+    std::vector<std::pair<K, QString>> orden;  // ordered lists: the position's key and document
+    // Made from a listener's snapshot: the next one can then be applied as its changes.
+    bool deEscucha = false;
+    // The list as the store left it, to tell whether someone else changed it since (the app's
+    // inserts and removals change its size; its replacements and sorts are counted).
+    qsizetype tamano = -1;
+    const T* primero = nullptr;
+    std::uint64_t cambiosAjenos = 0;
+
+    typename std::vector<Entrada>::iterator buscar(const QString& id) {
+        return std::lower_bound(porId.begin(), porId.end(), id,
+                                [](const Entrada& e, const QString& x) { return docstore::identifierLess(e.doc.id(), x); });
+    }
+    void hecha(const QList<std::shared_ptr<T>>& lista) {
+        tamano = lista.size();
+        primero = lista.isEmpty() ? nullptr : lista.constFirst().get();
+        cambiosAjenos = cambiosDeListas;
+    }
+    bool sinCambiosAjenos(const QList<std::shared_ptr<T>>& lista) const {
+        return !porId.empty() && lista.size() == tamano && std::size_t(tamano) == orden.size() &&
+               (lista.isEmpty() ? nullptr : lista.constFirst().get()) == primero && cambiosAjenos == cambiosDeListas;
+    }
+    bool intacta(const QList<std::shared_ptr<T>>& lista) const { return deEscucha && sinCambiosAjenos(lista); }
+    // The snapshot holds exactly the versions read (as a listener's first snapshot that starts
+    // from the load's reading does), and nothing was changed in place or reads "now".
+    bool mismasVersiones(const QuerySnapshot& s) const {
+        if (std::size_t(s.size()) != porId.size() || !moviles.isEmpty() || !cambiadosEnSitio<T>().isEmpty()) return false;
+        auto it = porId.cbegin();
+        for (const auto& d : s)
+            if (!(it++)->doc.sameVersion(d)) return false;
+        return true;
+    }
+    void olvidar() { *this = {}; }
 };
 
-// How far a changed stretch is searched for the next unchanged document.
-constexpr qsizetype kVentana = 8;
+// Reads a record and tells whether it fell back to the present moment.
+template <class T, class Leer>
+T leerUno(Leer& leer, const docstore::DocumentSnapshot& d, bool& movil) {
+    const auto antes = Nube::_fechasPorDefecto;
+    T r = leer(d);
+    movil = Nube::_fechasPorDefecto != antes;
+    return r;
+}
 
-// Reads the snapshot into a list sorted by the key, greatest first (antes: strictly before);
-// equal keys keep the snapshot's order, as a stable sort of the snapshot would.
-template <class T, class K, class Leer, class ClaveDe, class Antes>
-QList<std::shared_ptr<T>> leerConLecturas(const QuerySnapshot& s, Lecturas<T, K>& c, Leer leer, ClaveDe claveDe, Antes antes) {
-    using Entrada = typename Lecturas<T, K>::Entrada;
+// The replaced records are freed on a later turn of the event loop, after the screens have
+// been rebuilt.
+template <class T>
+void soltarLuego(std::vector<std::shared_ptr<T>> viejos) {
+    if (viejos.empty() || !QCoreApplication::instance()) return;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [v = std::move(viejos)]() mutable { v.clear(); }, Qt::QueuedConnection);
+}
+template <class L>
+void soltarDespues(L& lista, L nueva) {
+    L vieja = std::exchange(lista, std::move(nueva));
+    if (vieja.isEmpty() || !QCoreApplication::instance()) return;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [v = std::move(vieja)]() mutable { v.clear(); }, Qt::QueuedConnection);
+}
+
+// The whole list made from the snapshot in its order. With reusar, a document at the version
+// read before keeps its record unless that was changed in place.
+template <class T, class K, class Leer, class ClaveDe>
+QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Lecturas<T, K>& c, bool reusar, Leer leer, ClaveDe claveDe,
+                                    std::vector<std::pair<K, QString>>* claves = nullptr) {
+    auto& cambiados = cambiadosEnSitio<T>();
     const auto& docs = s.documents();
-    const qsizetype n = docs.size();
-    auto& viejas = c.porDoc;
-    const qsizetype nv = qsizetype(viejas.size());
-    std::vector<Entrada> nuevas;
-    nuevas.reserve(std::size_t(n));
-    std::vector<std::int32_t> nuevoDe(std::size_t(nv), -1);
-    std::vector<std::uint32_t> frescas;
-    std::vector<T> leidas;  // the new readings, kept below in list order
-    std::vector<std::uint32_t> suLectura(static_cast<std::size_t>(n));
-    auto igual = [&](qsizetype i, qsizetype j) { return viejas[std::size_t(i)].doc.sameVersion(docs[j]); };
+    const qsizetype total = docs.size();
+    // What each document gets: the record kept from before, or one read now (null until read).
+    // Both lists are in identifier order: one walk pairs them.
+    std::vector<typename Lecturas<T, K>::Entrada> entradas(static_cast<std::size_t>(total));
+    std::vector<qsizetype> aLeer;
     qsizetype i = 0;
-    for (qsizetype j = 0; j < n; ++j) {
-        // Pair the document with the next unchanged one of the last snapshot (both keep one
-        // order); whatever stays unpaired is simply read again.
-        qsizetype hallado = -1;
-        for (qsizetype k = i; k < nv && k < i + kVentana; ++k)
-            if (igual(k, j)) {
-                hallado = k;
-                break;
+    auto viejo = c.porId.cbegin();
+    for (const auto& d : docs) {
+        bool guardada = false;
+        if (reusar) {
+            if (viejo != c.porId.cend() && !viejo->doc.sameVersion(d)) {
+                const QString id = d.id();
+                while (viejo != c.porId.cend() && docstore::identifierLess(viejo->doc.id(), id)) ++viejo;
             }
-        if (hallado < 0 && i < nv) {
-            bool insertado = false;
-            for (qsizetype k = j + 1; k < n && k <= j + kVentana && !insertado; ++k) insertado = igual(i, k);
-            if (!insertado) ++i;  // changed or gone
+            guardada = viejo != c.porId.cend() && viejo->doc.sameVersion(d) && !cambiados.contains(viejo->rec.get()) &&
+                       (c.moviles.isEmpty() || !c.moviles.contains(d.id()));
+            if (guardada) entradas[std::size_t(i)] = *viejo++;
         }
-        if (hallado >= 0) {
-            i = hallado + 1;
-            Entrada& v = viejas[std::size_t(hallado)];
-            if (v.guardada) {
-                nuevoDe[std::size_t(hallado)] = std::int32_t(nuevas.size());
-                nuevas.push_back(std::move(v));
-                continue;
-            }
-        }
-        const auto antesFechas = Nube::_fechasPorDefecto;
-        T leido = leer(docs[j]);
-        K clave = claveDe(leido);
-        suLectura[nuevas.size()] = std::uint32_t(leidas.size());
-        frescas.push_back(std::uint32_t(nuevas.size()));
-        nuevas.push_back(Entrada{docs[j], nullptr, std::move(clave), Nube::_fechasPorDefecto == antesFechas});
-        leidas.push_back(std::move(leido));
+        if (!guardada) aLeer.push_back(i);
+        ++i;
     }
-
-    // The kept ones in their kept order, then each new reading put in its place.
-    auto va = [&](std::uint32_t a, std::uint32_t b) {
-        const K& x = nuevas[a].clave;
-        const K& y = nuevas[b].clave;
-        if (antes(x, y)) return true;
-        if (antes(y, x)) return false;
-        return a < b;
+    // The records to read, on several threads when they are many: a converter touches nothing
+    // shared but the document it reads, and each thread makes its records in blocks of its own.
+    std::vector<char> moviles(aLeer.size(), 0);
+    auto leerTramo = [&](std::size_t desde, std::size_t hasta) {
+        Fabrica<T> f(qsizetype(hasta - desde));
+        for (std::size_t k = desde; k < hasta; ++k) {
+            bool movil = false;
+            auto& e = entradas[std::size_t(aLeer[k])];
+            e.rec = f.hacer(leerUno<T>(leer, docs[aLeer[k]], movil));
+            e.clave = claveDe(*e.rec);
+            moviles[k] = movil;
+        }
     };
-    std::vector<std::uint32_t> mantenidas;
-    mantenidas.reserve(nuevas.size() - frescas.size());
-    for (std::uint32_t p : c.orden)
-        if (const std::int32_t q = nuevoDe[p]; q >= 0) mantenidas.push_back(std::uint32_t(q));
-    std::stable_sort(frescas.begin(), frescas.end(), va);
-    std::vector<std::uint32_t> orden;
-    orden.reserve(nuevas.size());
-    auto desde = mantenidas.begin();
-    for (std::uint32_t f : frescas) {
-        auto hasta = std::lower_bound(desde, mantenidas.end(), f, va);
-        orden.insert(orden.end(), desde, hasta);
-        orden.push_back(f);
-        desde = hasta;
+    const std::size_t hilos = aLeer.size() < 20'000 ? 1 : std::size_t(std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 4));
+    if (hilos == 1) {
+        leerTramo(0, aLeer.size());
+    } else {
+        const std::size_t tramo = (aLeer.size() + hilos - 1) / hilos;
+        std::latch hecho(std::ptrdiff_t(hilos - 1));
+        for (std::size_t t = 1; t < hilos; ++t)
+            QThreadPool::globalInstance()->start([&, t] {
+                leerTramo(t * tramo, std::min(aLeer.size(), (t + 1) * tramo));
+                hecho.count_down();
+            });
+        leerTramo(0, std::min(aLeer.size(), tramo));
+        hecho.wait();
     }
-    orden.insert(orden.end(), desde, mantenidas.end());
-
-    // Readings and records both lie in list order, so making the records reads memory in turn.
+    Lecturas<T, K> n;
+    for (std::size_t k = 0; k < aLeer.size(); ++k)
+        if (moviles[k]) n.moviles.insert(docs[aLeer[k]].id());
     QList<std::shared_ptr<T>> l;
-    l.reserve(n);
-    Fabrica<T> f(n), guardar(qsizetype(leidas.size()));
-    for (std::uint32_t p : orden) {
-        Entrada& e = nuevas[p];
-        if (!e.leido) e.leido = guardar.hacer(std::move(leidas[suLectura[p]]));
-        l.push_back(f.hacer(*e.leido));
+    l.reserve(total);
+    if (claves) claves->reserve(std::size_t(total));
+    i = 0;
+    for (const auto& d : docs) {
+        auto& e = entradas[std::size_t(i++)];
+        e.doc = d;
+        if (claves) claves->emplace_back(e.clave, d.id());
+        l.push_back(e.rec);
     }
-    c.porDoc = std::move(nuevas);
-    c.orden = std::move(orden);
+    n.porId = std::move(entradas);
+    if (!cambiados.isEmpty())
+        for (const auto& e : c.porId) cambiados.remove(e.rec.get());
+    n.deEscucha = reusar;
+    c = std::move(n);
     return l;
+}
+
+// A list kept in order of a key (antes: strictly before), equal keys in document order, as a
+// stable sort of the snapshot leaves them. A listener's snapshot that follows the one handled
+// before changes only the records of the documents it changed and of those changed in place
+// (each found and put by a binary search), as long as nobody else changed the list meanwhile;
+// otherwise the list is made again whole.
+template <class T, class K, class Leer, class ClaveDe, class Antes>
+void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, Lecturas<T, K>& c, bool reusar, Leer leer,
+                     ClaveDe claveDe, Antes antes) {
+    using Pos = std::pair<K, QString>;
+    auto va = [&](const Pos& a, const Pos& b) {
+        if (antes(a.first, b.first)) return true;
+        if (antes(b.first, a.first)) return false;
+        return docstore::identifierLess(a.second, b.second);
+    };
+    auto& cambiados = cambiadosEnSitio<T>();
+    if (reusar && !s.incremental() && c.sinCambiosAjenos(lista) && c.mismasVersiones(s)) {
+        // Nothing to make: the list stands, and the next snapshot can say what changed.
+        c.deEscucha = true;
+        return;
+    }
+    if (!reusar || !s.incremental() || !c.intacta(lista)) {
+        std::vector<Pos> claves;
+        claves.reserve(std::size_t(s.size()));
+        QList<std::shared_ptr<T>> l = leerTodos(s, c, reusar, leer, claveDe, &claves);
+        std::vector<std::pair<Pos, qsizetype>> k;
+        k.reserve(claves.size());
+        for (std::size_t i = 0; i < claves.size(); ++i) k.push_back({std::move(claves[i]), qsizetype(i)});
+        std::stable_sort(k.begin(), k.end(), [&](const auto& a, const auto& b) { return antes(a.first.first, b.first.first); });
+        QList<std::shared_ptr<T>> r;
+        r.reserve(l.size());
+        c.orden.clear();
+        c.orden.reserve(k.size());
+        for (auto& [pos, at] : k) {
+            r.push_back(std::move(l[at]));
+            c.orden.push_back(std::move(pos));
+        }
+        soltarDespues(lista, std::move(r));
+        c.hecha(lista);
+        return;
+    }
+    // Documents to read again: the changed ones, those changed in place, those that read "now".
+    QHash<QString, std::optional<docstore::DocumentSnapshot>> rehacer;
+    for (const docstore::DocumentChange& ch : s.changes())
+        rehacer.insert(ch.doc.id(), ch.type == docstore::DocumentChange::Type::Removed ? std::nullopt : std::optional(ch.doc));
+    if (!cambiados.isEmpty()) {
+        // Rare (a screen changed a record in place): looked for among all.
+        for (const auto& e : c.porId)
+            if (cambiados.contains(e.rec.get()) && !rehacer.contains(e.doc.id())) rehacer.insert(e.doc.id(), e.doc);
+        cambiados.clear();
+    }
+    for (const QString& id : std::as_const(c.moviles))
+        if (!rehacer.contains(id)) {
+            auto e = c.buscar(id);
+            if (e != c.porId.end() && e->doc.id() == id) rehacer.insert(id, e->doc);
+        }
+    std::vector<std::shared_ptr<T>> viejos;
+    for (auto it = rehacer.cbegin(); it != rehacer.cend(); ++it) {
+        const QString& id = it.key();
+        qsizetype at = -1;
+        auto e = c.buscar(id);
+        const bool habia = e != c.porId.end() && e->doc.id() == id;
+        if (habia) {
+            const Pos p{e->clave, id};
+            at = std::lower_bound(c.orden.begin(), c.orden.end(), p, va) - c.orden.begin();
+            if (at >= qsizetype(c.orden.size()) || c.orden[std::size_t(at)].second != id) {
+                // Not where it should be: make the whole list again.
+                c.olvidar();
+                manejarOrdenada(lista, s, c, false, leer, claveDe, antes);
+                soltarLuego(std::move(viejos));
+                return;
+            }
+            viejos.push_back(lista[at]);
+            c.moviles.remove(id);
+        }
+        if (!it.value()) {
+            if (habia) {
+                c.porId.erase(e);
+                lista.remove(at);
+                c.orden.erase(c.orden.begin() + at);
+            }
+            continue;
+        }
+        bool movil = false;
+        auto rec = std::make_shared<T>(leerUno<T>(leer, *it.value(), movil));
+        const Pos p{claveDe(*rec), id};
+        if (at >= 0 && c.orden[std::size_t(at)].first == p.first) {
+            lista[at] = rec;  // the same place
+        } else {
+            if (at >= 0) {
+                lista.remove(at);
+                c.orden.erase(c.orden.begin() + at);
+            }
+            at = std::lower_bound(c.orden.begin(), c.orden.end(), p, va) - c.orden.begin();
+            lista.insert(at, rec);
+            c.orden.insert(c.orden.begin() + at, p);
+        }
+        if (movil) c.moviles.insert(id);
+        typename Lecturas<T, K>::Entrada nueva{*it.value(), rec, p.first};
+        if (habia) *e = std::move(nueva);
+        else c.porId.insert(e, std::move(nueva));
+    }
+    c.hecha(lista);
+    soltarLuego(std::move(viejos));
 }
 
 // Newest first by a date-time; text compared code unit by code unit, greatest first.
@@ -168,114 +311,95 @@ bool mayor(std::int64_t a, std::int64_t b) { return a > b; }
 bool mayorTexto(const QString& a, const QString& b) {
     return QStringView(a).compare(QStringView(b), Qt::CaseSensitive) > 0;
 }
+auto sinClave = [](const auto&) { return char(0); };
 
-// The replaced list's records are freed on a later turn of the event loop, after the screens
-// have been rebuilt from the new one.
-template <class L>
-void soltarDespues(L& lista, L nueva) {
-    L vieja = std::exchange(lista, std::move(nueva));
-    if (vieja.isEmpty() || !QCoreApplication::instance()) return;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [v = std::move(vieja)]() mutable { v.clear(); }, Qt::QueuedConnection);
-}
-
+Lecturas<MaterialAlmacen> g_lecturasMat;
 Lecturas<Movimiento, std::int64_t> g_lecturasMov;
 Lecturas<RegistroProduccion, std::int64_t> g_lecturasProd;
+Lecturas<EdicionTurno, std::int64_t> g_lecturasEd;
+Lecturas<Molde> g_lecturasMol;
+Lecturas<Maquina> g_lecturasMaq;
 Lecturas<OrdenProduccion, QString> g_lecturasOrd;
 Lecturas<EventoOperador, std::int64_t> g_lecturasEv;
+Lecturas<Usuario> g_lecturasUs;
+
+// Materials, moulds and machines: a new record takes the photos of the record it replaces
+// (by code or name); a kept record keeps its own.
+template <class T, class Nombre>
+void conFotos(QList<std::shared_ptr<T>>& lista, QList<std::shared_ptr<T>> nueva, bool conservar, Nombre nombre) {
+    QHash<QString, ListaFotos> fotos;
+    if (conservar)
+        for (const auto& m : lista) fotos.insert(nombre(*m), m->fotos);
+    for (auto& m : nueva) {
+        auto it = fotos.constFind(nombre(*m));
+        if (it != fotos.constEnd()) m->fotos = *it;
+    }
+    soltarDespues(lista, std::move(nueva));
+}
 }  // namespace
 
 void Nube::_olvidarLecturas() {
-    g_lecturasMov = {};
-    g_lecturasProd = {};
-    g_lecturasOrd = {};
-    g_lecturasEv = {};
+    g_lecturasMat.olvidar();
+    g_lecturasMov.olvidar();
+    g_lecturasProd.olvidar();
+    g_lecturasEd.olvidar();
+    g_lecturasMol.olvidar();
+    g_lecturasMaq.olvidar();
+    g_lecturasOrd.olvidar();
+    g_lecturasEv.olvidar();
+    g_lecturasUs.olvidar();
 }
 
 void Nube::_alMateriales(const QuerySnapshot& s, bool conservarFotos) {
-    QHash<QString, ListaFotos> fotos;
-    if (conservarFotos)
-        for (const auto& m : materiales) fotos.insert(m->codigo, m->fotos);
-    materiales = leerTodos<MaterialAlmacen>(s, [](const auto& d) { return _matDe(d.data()); });
-    for (auto& m : materiales) {
-        auto it = fotos.constFind(m->codigo);
-        if (it != fotos.constEnd()) m->fotos = *it;
-    }
+    auto nueva = leerTodos(s, g_lecturasMat, conservarFotos, [](const auto& d) { return _matDe(d); }, sinClave);
+    conFotos(materiales, std::move(nueva), conservarFotos, [](const MaterialAlmacen& m) { return m.codigo; });
 }
 
 void Nube::_alMovimientos(const QuerySnapshot& s, bool deEscucha) {
-    auto leer = [](const auto& d) { return _movDe(d.data()); };
-    if (!deEscucha) {
-        soltarDespues(movimientos, leerTodos<Movimiento>(s, leer));
-        ordenarMovimientos(movimientos);
-        return;
-    }
-    soltarDespues(movimientos, leerConLecturas(s, g_lecturasMov, leer, [](const Movimiento& m) { return usDe(m.fechaHora); }, mayor));
+    manejarOrdenada(movimientos, s, g_lecturasMov, deEscucha, [](const auto& d) { return _movDe(d); },
+                    [](const Movimiento& m) { return usDe(m.fechaHora); }, mayor);
 }
 
 void Nube::_alProduccion(const QuerySnapshot& s, bool deEscucha) {
-    auto leer = [](const auto& d) { return _prodDe(d.data(), d.id()); };
-    if (!deEscucha) {
-        soltarDespues(produccion, leerTodos<RegistroProduccion>(s, leer));
-        ordenarProduccion(produccion);
-        return;
-    }
-    soltarDespues(produccion, leerConLecturas(s, g_lecturasProd, leer, [](const RegistroProduccion& r) { return usDe(r.fechaHora); }, mayor));
+    manejarOrdenada(produccion, s, g_lecturasProd, deEscucha, [](const auto& d) { return _prodDe(d, d.id()); },
+                    [](const RegistroProduccion& r) { return usDe(r.fechaHora); }, mayor);
 }
 
-void Nube::_alEdiciones(const QuerySnapshot& s) {
-    edicionesTurnos = leerTodos<EdicionTurno>(s, [](const auto& d) { return _edicionDe(d.data()); });
-    ordenarEdiciones(edicionesTurnos);
+void Nube::_alEdiciones(const QuerySnapshot& s, bool deEscucha) {
+    manejarOrdenada(edicionesTurnos, s, g_lecturasEd, deEscucha, [](const auto& d) { return _edicionDe(d); },
+                    [](const EdicionTurno& e) { return usDe(e.editadoEn); }, mayor);
 }
 
 void Nube::_alMoldes(const QuerySnapshot& s, bool conservarFotos) {
-    QHash<QString, ListaFotos> fotos;
-    if (conservarFotos)
-        for (const auto& m : listaMoldes) fotos.insert(m->codigo, m->fotos);
-    listaMoldes = leerTodos<Molde>(s, [](const auto& d) { return _moldeDe(d.data()); });
-    for (auto& m : listaMoldes) {
-        auto it = fotos.constFind(m->codigo);
-        if (it != fotos.constEnd()) m->fotos = *it;
-    }
+    auto nueva = leerTodos(s, g_lecturasMol, conservarFotos, [](const auto& d) { return _moldeDe(d); }, sinClave);
+    conFotos(listaMoldes, std::move(nueva), conservarFotos, [](const Molde& m) { return m.codigo; });
 }
 
 void Nube::_alMaquinas(const QuerySnapshot& s, bool conservarFotos) {
-    QHash<QString, ListaFotos> fotos;
-    if (conservarFotos)
-        for (const auto& m : listaMaquinas) fotos.insert(m->nombre, m->fotos);
-    listaMaquinas = leerTodos<Maquina>(s, [](const auto& d) { return _maqDe(d.data()); });
-    for (auto& m : listaMaquinas) {
-        auto it = fotos.constFind(m->nombre);
-        if (it != fotos.constEnd()) m->fotos = *it;
-    }
+    auto nueva = leerTodos(s, g_lecturasMaq, conservarFotos, [](const auto& d) { return _maqDe(d); }, sinClave);
+    conFotos(listaMaquinas, std::move(nueva), conservarFotos, [](const Maquina& m) { return m.nombre; });
 }
 
 void Nube::_alOrdenes(const QuerySnapshot& s, bool deEscucha) {
-    auto leer = [](const auto& d) { return _ordenDe(d.id(), d.data()); };
-    if (!deEscucha) {
-        listaOrdenes = leerTodos<OrdenProduccion>(s, leer);
-        ordenarOrdenes(listaOrdenes);
-        return;
-    }
-    listaOrdenes = leerConLecturas(s, g_lecturasOrd, leer, [](const OrdenProduccion& o) { return o.fechaCreacion; }, mayorTexto);
+    manejarOrdenada(listaOrdenes, s, g_lecturasOrd, deEscucha, [](const auto& d) { return _ordenDe(d.id(), d); },
+                    [](const OrdenProduccion& o) { return o.fechaCreacion; }, mayorTexto);
 }
 
 void Nube::_alEventosOperador(const QuerySnapshot& s, bool deEscucha) {
-    auto leer = [](const auto& d) { return _eventoDe(d.data()); };
-    if (!deEscucha) {
-        listaEventosOperador = leerTodos<EventoOperador>(s, leer);
-        ordenarEventosOperador(listaEventosOperador);
-        return;
-    }
-    listaEventosOperador = leerConLecturas(s, g_lecturasEv, leer, [](const EventoOperador& e) { return usDe(e.fechaHora); }, mayor);
+    manejarOrdenada(listaEventosOperador, s, g_lecturasEv, deEscucha, [](const auto& d) { return _eventoDe(d); },
+                    [](const EventoOperador& e) { return usDe(e.fechaHora); }, mayor);
 }
 
 void Nube::_alUsuarios(const QuerySnapshot& s) {
     if (s.empty()) return;
-    listaUsuarios = leerTodos<Usuario>(s, [](const auto& d) { return _usuarioDe(d.id(), d.data()); });
+    soltarDespues(listaUsuarios, leerTodos(s, g_lecturasUs, true, [](const auto& d) { return _usuarioDe(d.id(), d); }, sinClave));
 }
 
 QCoro::Task<> Nube::cargarTodo() {
     auto leer = [](const char* nombre) { return col(QString::fromLatin1(nombre)).get(); };
+    // The listeners start from these readings: nothing is read or made twice.
+    _lecturasCarga.clear();
+    auto guardar = [](const char* nombre, const QuerySnapshot& s) { _lecturasCarga[QString::fromLatin1(nombre)] = s; };
     auto fallar = [](const QString& texto) {
         errorCarga = texto;
         enLinea = false;
@@ -285,6 +409,7 @@ QCoro::Task<> Nube::cargarTodo() {
     if (!usuarios.ok()) co_return fallar(usuarios.status().message());
     if (!usuarios->empty()) {
         _alUsuarios(*usuarios);
+        guardar("usuarios", *usuarios);
     } else if (!usuarios->metadata().fromCache) {
         // Seed only when the server itself said the collection is empty: a local copy may
         // simply not know the company's users yet.
@@ -299,38 +424,50 @@ QCoro::Task<> Nube::cargarTodo() {
     auto mats = co_await leer("materiales");
     if (!mats.ok()) co_return fallar(mats.status().message());
     _alMateriales(*mats, false);
+    guardar("materiales", *mats);
 
     auto movs = co_await leer("movimientos");
     if (!movs.ok()) co_return fallar(movs.status().message());
     _alMovimientos(*movs, false);
+    guardar("movimientos", *movs);
 
     auto prod = co_await leer("produccion");
     if (!prod.ok()) co_return fallar(prod.status().message());
     _alProduccion(*prod, false);
+    guardar("produccion", *prod);
 
     // The edits have a guard of their own: without them the load goes on.
     auto ed = co_await leer("edicionesProduccion");
-    if (ed.ok()) _alEdiciones(*ed);
+    if (ed.ok()) {
+        _alEdiciones(*ed, false);
+        guardar("edicionesProduccion", *ed);
+    }
 
     auto moldes = co_await leer("moldes");
     if (!moldes.ok()) co_return fallar(moldes.status().message());
     _alMoldes(*moldes, false);
+    guardar("moldes", *moldes);
 
     auto maqs = co_await leer("maquinas");
     if (!maqs.ok()) co_return fallar(maqs.status().message());
     _alMaquinas(*maqs, false);
+    guardar("maquinas", *maqs);
 
     auto ords = co_await leer("ordenes");
     if (!ords.ok()) co_return fallar(ords.status().message());
     _alOrdenes(*ords, false);
+    guardar("ordenes", *ords);
 
     auto evs = co_await leer("eventosOperador");
     if (!evs.ok()) co_return fallar(evs.status().message());
     _alEventosOperador(*evs, false);
+    guardar("eventosOperador", *evs);
 
     enLinea = true;
     _cargarFotosEnFondo();
 }
+
+std::size_t Nube::_numSubs() { return _subs.size(); }
 
 bool Nube::hayAlCambiar() { return _hayAlCambiar && (!_duenoId || _dueno); }
 
@@ -339,6 +476,19 @@ void Nube::_llamarAlCambiar() {
     // A copy: the callback may register another screen's callback.
     const auto fn = _alCambiar;
     fn();
+}
+
+docstore::ListenerRegistration Nube::_abrirSub(const QString& nombre, void (*manejar)(const QuerySnapshot&),
+                                               const QuerySnapshot& desde) {
+    return col(nombre).addSnapshotListener(
+        nullptr, desde,
+        [manejar](const QuerySnapshot& snap) {
+            if (manejar) manejar(snap);
+            else _recibirFotos(snap.documents());
+            enLinea = true;
+            _llamarAlCambiar();
+        },
+        [](const docstore::Status&) {});
 }
 
 void Nube::_abrirSubs() {
@@ -360,24 +510,24 @@ void Nube::_abrirSubs() {
         {"fotos", nullptr},
     };
     for (const Sub& s : subs) {
-        auto manejar = s.manejar;
-        _subs.push_back(col(QString::fromLatin1(s.nombre))
-                            .addSnapshotListener(
-                                [manejar](const QuerySnapshot& snap) {
-                                    if (manejar) manejar(snap);
-                                    else _recibirFotos(snap.documents());
-                                    enLinea = true;
-                                    _llamarAlCambiar();
-                                },
-                                [](const docstore::Status&) {}));
+        const QString nombre = QString::fromLatin1(s.nombre);
+        if (!s.manejar && _cargandoFotos) {
+            // The background photo read is on its way: the photos listener starts from it when it
+            // arrives, rather than reading every photo a second time.
+            _subs.emplace_back();
+            _fotosEnEspera = true;
+            continue;
+        }
+        auto lectura = _lecturasCarga.extract(nombre);
+        _subs.push_back(_abrirSub(nombre, s.manejar, lectura ? lectura.mapped() : QuerySnapshot()));
     }
+    _lecturasCarga.clear();
 }
 
 void Nube::_cerrarSubs() {
     for (auto& s : _subs) s.remove();
     _subs.clear();
-    // New subscriptions share nothing with the old ones.
-    _olvidarLecturas();
+    _fotosEnEspera = false;
 }
 
 void Nube::escuchar(QObject* pantalla, std::function<void()> alCambiar) {
@@ -401,13 +551,4 @@ void Nube::dejarDeEscuchar(QObject* pantalla) {
     }
     // A newer screen registered after this one: it keeps listening, from fresh subscriptions.
     _abrirSubs();
-}
-
-docstore::ListenerRegistration Nube::accesosStream(QObject* contexto,
-                                                   std::function<void(const docstore::QuerySnapshot&)> alRecibir,
-                                                   std::function<void(const docstore::Status&)> alFallar) {
-    return col(QStringLiteral("accesos"))
-        .orderBy(QStringLiteral("fechaHora"), true)
-        .limit(100)
-        .addSnapshotListener(contexto, std::move(alRecibir), std::move(alFallar));
 }

@@ -1,8 +1,8 @@
 // Records to document maps and back. Other clients write the same documents, so reading
 // accepts any value kind under any key and falls back to the key's default.
-#include "core/nube.h"
+#include "core/nube_interno.h"
 
-#include "core/numeros_texto.h"
+#include "core/numeros_documento.h"
 
 #include <charconv>
 #include <cmath>
@@ -33,17 +33,9 @@ Value realOpcional(const std::optional<double>& v) {
 }
 Value entero(std::int64_t v) { return Value(static_cast<long long>(v)); }
 
-const Value& nulo() {
-    static const Value v;
-    return v;
-}
-
 struct Lector {
-    const Map& d;
-    const Value& v(const QString& k) const {
-        auto it = d.constFind(k);
-        return it == d.constEnd() ? nulo() : *it;
-    }
+    const Nube::Fuente& d;
+    Value v(const QString& k) const { return d.valor(k); }
     QString t(const QString& k) const { return Nube::_texto(v(k)); }
     QString t(const QString& k, const QString& siFalta) const { return Nube::_texto(v(k), siFalta); }
     std::int64_t i(const QString& k) const { return Nube::_numI(v(k)).value_or(0); }
@@ -54,6 +46,12 @@ struct Lector {
 };
 
 }  // namespace
+
+Value Nube::Fuente::valor(const QString& clave) const {
+    if (d_) return d_->get(clave);
+    auto it = m_->constFind(clave);
+    return it == m_->constEnd() ? Value() : *it;
+}
 
 QString Nube::_texto(const Value& v) {
     switch (v.type()) {
@@ -73,19 +71,19 @@ std::optional<std::int64_t> Nube::_numI(const Value& v) {
     if (v.isNull()) return std::nullopt;
     if (v.isInt()) return v.toInt();
     if (v.isDouble()) return truncarReal(v.toDouble());
-    return enteroDeTexto(_texto(v));
+    return enteroDeDocumento(_texto(v));
 }
 
 std::optional<double> Nube::_numD(const Value& v) {
     if (v.isNull()) return std::nullopt;
     if (v.isNumber()) return v.toDouble();
-    return realDeTexto(_texto(v));
+    return realDeDocumento(_texto(v));
 }
 
 bool Nube::_flag(const Value& v) { return v.isBool() && v.toBool(); }
 
 FechaHora Nube::_fecha(const Value& v) {
-    if (auto f = leerIso(_texto(v))) return *f;
+    if (auto f = fechaHoraDeDocumento(_texto(v))) return *f;
     ++_fechasPorDefecto;
     return FechaHora::ahora();
 }
@@ -110,7 +108,7 @@ Map Nube::_matMap(const MaterialAlmacen& m) {
     };
 }
 
-MaterialAlmacen Nube::_matDe(const Map& d) {
+MaterialAlmacen Nube::_matDe(const Fuente& d) {
     const Lector l{d};
     MaterialAlmacen m(l.t(QStringLiteral("codigo")), l.t(QStringLiteral("nombre")), l.r(QStringLiteral("cantidad")), l.t(QStringLiteral("fecha")));
     m.grado = l.t(QStringLiteral("grado"));
@@ -147,7 +145,7 @@ Map Nube::_movMap(const Movimiento& m) {
     };
 }
 
-Movimiento Nube::_movDe(const Map& d) {
+Movimiento Nube::_movDe(const Fuente& d) {
     const Lector l{d};
     Movimiento m;
     m.fechaHora = l.fh(QStringLiteral("fechaHora"));
@@ -178,7 +176,7 @@ Map Nube::_usuarioMap(const Usuario& u) {
     };
 }
 
-Usuario Nube::_usuarioDe(const QString& id, const Map& d) {
+Usuario Nube::_usuarioDe(const QString& id, const Fuente& d) {
     const Lector l{d};
     Usuario u(l.t(QStringLiteral("nombre"), id), l.t(QStringLiteral("contrasena")), l.t(QStringLiteral("rol"), RolUsuario::visor));
     u.idioma = l.t(QStringLiteral("idioma"), Idioma::en);
@@ -236,7 +234,7 @@ Map Nube::_maqMap(const Maquina& m) {
     };
 }
 
-Maquina Nube::_maqDe(const Map& d) {
+Maquina Nube::_maqDe(const Fuente& d) {
     const Lector l{d};
     Maquina m(l.t(QStringLiteral("nombre")), l.t(QStringLiteral("marca")), l.t(QStringLiteral("modelo")), l.r(QStringLiteral("capacidadToneladas")), l.i(QStringLiteral("anio")), l.t(QStringLiteral("creadoPor")),
               l.t(QStringLiteral("notas")));
@@ -277,7 +275,7 @@ Maquina Nube::_maqDe(const Map& d) {
     m.operadorDesde = l.t(QStringLiteral("operadorDesde"));
     m.operadorAutorizado = l.t(QStringLiteral("operadorAutorizado"));
     m.operadorAutorizadoPor = l.t(QStringLiteral("operadorAutorizadoPor"));
-    m.modoTrabajo = l.t(QStringLiteral("modoTrabajo")) == QLatin1String("automatica") ? QStringLiteral("automatica") : QStringLiteral("operador");
+    m.modoTrabajo = l.t(QStringLiteral("modoTrabajo")) == ModoTrabajo::automatica ? ModoTrabajo::automatica : ModoTrabajo::operador;
     return m;
 }
 
@@ -297,7 +295,7 @@ Map Nube::_moldeMap(const Molde& m) {
     };
 }
 
-Molde Nube::_moldeDe(const Map& d) {
+Molde Nube::_moldeDe(const Fuente& d) {
     const Lector l{d};
     Molde m(l.t(QStringLiteral("codigo")), l.t(QStringLiteral("nombre")), l.t(QStringLiteral("numeroMolde")), l.t(QStringLiteral("estado"), QStringLiteral("In rack")), l.t(QStringLiteral("creadoPor")));
     m.cliente = l.t(QStringLiteral("cliente"));
@@ -340,7 +338,7 @@ Map Nube::_ordenMap(const OrdenProduccion& o) {
     };
 }
 
-OrdenProduccion Nube::_ordenDe(const QString& id, const Map& d) {
+OrdenProduccion Nube::_ordenDe(const QString& id, const Fuente& d) {
     const Lector l{d};
     OrdenProduccion o;
     o.id = id;
@@ -396,7 +394,7 @@ Map Nube::_prodMap(const RegistroProduccion& r) {
     };
 }
 
-RegistroProduccion Nube::_prodDe(const Map& d, const QString& id) {
+RegistroProduccion Nube::_prodDe(const Fuente& d, const QString& id) {
     const Lector l{d};
     RegistroProduccion r;
     r.fechaHora = l.fh(QStringLiteral("fechaHora"));
@@ -412,7 +410,7 @@ RegistroProduccion Nube::_prodDe(const Map& d, const QString& id) {
     r.consumidoLb = l.r(QStringLiteral("consumidoLb"));
     r.usuario = l.t(QStringLiteral("usuario"));
     r.turno = l.t(QStringLiteral("turno"));
-    r.registradoEn = leerIso(l.t(QStringLiteral("registradoEn")));
+    r.registradoEn = fechaHoraDeDocumento(l.t(QStringLiteral("registradoEn")));
     r.operador = l.t(QStringLiteral("operador"));
     r.razonScrap = l.t(QStringLiteral("razonScrap"));
     r.horaInicio = l.t(QStringLiteral("horaInicio"));
@@ -434,7 +432,7 @@ Map Nube::_edicionMap(const EdicionTurno& e) {
     };
 }
 
-EdicionTurno Nube::_edicionDe(const Map& d) {
+EdicionTurno Nube::_edicionDe(const Fuente& d) {
     const Lector l{d};
     EdicionTurno e;
     e.docId = l.t(QStringLiteral("docId"));
@@ -458,7 +456,7 @@ Map Nube::_eventoMap(const EventoOperador& e) {
     };
 }
 
-EventoOperador Nube::_eventoDe(const Map& d) {
+EventoOperador Nube::_eventoDe(const Fuente& d) {
     const Lector l{d};
     EventoOperador e;
     e.maquina = l.t(QStringLiteral("maquina"));

@@ -1,5 +1,5 @@
 // Saves of shift production records that wait for the server and read the document back.
-#include "core/nube.h"
+#include "core/nube_interno.h"
 
 #include "clock/clock.h"
 
@@ -49,6 +49,7 @@ QCoro::Task<bool> confirmarEnServidor(docstore::DocumentReference doc, std::shar
 }  // namespace
 
 QCoro::Task<bool> Nube::guardarProduccionVerificado(std::shared_ptr<RegistroProduccion> r) {
+    if (r) marcarCambiado(*r);
     if (!enLinea || !r) co_return false;
     const auto c = col(QStringLiteral("produccion"));
     const auto doc = r->docId.isEmpty() ? c.document() : c.document(r->docId);
@@ -61,6 +62,7 @@ QCoro::Task<bool> Nube::guardarProduccionVerificado(std::shared_ptr<RegistroProd
 }
 
 QCoro::Task<bool> Nube::actualizarProduccionVerificado(std::shared_ptr<RegistroProduccion> r) {
+    if (r) marcarCambiado(*r);
     if (!enLinea || !r || r->docId.isEmpty()) co_return false;
     if (!finito(*r)) co_return false;
     const auto doc = col(QStringLiteral("produccion")).document(r->docId);

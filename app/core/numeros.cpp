@@ -21,7 +21,7 @@ std::optional<std::string> ascii(QStringView texto) {
 
 }  // namespace
 
-std::optional<double> leerDecimal(QStringView texto) {
+std::optional<double> decimalDeFormulario(QStringView texto) {
     auto s = ascii(texto);
     if (!s || s->empty()) return std::nullopt;
     const char* p = s->data();
@@ -39,7 +39,7 @@ std::optional<double> leerDecimal(QStringView texto) {
     return negativo ? -v : v;
 }
 
-std::optional<std::int64_t> leerEntero(QStringView texto) {
+std::optional<std::int64_t> enteroDeFormulario(QStringView texto) {
     auto s = ascii(texto);
     if (!s || s->empty()) return std::nullopt;
     const char* p = s->data();

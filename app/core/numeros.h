@@ -1,5 +1,6 @@
 #pragma once
-// The one number parser and writer of the app: independent of any locale.
+// The number reader of forms (what a user types) and the number writer of the app, independent of
+// any locale. Documents written by other clients are read by core/numeros_documento.h.
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -8,10 +9,10 @@
 // A decimal number with a point ("12.5", "-3", "+0.25", ".5", "1e3"); white space around it is
 // ignored. A decimal comma, thousands separators, other digits and non-finite results
 // ("inf", "nan", "1e999") give nullopt.
-std::optional<double> leerDecimal(QStringView texto);
+std::optional<double> decimalDeFormulario(QStringView texto);
 
 // A whole number with an optional sign, within 64 bits; anything else gives nullopt.
-std::optional<std::int64_t> leerEntero(QStringView texto);
+std::optional<std::int64_t> enteroDeFormulario(QStringView texto);
 
 // The shortest text that reads back as the same double: plain notation for
 // 1e-6 <= |v| < 1e21 ("12.5", "0.000001"), else exponent notation ("1e-7", "1.5e+21");

@@ -1,21 +1,9 @@
 #include "core/sesion.h"
 
 #include "clock/clock.h"
-#include "core/pantalla_login.h"
-#include "ui/dialogo.h"
-#include "ui/navegador.h"
 
 namespace {
 std::int64_t ahoraUs() { return qclock::clock().nowUs(); }
-
-// A fresh sign-in screen as the only route, every dialog dismissed so that flows waiting
-// on one see a dismissal. Before the root exists there is nothing to return to.
-void volverAlLogin() {
-    Navegador* nav = navKey();
-    if (!nav) return;
-    DialogoBase::cerrarTodos();
-    nav->pushAndRemoveAll(new RutaSimple(new PantallaLogin));
-}
 }  // namespace
 
 void Sesion::iniciar() {
@@ -52,5 +40,6 @@ void Sesion::cerrar() {
         ++_generacion;
         temporizador = false;
     }
-    volverAlLogin();
+    // Before the root exists there is nothing to return to.
+    if (alCerrar) alCerrar();
 }

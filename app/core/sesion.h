@@ -2,6 +2,7 @@
 // The signed-in session and its idle close.
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class Sesion {
 public:
@@ -9,8 +10,10 @@ public:
     static void iniciar();
     // A pointer-down anywhere in the window: the user is still there.
     static void tocar();
-    // Clears the session values and returns to a fresh sign-in screen, alone on the navigator.
+    // Clears the session values, then runs alCerrar: the root's return to a fresh sign-in screen,
+    // alone on the navigator, every dialog dismissed.
     static void cerrar();
+    static inline std::function<void()> alCerrar;
 
     static inline bool abierta = false;
     // Microseconds since the epoch of the last activity; 0 until first used.

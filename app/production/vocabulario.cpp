@@ -1,6 +1,5 @@
 #include "production/vocabulario.h"
 
-#include "core/nube.h"
 #include "core/roles.h"
 
 #include <algorithm>
@@ -13,26 +12,6 @@ bool mismaMaquina(const Movimiento& mv, const Maquina& m) { return mv.maquinaId 
 
 QList<QString> MotivoParo::todos() { return {averia, sinOperador, moldeDanado, otro}; }
 QList<QString> MotivoEspera::todos() { return {orden, material, empaque, reparacion, sinOperador, otro}; }
-
-EstadoMaquina estadoMaquinaDetalle(const Maquina& m) {
-    if (m.pausada) return {QStringLiteral("PAUSED"), QStringLiteral("EN PAUSA"), kColorNaranja};
-    if (m.enUso) return {QStringLiteral("IN USE"), QStringLiteral("EN USO"), kColorCoral};
-    if (!m.esperaMotivo.isEmpty()) return {QStringLiteral("WAITING"), QStringLiteral("EN ESPERA"), kColorAmbar700};
-    return {QStringLiteral("AVAILABLE"), QStringLiteral("DISPONIBLE"), kColorVerde};
-}
-
-EstadoMaquina estadoMaquinaTarjeta(const Maquina& m) {
-    auto e = [](const char* t, std::uint32_t c) { return EstadoMaquina{QString::fromLatin1(t), QString::fromLatin1(t), c}; };
-    if (m.enUso && (m.pausada || m.pausaCorta)) return e("Paused", kColorAmbar700);
-    if (m.enUso) return e("In use", kColorCoral);
-    if (!m.esperaMotivo.isEmpty()) return e("Waiting", kColorAmbar700);
-    return e("Available", kColorVerde);
-}
-
-bool esRolEditorProduccion(const QString& rol) { return esAdminRol(rol) || rol == RolUsuario::editor; }
-bool esRolOperarMaquina(const QString& rol) { return esRolEditorProduccion(rol) || rol == RolUsuario::operador; }
-bool puedeEditarTurno(const Usuario& u) { return esRolEditorProduccion(u.rol); }
-bool puedeCambiarEstadoMolde(const Usuario& u) { return esRolEditorProduccion(u.rol) || u.rol == RolUsuario::mecanico; }
 
 std::shared_ptr<Maquina> maquinaPorNombre(const QString& nombre) {
     const QString k = claveMin(nombre);
@@ -156,7 +135,7 @@ QString turnoSegunHora(const QDateTime& t) {
 
 bool operadorEsDeOtroTurno72(const Maquina& m, const QDateTime& t) {
     const QString s = m.operadorDesde.trimmed();
-    if (!leerIso(s)) return false;
+    if (!fechaHoraDeDocumento(s)) return false;
     // Hour and minute as written, whatever zone the text names.
     int minutos = 0;
     if (s.size() >= 16) minutos = s.mid(11, 2).toInt() * 60 + s.mid(14, 2).toInt();
@@ -192,36 +171,3 @@ ListaEdiciones edicionesDeMaquina(const Maquina& m) {
     return r;
 }
 
-void limpiarPausaYEspera70(Maquina& m) {
-    m.pausada = false;
-    m.pausaMotivo.clear();
-    m.pausaDetalle.clear();
-    m.pausaDesde.clear();
-    m.pausaCorta = false;
-    m.pausaCortaMotivo.clear();
-    m.pausaCortaDesde.clear();
-    m.esperaMotivo.clear();
-    m.esperaNota.clear();
-    m.esperaDesde.clear();
-}
-
-void cerrarOperadorMaquina(Maquina& m, const QString& usuario) {
-    m.operadorAutorizado.clear();
-    m.operadorAutorizadoPor.clear();
-    if (!m.operadorActual.isEmpty()) {
-        registrarEventoOperador(m, TipoEventoOperador::fin, m.operadorActual, usuario);
-        m.operadorActual.clear();
-        m.operadorDesde.clear();
-    }
-}
-
-void registrarEventoOperador(const Maquina& m, const QString& evento, const QString& operador, const QString& usuario) {
-    auto e = std::make_shared<EventoOperador>();
-    e->maquina = m.nombre;
-    e->operador = operador;
-    e->evento = evento;
-    e->fechaHora = FechaHora::ahora();
-    e->hechoPor = usuario;
-    listaEventosOperador.prepend(e);
-    Nube::guardarEventoOperador(*e);
-}

@@ -1,6 +1,7 @@
 #pragma once
-// The production floor's vocabulary: the value sets it stores, the role tests, the shift rule,
-// the look-ups over the shared lists and the small machine state operations.
+// The production floor's vocabulary: the value sets it stores and the look-ups over the shared
+// lists (the shift rule among them). The floor's role tests are in core/roles.h, the machine state
+// operations in production/reglas/estado_maquina.h.
 #include "core/listas.h"
 
 #include <QDateTime>
@@ -21,11 +22,6 @@ inline constexpr QLatin1String enRack{"In rack"};
 inline constexpr QLatin1String enMaquina{"On machine"};
 inline constexpr QLatin1String mantenimiento{"Maintenance"};
 }  // namespace EstadoMolde
-
-namespace ModoTrabajo {
-inline constexpr QLatin1String operador{"operador"};
-inline constexpr QLatin1String automatica{"automatica"};
-}  // namespace ModoTrabajo
 
 namespace Turno {
 inline constexpr QLatin1String primero{"1st"};
@@ -67,27 +63,6 @@ inline constexpr QLatin1String otro{"Other"};
 QList<QString> todos();
 }  // namespace MotivoEspera
 
-// Display state of a machine, never stored: both languages and the colour (0xAARRGGBB).
-struct EstadoMaquina {
-    QString en;
-    QString es;
-    std::uint32_t color;
-};
-inline constexpr std::uint32_t kColorCoral = 0xFFF0564C;
-inline constexpr std::uint32_t kColorAmbar700 = 0xFFFFA000;
-inline constexpr std::uint32_t kColorNaranja = 0xFFFF9800;
-inline constexpr std::uint32_t kColorVerde = 0xFF4CAF50;
-// The detail screen's header: a stop first, then in use, waiting, available.
-EstadoMaquina estadoMaquinaDetalle(const Maquina& m);
-// The machine card's chip (English only; a short pause shows as "Paused").
-EstadoMaquina estadoMaquinaTarjeta(const Maquina& m);
-
-// Role tests (exact role texts).
-bool esRolEditorProduccion(const QString& rol);  // Admin, Super Admin, Editor
-bool esRolOperarMaquina(const QString& rol);     // the above and Operator
-bool puedeEditarTurno(const Usuario& u);
-bool puedeCambiarEstadoMolde(const Usuario& u);  // the editors and Mechanic
-
 // Look-ups from typed text trim and ignore case; links between stored records are exact.
 std::shared_ptr<Maquina> maquinaPorNombre(const QString& nombre);
 std::shared_ptr<OrdenProduccion> ordenPorNumero(const QString& numero);
@@ -108,8 +83,3 @@ QString etiquetaEventoOperador(const QString& evento);
 ListaEventosOperador eventosDeMaquina(const QString& maquina);
 ListaEdiciones edicionesDeMaquina(const Maquina& m);
 
-// Machine state, in memory only; the caller saves the machine.
-void limpiarPausaYEspera70(Maquina& m);
-void cerrarOperadorMaquina(Maquina& m, const QString& usuario);
-// Logs an operator event first in listaEventosOperador and sends it (not awaited).
-void registrarEventoOperador(const Maquina& m, const QString& evento, const QString& operador, const QString& usuario);

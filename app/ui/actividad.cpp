@@ -1,7 +1,5 @@
 #include "ui/actividad.h"
 
-#include "core/sesion.h"
-
 #include <QCoreApplication>
 #include <QInputEvent>
 
@@ -10,7 +8,8 @@ quint64 g_pulsaciones = 0;
 std::function<void()> g_alTocar;
 }  // namespace
 
-GanchoActividad::GanchoActividad(QObject* parent) : QObject(parent) {
+GanchoActividad::GanchoActividad(std::function<void()> alPulsar, QObject* parent)
+    : QObject(parent), alPulsar_(std::move(alPulsar)) {
     setObjectName(QStringLiteral("ganchoActividad"));
     if (auto* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
@@ -37,7 +36,7 @@ bool GanchoActividad::eventFilter(QObject* o, QEvent* e) {
         hayUltima_ = true;
         ultimaMarca_ = marca;
         ++g_pulsaciones;
-        Sesion::tocar();
+        if (alPulsar_) alPulsar_();
         if (g_alTocar) g_alTocar();
         break;
     }

@@ -1,6 +1,7 @@
 #include "ui/avisos.h"
 
 #include "clock/clock.h"
+#include "ui/accesible.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,6 +21,8 @@ Avisos::Avisos(QWidget* raiz) : QFrame(raiz) {
     texto_->setObjectName(QStringLiteral("textoAviso"));
     texto_->setWordWrap(true);
     l->addWidget(texto_);
+    // Read out by screen readers when it shows.
+    ui::marcarAnuncio(this);
     raiz->installEventFilter(this);
     hide();
     g_avisos = this;
@@ -47,6 +50,7 @@ void Avisos::poner(const QString& texto, Tono tono, int ms) {
     colocar();
     show();
     raise();
+    ui::anunciar(static_cast<QWidget*>(this));
     const quint64 t = ++turno_;
     qclock::clock().schedule(ms, this, [this, t] {
         if (t == turno_) quitar();

@@ -1,6 +1,7 @@
 #include "ui/dialogo.h"
 
-#include "core/textos.h"
+#include "ui/idioma.h"
+#include "ui/accesible.h"
 #include "ui/navegador.h"
 
 #include <QCloseEvent>
@@ -41,6 +42,7 @@ DialogoBase::DialogoBase(QWidget* parent) : QDialog(padrePorDefecto(parent)) {
     error_->setObjectName(QStringLiteral("errorDialogo"));
     error_->setProperty("rol", "error");
     error_->setWordWrap(true);
+    ui::marcarAnuncio(error_);
     error_->hide();
     raiz->addWidget(error_);
     botones_ = new QHBoxLayout;
@@ -53,24 +55,29 @@ DialogoBase::DialogoBase(QWidget* parent) : QDialog(padrePorDefecto(parent)) {
 DialogoBase::~DialogoBase() {
     registro().removeAll(QPointer<DialogoBase>(this));
     registro().removeAll(QPointer<DialogoBase>());
-    promesa_.descartar();
 }
 
-ui::Futuro<QVariant> DialogoBase::respuesta() {
+void DialogoBase::abrirSiHaceFalta() {
     if (!terminado_ && !isVisible()) open();
-    return promesa_.futuro();
 }
 
-void DialogoBase::cerrarConValor(std::optional<QVariant> v) {
-    if (terminado_) return;
+bool DialogoBase::terminar() {
+    if (terminado_) return false;
     terminado_ = true;
-    promesa_.cumplir(std::move(v));
+    return true;
+}
+
+void DialogoBase::cerrar() {
     hide();
     deleteLater();
 }
 
-void DialogoBase::responder(QVariant valor) { cerrarConValor(std::move(valor)); }
-void DialogoBase::descartar() { cerrarConValor(std::nullopt); }
+void DialogoBase::descartar() {
+    if (!terminar()) return;
+    alDescartar();
+    cerrar();
+}
+
 void DialogoBase::reject() { descartar(); }
 
 void DialogoBase::closeEvent(QCloseEvent* e) {
@@ -85,18 +92,18 @@ void DialogoBase::setTitulo(const QString& titulo) {
 }
 
 void DialogoBase::mostrarError(const QString& texto) {
-    error_->setText(texto);
-    error_->setVisible(!texto.isEmpty());
+    ui::anunciar(error_, texto);
 }
 
 QString DialogoBase::error() const { return error_->text(); }
 
-QPushButton* DialogoBase::agregarBoton(const QString& texto, const QString& nombre,
-                                       const QString& variante, std::function<void()> alPulsar) {
+QPushButton* DialogoBase::agregarBoton(const QString& texto, const QString& nombre, const QString& variante,
+                                       std::function<void()> alPulsar, bool principal) {
     auto* b = new QPushButton(texto, this);
     b->setObjectName(nombre);
     if (!variante.isEmpty()) b->setProperty("variante", variante);
     b->setAutoDefault(false);
+    b->setDefault(principal);
     connect(b, &QPushButton::clicked, this, [alPulsar = std::move(alPulsar)] { alPulsar(); });
     botones_->addWidget(b);
     return b;
@@ -116,32 +123,32 @@ void DialogoBase::cerrarTodos() {
 }
 
 QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString& texto,
-                            const QString& si, const QString& no) {
-    auto* d = new DialogoBase(padre);
+                            const QString& si, const QString& no, bool siDestruye) {
+    auto* d = new ui::Dialogo<bool>(padre);
     d->setObjectName(QStringLiteral("dialogoPregunta"));
     d->setTitulo(titulo);
     auto* l = new QLabel(texto, d);
     l->setObjectName(QStringLiteral("textoPregunta"));
     l->setWordWrap(true);
     d->cuerpo()->addWidget(l);
-    QPointer<DialogoBase> p(d);
-    d->agregarBoton(no.isEmpty() ? ::tr("No", "No") : no, QStringLiteral("botonNo"), QStringLiteral("texto"),
-                    [p] { if (p) p->responder(false); });
-    d->agregarBoton(si.isEmpty() ? ::tr("Yes", "Sí") : si, QStringLiteral("botonSi"), {},
-                    [p] { if (p) p->responder(true); });
+    QPointer<ui::Dialogo<bool>> p(d);
+    d->agregarBoton(no.isEmpty() ? ui::texto("No", "No") : no, QStringLiteral("botonNo"), QStringLiteral("texto"),
+                    [p] { if (p) p->responder(false); }, siDestruye);
+    d->agregarBoton(si.isEmpty() ? ui::texto("Yes", "Sí") : si, QStringLiteral("botonSi"), {},
+                    [p] { if (p) p->responder(true); }, !siDestruye);
     const auto r = co_await d->respuesta();
-    co_return r.has_value() && r->toBool();
+    co_return r.value_or(false);
 }
 
 QCoro::Task<> informar(QWidget* padre, const QString& titulo, const QString& texto) {
-    auto* d = new DialogoBase(padre);
+    auto* d = new ui::Dialogo<bool>(padre);
     d->setObjectName(QStringLiteral("dialogoAviso"));
     d->setTitulo(titulo);
     auto* l = new QLabel(texto, d);
     l->setObjectName(QStringLiteral("textoAviso"));
     l->setWordWrap(true);
     d->cuerpo()->addWidget(l);
-    QPointer<DialogoBase> p(d);
-    d->agregarBoton(QStringLiteral("OK"), QStringLiteral("botonAceptar"), {}, [p] { if (p) p->responder(true); });
+    QPointer<ui::Dialogo<bool>> p(d);
+    d->agregarBoton(QStringLiteral("OK"), QStringLiteral("botonAceptar"), {}, [p] { if (p) p->responder(true); }, true);
     co_await d->respuesta();
 }

@@ -1,13 +1,12 @@
 #pragma once
-// Dialogs whose answer a coroutine awaits: `auto r = co_await dlg->respuesta();` The dialog
+// Dialogs whose typed answer a coroutine awaits: `auto r = co_await dlg->respuesta();` The dialog
 // is shown window-modal with open() (never exec()), answers once, then closes and deletes
-// itself. An empty optional means it was dismissed (Escape, closed, or the session closed
-// every dialog with cerrarTodos()).
+// itself. An empty optional means it was dismissed (Escape, closed, or the session closed every
+// dialog with cerrarTodos()). Enter takes the main button; Escape dismisses.
 #include "ui/espera.h"
 
 #include <QCoro/QCoroTask>
 #include <QDialog>
-#include <QVariant>
 #include <functional>
 
 class QBoxLayout;
@@ -16,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
+// What every dialog has, whatever its answer: title, body, error line, buttons at the foot.
 class DialogoBase : public QDialog {
     Q_OBJECT
 public:
@@ -23,21 +23,20 @@ public:
     explicit DialogoBase(QWidget* parent = nullptr);
     ~DialogoBase() override;
 
-    // Shows the dialog (when not shown yet) and gives its answer.
-    ui::Futuro<QVariant> respuesta();
-    void responder(QVariant valor);
+    // Ends the dialog without an answer.
     void descartar();
 
     void setTitulo(const QString& titulo);
-    // The red line for input errors; hidden while empty.
+    // The red line for input errors; hidden while empty. Screen readers are told of it.
     void mostrarError(const QString& texto);
     void limpiarError() { mostrarError({}); }
     QString error() const;
 
     QVBoxLayout* cuerpo() const { return cuerpo_; }
-    // A button at the foot, right-aligned in order of adding.
+    // A button at the foot, right-aligned in order of adding. The main one (never a destructive
+    // action) is the one Enter presses.
     QPushButton* agregarBoton(const QString& texto, const QString& nombre, const QString& variante,
-                              std::function<void()> alPulsar);
+                              std::function<void()> alPulsar, bool principal = false);
 
     static QList<DialogoBase*> abiertos();
     // Dismisses every open dialog (the session close).
@@ -46,11 +45,15 @@ public:
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* e) override;
+    // Shows the dialog when it is not shown yet.
+    void abrirSiHaceFalta();
+    // True the first time: the dialog is ending now (the caller gives its answer, then cerrar()).
+    bool terminar();
+    void cerrar();
+    // The dialog was dismissed: its waiters get no answer.
+    virtual void alDescartar() = 0;
 
 private:
-    void cerrarConValor(std::optional<QVariant> v);
-
-    ui::Promesa<QVariant> promesa_;
     QLabel* titulo_;
     QVBoxLayout* cuerpo_;
     QLabel* error_;
@@ -58,8 +61,36 @@ private:
     bool terminado_ = false;
 };
 
-// A yes/no question; false when dismissed.
+namespace ui {
+
+// A dialog answering a T: a value, a struct of the fields, an enum of the choices.
+template <class T>
+class Dialogo : public DialogoBase {
+public:
+    using DialogoBase::DialogoBase;
+
+    // Shows the dialog (when not shown yet) and gives its answer.
+    Futuro<T> respuesta() {
+        abrirSiHaceFalta();
+        return promesa_.futuro();
+    }
+    void responder(T valor) {
+        if (!terminar()) return;
+        promesa_.cumplir(std::move(valor));
+        cerrar();
+    }
+
+protected:
+    void alDescartar() override { promesa_.descartar(); }
+
+private:
+    Promesa<T> promesa_;
+};
+
+}  // namespace ui
+
+// A yes/no question; false when dismissed. Enter answers yes, unless yes is destructive.
 QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString& texto,
-                            const QString& si = {}, const QString& no = {});
+                            const QString& si = {}, const QString& no = {}, bool siDestruye = false);
 // A message with one button to close it.
 QCoro::Task<> informar(QWidget* padre, const QString& titulo, const QString& texto);

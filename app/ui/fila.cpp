@@ -1,5 +1,7 @@
 #include "ui/fila.h"
 
+#include "ui/tema.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QWidget>
@@ -20,7 +22,7 @@ QWidget* _fila(const QString& etiqueta, const QString& valor) {
     e->setObjectName(QStringLiteral("etiquetaFila"));
     e->setFixedWidth(130);
     e->setWordWrap(true);
-    e->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 153); font-weight: 600;"));
+    e->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(tema::css(tema::blanco, 0.6)));
     auto* v = new QLabel(valor, w);
     v->setObjectName(QStringLiteral("valorFila"));
     v->setWordWrap(true);

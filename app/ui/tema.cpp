@@ -1,8 +1,10 @@
 #include "ui/tema.h"
 
-#include "core/imagenes.h"
+#include "ui/imagenes.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QRegularExpression>
 #include <QFont>
 #include <QPalette>
 #include <QStyleFactory>
@@ -15,7 +17,81 @@ QString rgba(QRgb c, double alfa) {
     const QColor k = QColor::fromRgba(c);
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(k.red()).arg(k.green()).arg(k.blue()).arg(int(alfa * 255));
 }
+
+// The tokens of the style sheets.
+const QHash<QString, QString>& fichas() {
+    static const QHash<QString, QString> f = [] {
+        const std::pair<const char*, QRgb> colores[] = {
+            {"onSurfaceVariant", onSurfaceVariant}, {"onSurface", onSurface}, {"inverseOnSurface", inverseOnSurface},
+            {"inverseSurface", inverseSurface}, {"primaryContainer", primaryContainer},
+            {"onPrimaryContainer", onPrimaryContainer}, {"onPrimary", onPrimary}, {"primary", primary},
+            {"onSecondaryContainer", onSecondaryContainer}, {"secondaryContainer", secondaryContainer},
+            {"surfaceContainerHighest", surfaceContainerHighest}, {"surfaceContainerHigh", surfaceContainerHigh},
+            {"surfaceContainerLow", surfaceContainerLow}, {"surfaceContainer", surfaceContainer},
+            {"outlineVariant", outlineVariant}, {"outline", outline},
+            {"fondo", fondo}, {"tarjeta", tarjeta}, {"tarjetaHover", tarjetaHover}, {"barra", barra},
+            {"coral", coral}, {"coralHover", coralHover}, {"coralPulsado", coralPulsado}, {"ambar", ambar},
+            {"casiNegro", casiNegro}, {"blanco", blanco}, {"botonHover", botonHover},
+            {"botonApagado", botonApagado}, {"verde", verde}, {"rojo", rojo}, {"naranja", naranja},
+            {"claroArriba", claroArriba}, {"claroAbajo", claroAbajo}, {"claroBorde", claroBorde},
+            {"claroCampo", claroCampo}, {"claroBordeCampo", claroBordeCampo}, {"claroEtiqueta", claroEtiqueta},
+            {"claroSeparador", claroSeparador}, {"claroPista", claroPista}, {"claroDetalle", claroDetalle},
+            {"grisNombre", grisNombre}, {"grisClaro", grisClaro},
+        };
+        QHash<QString, QString> h;
+        for (const auto& [nombre, valor] : colores) h.insert(QLatin1String(nombre), hex(valor));
+        // Derived shades of the global sheet.
+        h.insert(QStringLiteral("coralClaro"), QColor::fromRgba(coral).lighter(112).name());
+        h.insert(QStringLiteral("primaryHover"), QColor::fromRgba(primary).lighter(108).name());
+        h.insert(QStringLiteral("primaryVeil"), rgba(primary, 0.12));
+        h.insert(QStringLiteral("disabledBg"), rgba(onSurface, 0.12));
+        h.insert(QStringLiteral("disabledFg"), rgba(onSurface, 0.38));
+        return h;
+    }();
+    return f;
+}
 }  // namespace
+
+QColor color(QRgb c, double alfa) {
+    QColor k = QColor::fromRgba(c);
+    if (alfa < 1.0) k.setAlphaF(float(alfa));
+    return k;
+}
+
+QString css(QRgb c, double alfa) {
+    if (alfa >= 1.0) return hex(c);
+    const QColor k = color(c, alfa);
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(k.red()).arg(k.green()).arg(k.blue()).arg(k.alpha());
+}
+
+QString css(const QColor& k) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(k.red()).arg(k.green()).arg(k.blue()).arg(k.alpha());
+}
+
+QString hoja(const QString& plantilla) {
+    static const QRegularExpression ficha(QStringLiteral("@([A-Za-z]+)(/([0-9]*\\.?[0-9]+))?"));
+    QString out;
+    out.reserve(plantilla.size());
+    qsizetype desde = 0;
+    for (auto it = ficha.globalMatch(plantilla); it.hasNext();) {
+        const auto m = it.next();
+        out += QStringView(plantilla).mid(desde, m.capturedStart() - desde);
+        desde = m.capturedEnd();
+        const auto valor = fichas().constFind(m.captured(1));
+        if (valor == fichas().cend()) {
+            out += m.captured(0);
+            continue;
+        }
+        if (m.captured(3).isEmpty()) {
+            out += *valor;
+        } else {
+            const QColor k(*valor);
+            out += QStringLiteral("rgba(%1, %2, %3, %4)").arg(k.red()).arg(k.green()).arg(k.blue()).arg(m.captured(3));
+        }
+    }
+    out += QStringView(plantilla).mid(desde);
+    return out;
+}
 
 QString hojaDeEstilo() {
     QString s = QStringLiteral(R"(
@@ -26,10 +102,10 @@ QToolTip { color: @inverseOnSurface; background: @inverseSurface; border: none; 
 QWidget[pantalla="true"] { background: @fondo; }
 QFrame[tarjeta="true"] { background: @tarjeta; border: none; border-radius: 12px; }
 QFrame#barraApp { background: @barra; border: none; }
-QFrame#barraApp QLabel { color: white; background: transparent; }
-QLabel#tituloBarra { font-size: 20px; }
-QFrame#barraApp QToolButton { color: white; background: transparent; border: none; border-radius: 20px; padding: 8px; font-size: 18px; }
-QFrame#barraApp QToolButton:hover { background: rgba(255, 255, 255, 30); }
+QFrame#barraApp QLabel { color: @blanco; background: transparent; }
+QFrame#barraApp QLabel#tituloBarra { font-size: 14pt; font-weight: 600; }
+QFrame#barraApp QToolButton { background: transparent; border: none; border-radius: 18px; padding: 6px; }
+QFrame#barraApp QToolButton:hover { background: @blanco/0.10; }
 QLabel { background: transparent; }
 QLabel[rol="titulo"] { font-size: 22px; font-weight: 600; }
 QLabel[rol="secundario"] { color: @onSurfaceVariant; }
@@ -43,12 +119,17 @@ QPushButton:pressed { background: @primaryContainer; color: @onPrimaryContainer;
 QPushButton:disabled { background: @disabledBg; color: @disabledFg; }
 QPushButton:focus { outline: none; }
 QPushButton[variante="coral"] { background: @coral; color: white; }
-QPushButton[variante="coral"]:hover { background: @coralHover; }
+QPushButton[variante="coral"]:hover { background: @coralClaro; }
 QPushButton[variante="tonal"] { background: @secondaryContainer; color: @onSecondaryContainer; }
 QPushButton[variante="texto"] { background: transparent; color: @primary; padding: 10px 12px; }
 QPushButton[variante="texto"]:hover { background: @primaryVeil; }
+QPushButton[variante="peligro"] { color: @coral; }
 QPushButton[variante="contorno"] { background: transparent; color: @primary; border: 1px solid @outline; }
 QPushButton[variante="fab"] { background: @coral; color: white; border-radius: 16px; padding: 16px; font-size: 20px; }
+QPushButton[flotante="etiqueta"] { background: @coral; color: @blanco; border: none; border-radius: 16px;
+    padding: 12px 18px; font-weight: bold; font-size: 11pt; }
+QPushButton[flotante="redondo"] { background: @coral; border: none; border-radius: 28px; }
+QPushButton[flotante]:hover { background: @coralHover; }
 
 /* Text fields */
 QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox, QDateEdit {
@@ -102,38 +183,7 @@ QFrame#aviso QLabel { color: @inverseOnSurface; }
 QFrame#aviso[tono="error"] { background: @coral; }
 QFrame#aviso[tono="error"] QLabel { color: white; }
 )");
-    const std::pair<const char*, QString> valores[] = {
-        {"@onSurfaceVariant", hex(onSurfaceVariant)},
-        {"@onSurface", hex(onSurface)},
-        {"@inverseOnSurface", hex(inverseOnSurface)},
-        {"@inverseSurface", hex(inverseSurface)},
-        {"@fondo", hex(fondo)},
-        {"@tarjeta", hex(tarjeta)},
-        {"@barra", hex(barra)},
-        {"@casiNegro", hex(casiNegro)},
-        {"@grisClaro", QStringLiteral("#79747e")},
-        {"@coralHover", QColor::fromRgba(coral).lighter(112).name()},
-        {"@coral", hex(coral)},
-        {"@primaryHover", QColor::fromRgba(primary).lighter(108).name()},
-        {"@primaryVeil", rgba(primary, 0.12)},
-        {"@primaryContainer", hex(primaryContainer)},
-        {"@onPrimaryContainer", hex(onPrimaryContainer)},
-        {"@onPrimary", hex(onPrimary)},
-        {"@primary", hex(primary)},
-        {"@disabledBg", rgba(onSurface, 0.12)},
-        {"@disabledFg", rgba(onSurface, 0.38)},
-        {"@onSecondaryContainer", hex(onSecondaryContainer)},
-        {"@secondaryContainer", hex(secondaryContainer)},
-        {"@surfaceContainerHighest", hex(surfaceContainerHighest)},
-        {"@surfaceContainerHigh", hex(surfaceContainerHigh)},
-        {"@surfaceContainerLow", hex(surfaceContainerLow)},
-        {"@surfaceContainer", hex(surfaceContainer)},
-        {"@outlineVariant", hex(outlineVariant)},
-        {"@outline", hex(outline)},
-    };
-    // Longer names first, so that a name is never replaced inside a longer one.
-    for (const auto& [nombre, valor] : valores) s.replace(QLatin1String(nombre), valor);
-    return s;
+    return hoja(s);
 }
 
 void aplicarTema(QApplication& app) {

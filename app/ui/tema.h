@@ -46,11 +46,45 @@ inline constexpr QRgb inversePrimary = 0xFF405F90;
 // The app's own colours over the scheme.
 inline constexpr QRgb fondo = 0xFF0A141F;        // screen background
 inline constexpr QRgb tarjeta = 0xFF16283D;      // cards
+inline constexpr QRgb tarjetaHover = 0xFF1C3350;  // a card under the pointer
 inline constexpr QRgb barra = 0xFF0A1F3C;        // app bars (white text and icons)
 inline constexpr QRgb coral = 0xFFF0564C;        // accent: action buttons, errors, sign-in
+inline constexpr QRgb coralHover = 0xFFF26B62;
+inline constexpr QRgb coralPulsado = 0xFFD9473E;
 inline constexpr QRgb ambar = 0xFFFFB300;        // the current-user chip
-inline constexpr QRgb casiNegro = 0xFF1A1A1A;    // text on the chip
+inline constexpr QRgb casiNegro = 0xFF1A1A1A;    // text on the chip and on light areas
 inline constexpr QRgb blanco = 0xFFFFFFFF;
+inline constexpr QRgb botonHover = 0xFF2F5790;   // a primaryContainer button under the pointer
+inline constexpr QRgb botonApagado = 0xFF2A3442; // a disabled button on a card
+inline constexpr QRgb verde = 0xFF4CAF50;        // what may be done, an available machine
+inline constexpr QRgb rojo = 0xFFEF5350;         // what may not be done
+inline constexpr QRgb naranja = 0xFFE67E22;      // the offline notice
+
+// The light sign-in screen.
+inline constexpr QRgb claroArriba = 0xFFF7F9FC;   // background gradient, top
+inline constexpr QRgb claroAbajo = 0xFFDFE6EF;    // background gradient, bottom
+inline constexpr QRgb claroBorde = 0xFFE1E6ED;    // the card's border
+inline constexpr QRgb claroCampo = 0xFFF4F6F9;    // text fields
+inline constexpr QRgb claroBordeCampo = 0xFFC9D1DB;
+inline constexpr QRgb claroEtiqueta = 0xFF44505E;  // field labels and their icons
+inline constexpr QRgb claroSeparador = 0xFF9AA3AE;
+inline constexpr QRgb claroPista = 0xFFE3E8EF;    // a progress bar's track
+inline constexpr QRgb claroDetalle = 0xFF8A8F98;  // small print
+inline constexpr QRgb grisNombre = 0xFF757575;    // the company's name on the sign-in card
+inline constexpr QRgb grisClaro = 0xFF79747E;     // borders of fields on light areas
+
+// A colour of the theme, optionally with an alpha of 0 to 1.
+QColor color(QRgb c, double alfa = 1.0);
+
+// A colour of the theme as a style sheet writes it: "#rrggbb", or rgba with the alpha in 0..255.
+QString css(QRgb c, double alfa = 1.0);
+// Any colour (one of the theme's, at some alpha) as rgba with the alpha in 0..255.
+QString css(const QColor& c);
+
+// A style sheet with the theme's tokens filled in: "@coral" is the colour, "@blanco/0.65" the
+// colour at that alpha. Every style sheet of the app goes through here, so colours are written
+// only in this file. An unknown token is left as it stands (and the tests look for "@").
+QString hoja(const QString& plantilla);
 
 // The style sheet of the whole app (also usable on a lone widget in tests).
 QString hojaDeEstilo();

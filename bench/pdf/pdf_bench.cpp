@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "core/banner_pdf.h"
-#include "core/imprimir_manual.h"
+#include "core/impresos/banner_pdf.h"
+#include "core/pantallas/imprimir_manual.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -7,9 +7,9 @@
 
 #include "core/listas.h"
 #include "core/nube.h"
-#include "core/pantalla_login.h"
+#include "core/reglas/login.h"
 #include "docstore/docstore.h"
-#include "inventory/pantalla_inventario.h"
+#include "inventory/principal/pantalla_inventario.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     int hallados = 0;
     constexpr int vueltas = 200;
     for (int i = 0; i < vueltas; ++i)
-        hallados += PantallaLogin::buscarUsuario(usuarios, QStringLiteral("  USUARIO 4999 "), QStringLiteral("clave4999")) ? 1 : 0;
+        hallados += buscarUsuario(usuarios, QStringLiteral("  USUARIO 4999 "), QStringLiteral("clave4999")) ? 1 : 0;
     std::printf("sign-in look-up, 5000 users, match last: %.3f ms (%d found)\n", t.nsecsElapsed() / 1e6 / vueltas, hallados);
 
     std::vector<MaquinaParaVinculo> maquinas;
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         maquinas.push_back({QStringLiteral("INY-%1").arg(i), i % 5 == 0, i == 1999 ? QStringLiteral("ana") : QString()});
     t.restart();
     int indice = 0;
-    for (int i = 0; i < vueltas; ++i) indice += PantallaLogin::vincularMaquina("Ana", "Operator", "", maquinas).indice;
+    for (int i = 0; i < vueltas; ++i) indice += vincularMaquina("Ana", "Operator", "", maquinas).indice;
     std::printf("machine binding, 2000 machines: %.3f ms\n", t.nsecsElapsed() / 1e6 / vueltas);
 
     auto server = docstore::MemoryServer::create();

@@ -1,12 +1,25 @@
-// A large plant on the embedded database: the time to the end of the one-shot load, and the
-// time from one changed movement on another client to the end of handling its snapshot.
-#include "core/nube.h"
+// A large plant on the embedded database, each figure next to its floor (bench/anchors):
+//  - the one-shot load, and the load up to every list current with its photos, against a raw
+//    SELECT of the same collections copied out;
+//  - memory signed in, against the document data stored;
+//  - one movement changed on another client until its snapshot is handled, against the
+//    layer's own delivery of that change to a plain listener.
+// store_bench [scale]: the plant times scale (1: 2,000 materials, 100,000 movements, 50,000
+// records, 5,000 orders, 500 photos of 200 KB); run it at 1 and 3 to see the change flat.
+// The plant is written by a child process, so this one starts as a signed-in computer does;
+// QUARNEL_BENCH_PLANT=file keeps it for the next run.
+#include "anchors.h"
+#include "core/nube_interno.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -14,11 +27,17 @@
 using docstore::Map;
 
 namespace {
-bool hasta(const std::function<bool()>& listo, int ms = 120'000) {
+bool hasta(const std::function<bool()>& listo, int ms = 300'000) {
     QElapsedTimer t;
     t.start();
     while (!listo() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     return listo();
+}
+
+void girarDurante(int ms) {
+    QElapsedTimer t;
+    t.start();
+    hasta([&] { return t.elapsed() >= ms; }, ms + 1000);
 }
 
 template <class T>
@@ -33,9 +52,13 @@ T esperar(QCoro::Task<T> t) {
     return std::move(*out);
 }
 
+const QString kRaiz = QStringLiteral("empresas/planta/");
+const QStringList kNueve = {"usuarios", "materiales", "movimientos", "produccion", "edicionesProduccion",
+                            "moldes", "maquinas", "ordenes", "eventosOperador"};
+
 void llenar(docstore::Database& db, const QString& coleccion, int n, const std::function<Map(int)>& doc,
             const std::function<QString(int)>& id = {}) {
-    const auto c = db.collection(QStringLiteral("empresas/planta/") + coleccion);
+    const auto c = db.collection(kRaiz + coleccion);
     for (int i = 0; i < n;) {
         auto lote = db.batch();
         for (int k = 0; k < 500 && i < n; ++k, ++i) lote.set(id ? c.document(id(i)) : c.document(), doc(i));
@@ -48,162 +71,208 @@ void llenar(docstore::Database& db, const QString& coleccion, int n, const std::
         }
     }
 }
+
+int llenarPlanta(const docstore::Settings& s, int escala) {
+    auto otro = docstore::open(s);
+    const QDateTime base(QDate(2026, 1, 1), QTime(6, 0));
+    llenar(*otro, "materiales", 2000 * escala, [](int i) {
+        MaterialAlmacen m(QStringLiteral("MA%1").arg(i, 5, 10, QLatin1Char('0')), "PP", i * 1.5, "2026-12-09");
+        m.grado = "H110";
+        m.proveedor = "Acme";
+        return Nube::_matMap(m);
+    }, [](int i) { return QStringLiteral("MA%1").arg(i, 5, 10, QLatin1Char('0')); });
+    llenar(*otro, "movimientos", 100'000 * escala, [&](int i) {
+        Movimiento m;
+        m.fechaHora = base.addSecs(i * 60);
+        m.codigo = QStringLiteral("MA%1").arg(i % 2000, 5, 10, QLatin1Char('0'));
+        m.material = "PP H110";
+        m.tipo = i % 3 ? "OUT" : "IN";
+        m.cantidad = 25;
+        m.usuario = "ana";
+        m.maquina = QStringLiteral("M-%1").arg(i % 200);
+        m.orden = QString::number(i % 5000);
+        return Nube::_movMap(m);
+    });
+    llenar(*otro, "produccion", 50'000 * escala, [&](int i) {
+        RegistroProduccion r;
+        r.fechaHora = base.addSecs(i * 300);
+        r.maquina = QStringLiteral("M-%1").arg(i % 200);
+        r.orden = QString::number(i % 5000);
+        r.shots = 500;
+        r.disparoGramos = 12.5;
+        r.cavidades = 4;
+        r.piezas = 1990;
+        r.consumidoLb = 13.8;
+        r.turno = "1st";
+        return Nube::_prodMap(r);
+    });
+    llenar(*otro, "maquinas", 200 * escala, [](int i) {
+        Maquina m(QStringLiteral("M-%1").arg(i), "Acme", "X", 150, 2019, "admin", "");
+        m.enUso = true;
+        m.usoOrden = QString::number(i);
+        return Nube::_maqMap(m);
+    }, [](int i) { return QStringLiteral("M-%1").arg(i); });
+    llenar(*otro, "moldes", 2000 * escala, [](int i) {
+        return Nube::_moldeMap(Molde(QStringLiteral("MO%1").arg(i, 5, 10, QLatin1Char('0')), "Cap", "1", "In rack", "admin"));
+    }, [](int i) { return QStringLiteral("MO%1").arg(i, 5, 10, QLatin1Char('0')); });
+    llenar(*otro, "ordenes", 5000 * escala, [&](int i) {
+        OrdenProduccion o;
+        o.numeroOrden = QString::number(i);
+        o.fechaCreacion = textoIsoLocal(FechaHora(base.addSecs(i * 3600)));
+        o.estado = "Running";
+        return Nube::_ordenMap(o);
+    }, [](int i) { return QStringLiteral("ORD-%1").arg(i); });
+    const QString datos = QString::fromLatin1(QByteArray(200 * 1024, 'x').toBase64());
+    llenar(*otro, "fotos", 500, [&](int i) {
+        const int dueno = i / 3, slot = i % 3;
+        return Map{{"tipo", "mat"}, {"codigo", QStringLiteral("MA%1").arg(dueno, 5, 10, QLatin1Char('0'))}, {"indice", slot}, {"datos", datos}};
+    }, [](int i) { return QStringLiteral("mat_MA%1_%2").arg(i / 3, 5, 10, QLatin1Char('0')).arg(i % 3); });
+    llenar(*otro, "usuarios", 1, [](int) { return Map{{"nombre", "ana"}, {"rol", "Editor"}}; }, [](int) { return QStringLiteral("ana"); });
+    return 0;
+}
+
+QStringList rutas(const QStringList& colecciones) {
+    QStringList out;
+    for (const QString& c : colecciones) out << kRaiz + c;
+    return out;
+}
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
+    const QStringList args = app.arguments().mid(1);
     docstore::Settings s;
     s.backend = "sqlite";
-    s.sqlitePath = dir.filePath("planta.db");
+    if (args.value(0) == "--fill") {
+        s.sqlitePath = args.value(1);
+        return llenarPlanta(s, std::max(1, args.value(2).toInt()));
+    }
+    const int escala = std::max(1, args.value(0).toInt());
+    QTemporaryDir dir;
+    // QUARNEL_BENCH_PLANT: a file to keep the plant in and use again (it is the given scale).
+    const QString guardada = qEnvironmentVariable("QUARNEL_BENCH_PLANT");
+    s.sqlitePath = guardada.isEmpty() ? dir.filePath("planta.db") : guardada;
     Nube::empresaActual = "planta";
 
     QElapsedTimer reloj;
     reloj.start();
-    {
-        auto otro = docstore::open(s);
-        const QDateTime base(QDate(2026, 1, 1), QTime(6, 0));
-        llenar(*otro, "materiales", 2000, [](int i) {
-            MaterialAlmacen m(QStringLiteral("MA%1").arg(i, 4, 10, QLatin1Char('0')), "PP", i * 1.5, "2026-12-09");
-            m.grado = "H110";
-            m.proveedor = "Acme";
-            return Nube::_matMap(m);
-        }, [](int i) { return QStringLiteral("MA%1").arg(i, 4, 10, QLatin1Char('0')); });
-        llenar(*otro, "movimientos", 100'000, [&](int i) {
-            Movimiento m;
-            m.fechaHora = base.addSecs(i * 60);
-            m.codigo = QStringLiteral("MA%1").arg(i % 2000, 4, 10, QLatin1Char('0'));
-            m.material = "PP H110";
-            m.tipo = i % 3 ? "OUT" : "IN";
-            m.cantidad = 25;
-            m.usuario = "ana";
-            m.maquina = QStringLiteral("M-%1").arg(i % 200);
-            m.orden = QString::number(i % 5000);
-            return Nube::_movMap(m);
-        });
-        llenar(*otro, "produccion", 50'000, [&](int i) {
-            RegistroProduccion r;
-            r.fechaHora = base.addSecs(i * 300);
-            r.maquina = QStringLiteral("M-%1").arg(i % 200);
-            r.orden = QString::number(i % 5000);
-            r.shots = 500;
-            r.disparoGramos = 12.5;
-            r.cavidades = 4;
-            r.piezas = 1990;
-            r.consumidoLb = 13.8;
-            r.turno = "1st";
-            return Nube::_prodMap(r);
-        });
-        llenar(*otro, "maquinas", 200, [](int i) {
-            Maquina m(QStringLiteral("M-%1").arg(i), "Acme", "X", 150, 2019, "admin", "");
-            m.enUso = true;
-            m.usoOrden = QString::number(i);
-            return Nube::_maqMap(m);
-        }, [](int i) { return QStringLiteral("M-%1").arg(i); });
-        llenar(*otro, "moldes", 2000, [](int i) {
-            return Nube::_moldeMap(Molde(QStringLiteral("MO%1").arg(i, 4, 10, QLatin1Char('0')), "Cap", "1", "In rack", "admin"));
-        }, [](int i) { return QStringLiteral("MO%1").arg(i, 4, 10, QLatin1Char('0')); });
-        llenar(*otro, "ordenes", 5000, [&](int i) {
-            OrdenProduccion o;
-            o.numeroOrden = QString::number(i);
-            o.fechaCreacion = textoIsoLocal(FechaHora(base.addSecs(i * 3600)));
-            o.estado = "Running";
-            return Nube::_ordenMap(o);
-        }, [](int i) { return QStringLiteral("ORD-%1").arg(i); });
-        const QString datos = QString::fromLatin1(QByteArray(200 * 1024, 'x').toBase64());
-        llenar(*otro, "fotos", 500, [&](int i) {
-            const int dueno = i / 3, slot = i % 3;
-            return Map{{"tipo", "mat"}, {"codigo", QStringLiteral("MA%1").arg(dueno, 4, 10, QLatin1Char('0'))}, {"indice", slot}, {"datos", datos}};
-        }, [](int i) { return QStringLiteral("mat_MA%1_%2").arg(i / 3, 4, 10, QLatin1Char('0')).arg(i % 3); });
-        llenar(*otro, "usuarios", 1, [](int) { return Map{{"nombre", "ana"}, {"rol", "Editor"}}; }, [](int) { return QStringLiteral("ana"); });
+    if (guardada.isEmpty() || !QFile::exists(guardada)) {
+        QProcess hijo;
+        hijo.setProcessChannelMode(QProcess::ForwardedChannels);
+        hijo.start(QCoreApplication::applicationFilePath(), {"--fill", s.sqlitePath, QString::number(escala)});
+        if (!hijo.waitForFinished(1'800'000) || hijo.exitCode() != 0) return 1;
     }
-    std::printf("cores (nproc): %d\n", QThread::idealThreadCount());
-    std::printf("fill: %.1f s\n", reloj.elapsed() / 1000.0);
+    std::printf("cores (nproc): %d; plant x%d\n", QThread::idealThreadCount(), escala);
+    std::printf("fill (another process): %.1f s\n", reloj.elapsed() / 1000.0);
 
-    // A fresh client, as at start-up.
+    const std::size_t rssInicio = anchors::residentBytes();
+
+    // A fresh client, as at start-up: the load, then the sign-in screen listens.
     Nube::usarBaseDatos(docstore::open(s));
     reloj.restart();
     auto carga = Nube::cargarTodo();
     hasta([&] { return carga.isReady(); });
     const double tCarga = reloj.nsecsElapsed() / 1e6;
-    std::printf("cargarTodo: %.0f ms (online %d; %lld materials, %lld movements, %lld records, %lld machines, %lld moulds, %lld orders)\n",
-                tCarga, Nube::enLinea ? 1 : 0, (long long)materiales.size(), (long long)movimientos.size(),
-                (long long)produccion.size(), (long long)listaMaquinas.size(), (long long)listaMoldes.size(),
-                (long long)listaOrdenes.size());
-    hasta([&] { return Nube::_fotosRecibidas && !Nube::_cargandoFotos; });
-    std::printf("background photos attached: %.0f ms after the load started\n", reloj.nsecsElapsed() / 1e6);
-
+    QSet<const Movimiento*> deLaCarga;
+    for (const auto& m : movimientos) deLaCarga.insert(m.get());
     QObject pantalla;
     int llamadas = 0;
     std::function<void()> alCambiar = [&] { ++llamadas; };
     Nube::escuchar(&pantalla, [&] { alCambiar(); });
-    hasta([&] { return llamadas >= 10; });
-    std::printf("first snapshots of the ten subscriptions: %.0f ms after the load started\n", reloj.nsecsElapsed() / 1e6);
+    double tDiez = 0;
+    hasta([&] {
+        if (llamadas >= 10 && tDiez == 0) tDiez = reloj.nsecsElapsed() / 1e6;
+        return llamadas >= 10 && Nube::_fotosRecibidas && !Nube::_cargandoFotos;
+    });
+    const double tAlDia = reloj.nsecsElapsed() / 1e6;
+    qsizetype mismos = 0;
+    for (const auto& m : movimientos) mismos += deLaCarga.contains(m.get()) ? 1 : 0;
+    deLaCarga.clear();
+    girarDurante(500);  // what snapshots replaced is let go on later turns
+    const std::size_t rss = anchors::residentBytes();
+    // The floors, read after the memory is measured: their reads leave nothing behind in it.
+    const anchors::Stored guardado = anchors::sqliteStored(s.sqlitePath, "/fotos");
+    const anchors::Read nueve = anchors::sqliteSelect(s.sqlitePath, rutas(kNueve));
+    const anchors::Read diez = anchors::sqliteSelect(s.sqlitePath, rutas(kNueve + QStringList{"fotos"}));
+    std::printf("the store's load (cargarTodo; %lld materials, %lld movements, %lld records, %lld machines, %lld moulds, %lld orders):\n"
+                "  %s against a raw SELECT of the same nine collections\n",
+                (long long)materiales.size(), (long long)movimientos.size(), (long long)produccion.size(),
+                (long long)listaMaquinas.size(), (long long)listaMoldes.size(), (long long)listaOrdenes.size(),
+                qPrintable(anchors::withFloor(tCarga, nueve.ms)));
+    std::printf("load, listeners' first snapshots and photos attached (every list current): %s against the same with the photos\n",
+                qPrintable(anchors::withFloor(tAlDia, diez.ms)));
+    std::printf("  the ten subscriptions' first snapshots handled at %.0f ms; movement records they kept from the load: %lld of %lld\n",
+                tDiez, (long long)mismos, (long long)movimientos.size());
 
-    // One changed movement on another client.
+    std::printf("memory signed in: %.0f MiB resident (%.0f MiB before the load) against %.0f MB of document data stored "
+                "(photos %.0f MB): %.2fx\n",
+                rss / 1048576.0, rssInicio / 1048576.0, guardado.bytes / 1e6, guardado.part / 1e6, double(rss) / double(guardado.bytes));
+
+    // One movement changed on another client, until the end of the store's handling of it.
     auto otro = docstore::open(s);
-    const auto movs = otro->collection("empresas/planta/movimientos");
+    const auto movs = otro->collection(kRaiz + "movimientos");
     auto primero = esperar(movs.limit(1).get());
     const QString id = primero->documents().at(0).id();
-    for (int vuelta = 0; vuelta < 3; ++vuelta) {
-        const double nuevaCantidad = 1000 + vuelta;
-        bool visto = false;
-        double tManejo = 0;
-        QElapsedTimer t;
-        alCambiar = [&] {
-            if (visto) return;
-            for (const auto& m : movimientos)
-                if (m->cantidad == nuevaCantidad) {
-                    visto = true;
-                    tManejo = t.nsecsElapsed() / 1e6;
-                    return;
-                }
-        };
-        Map d = primero->documents().at(0).data();
-        d["cantidad"] = nuevaCantidad;
+    const Map datos = primero->documents().at(0).data();
+    auto cambiar = [&](double cantidad, const std::function<bool()>& visto, QElapsedTimer& t) {
+        Map d = datos;
+        d["cantidad"] = cantidad;
         t.start();
         auto w = movs.document(id).set(d);
-        hasta([&] { return visto; });
-        std::printf("changed movement -> end of its movimientos snapshot handling: %.0f ms%s\n", tManejo,
-                    visto ? "" : " (not seen)");
+        hasta(visto, 20'000);
+    };
+    std::vector<double> manejo;
+    for (int vuelta = 0; vuelta < 31; ++vuelta) {
+        const double nueva = 1000 + vuelta;
+        bool visto = false;
+        double ms = 0;
+        QElapsedTimer t;
+        // The end of the handling is the callback that follows it (nothing else changes); the
+        // list is searched for the new value only afterwards, outside the time.
+        alCambiar = [&] {
+            if (visto) return;
+            visto = true;
+            ms = t.nsecsElapsed() / 1e6;
+        };
+        cambiar(nueva, [&] { return visto; }, t);
+        const bool ahi = std::any_of(movimientos.cbegin(), movimientos.cend(), [&](const auto& m) { return m->cantidad == nueva; });
+        if (!ahi) std::printf("  change %d not in the list\n", vuelta);
+        if (vuelta > 0) manejo.push_back(ms);
     }
-
-    // The handling alone, on a listener's snapshot as the store receives it: rebuild and sort
-    // the 100,000 movements (one changed), and the same from a one-time read (nothing shared).
-    const int vueltas = qEnvironmentVariableIntValue("QUARNEL_BENCH_VUELTAS") > 0 ? qEnvironmentVariableIntValue("QUARNEL_BENCH_VUELTAS") : 5;
-    std::optional<docstore::QuerySnapshot> vivo;
-    auto reg = Nube::col("movimientos").addSnapshotListener([&](const docstore::QuerySnapshot& q) { vivo = q; });
-    hasta([&] { return vivo.has_value(); });
-    {
-        double mejor = 1e300;
-        for (int i = 0; i < vueltas; ++i) {
-            QElapsedTimer th;
-            th.start();
-            Nube::_alMovimientos(*vivo);
-            mejor = std::min(mejor, th.nsecsElapsed() / 1e6);
-        }
-        std::printf("handling one listener snapshot of movimientos (%lld documents), best of %d: %.0f ms\n",
-                    (long long)vivo->size(), vueltas, mejor);
-    }
-    reg.remove();
-    QElapsedTimer tl;
-    tl.start();
-    auto snap = esperar(movs.get());
-    std::printf("database one-time read of movimientos alone (%lld documents): %.0f ms\n", (long long)snap->size(), tl.nsecsElapsed() / 1e6);
-    tl.restart();
-    auto snapP = esperar(otro->collection("empresas/planta/produccion").get());
-    std::printf("database one-time read of produccion alone (%lld documents): %.0f ms\n", (long long)snapP->size(), tl.nsecsElapsed() / 1e6);
-    double mejor = 1e300;
-    for (int i = 0; i < vueltas; ++i) {
-        Nube::_olvidarLecturas();  // nothing read before: every document is read
-        QElapsedTimer th;
-        th.start();
-        Nube::_alMovimientos(*snap);
-        mejor = std::min(mejor, th.nsecsElapsed() / 1e6);
-    }
-    std::printf("handling one movimientos snapshot from a one-time read (%lld documents), best of %d: %.0f ms\n", (long long)snap->size(), vueltas, mejor);
-
     Nube::dejarDeEscuchar(&pantalla);
+
+    // The floor: the same change delivered by the layer to a plain listener of the collection.
+    std::vector<double> entrega;
+    {
+        std::optional<docstore::QuerySnapshot> ultimo;
+        auto reg = Nube::col("movimientos").addSnapshotListener([&](const docstore::QuerySnapshot& q) { ultimo = q; });
+        hasta([&] { return ultimo.has_value(); });
+        for (int vuelta = 0; vuelta < 31; ++vuelta) {
+            const double nueva = 2000 + vuelta;
+            QElapsedTimer t;
+            double ms = 0;
+            bool visto = false;
+            ultimo.reset();
+            cambiar(nueva, [&] {
+                if (!visto && ultimo && ultimo->incremental())
+                    for (const auto& c : ultimo->changes())
+                        if (c.doc.get("cantidad").toDouble() == nueva) {
+                            visto = true;
+                            ms = t.nsecsElapsed() / 1e6;
+                        }
+                return visto;
+            }, t);
+            if (vuelta > 0) entrega.push_back(ms);
+        }
+    }
+    std::printf("one movement changed on another client -> its snapshot handled (%lld movements, median of 30): %s against the "
+                "layer's delivery to a plain listener\n",
+                (long long)movimientos.size(), qPrintable(anchors::withFloor(mediana(manejo), mediana(entrega))));
     Nube::usarBaseDatos(nullptr);
     return 0;
 }

@@ -1,7 +1,9 @@
 #include "lumeron/channels.h"
 
 #include <QCborMap>
+#include <QCoreApplication>
 #include <QHash>
+#include <QMetaObject>
 #include <atomic>
 
 namespace lumeron {
@@ -94,11 +96,47 @@ void MethodChannel::invoke(const QString& method, const QCborValue& args,
     messenger_->send(name_, encodeCall(method, args), std::move(reply));
 }
 
+namespace {
+
+// Shared by the copies of a call's reply callback. A reply that can never come (the engine
+// went first and dropped it) still ends the wait, with a failure: on a later turn of the
+// event loop, or when the application's queue goes at exit, so no coroutine waits forever.
+class CallAnswer {
+public:
+    explicit CallAnswer(std::shared_ptr<PendingResult::State> state) : state_(std::move(state)) {}
+    CallAnswer(const CallAnswer&) = delete;
+    CallAnswer& operator=(const CallAnswer&) = delete;
+    ~CallAnswer() {
+        if (state_->result) return;
+        struct Late {
+            std::shared_ptr<PendingResult::State> state;
+            ~Late() {
+                if (!state || state->result) return;
+                finish(*state, MethodResult::failure(QString::fromLatin1(kNotImplemented),
+                                                     QStringLiteral("the engine went before the answer")));
+            }
+        };
+        auto late = std::make_shared<Late>();
+        late->state = state_;
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [late] {}, Qt::QueuedConnection);
+    }
+    void answer(MethodResult result) { finish(*state_, std::move(result)); }
+
+private:
+    static void finish(PendingResult::State& state, MethodResult result) {
+        state.result = std::move(result);
+        if (auto waiter = std::exchange(state.waiter, {})) waiter.resume();
+    }
+    std::shared_ptr<PendingResult::State> state_;
+};
+
+}  // namespace
+
 PendingResult MethodChannel::call(const QString& method, const QCborValue& args) const {
     auto state = std::make_shared<PendingResult::State>();
-    invoke(method, args, [state](MethodResult result) {
-        state->result = std::move(result);
-        if (auto waiter = std::exchange(state->waiter, {})) waiter.resume();
+    invoke(method, args, [answer = std::make_shared<CallAnswer>(state)](MethodResult result) {
+        answer->answer(std::move(result));
     });
     return PendingResult(state);
 }

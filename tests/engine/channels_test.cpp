@@ -115,6 +115,23 @@ TEST_F(ChannelsTest, MethodCallsAwaitedFromACoroutine) {
     EXPECT_EQ(more[1].errorCode, QLatin1String(kNotImplemented));
 }
 
+// A call whose engine goes before the answer still ends, with a failure: no coroutine is left
+// waiting for a reply that cannot come.
+TEST_F(ChannelsTest, ACallOutlivedByItsEngineEndsWithAFailure) {
+    std::optional<Responder> kept;
+    messenger().setMessageHandler(QStringLiteral("held"), [&](QByteArray, Responder r) { kept = r; });
+    std::vector<MethodResult> results;
+    [](MethodChannel channel, std::vector<MethodResult>* out) -> QCoro::Task<> {
+        out->push_back(co_await channel.call(QStringLiteral("x")));
+    }(MethodChannel(messenger(), QStringLiteral("held")), &results);
+    ASSERT_TRUE(spinUntil([&] { return kept.has_value(); }));
+    engine_.reset();
+    kept.reset();  // answered only now, with nowhere to go
+    ASSERT_TRUE(spinUntil([&] { return results.size() == 1; }));
+    EXPECT_FALSE(results[0].ok);
+    EXPECT_EQ(results[0].errorCode, QLatin1String(kNotImplemented));
+}
+
 TEST_F(ChannelsTest, StreamsDeliverUntilCancelledAndNothingAfter) {
     std::shared_ptr<EventSink> sink;
     QCborValue listenArgs, cancelArgs;

@@ -1,5 +1,7 @@
 #include "codec.h"
 
+#include "per_thread.h"
+
 #include <cstring>
 #include <vector>
 
@@ -78,7 +80,6 @@ void putValue(QByteArray& out, const Value& v) {
 struct Reader {
     const unsigned char* p;
     const unsigned char* end;
-    DecodeMemo* memo;
     bool ok = true;
     int depth = 0;
 
@@ -106,6 +107,12 @@ struct Reader {
         p += n;
         return true;
     }
+    // Documents of one collection mostly repeat their keys and many of their texts: the
+    // previous document's top-level strings are reused instead of allocated again.
+    struct Memo {
+        std::vector<std::pair<QByteArray, QString>> keys, texts;
+    };
+    static Memo& memo() { return perThread<Memo>(); }
     bool memoString(QString& s, std::vector<std::pair<QByteArray, QString>>& cache, std::size_t at) {
         std::uint64_t n;
         if (!varint(n) || std::uint64_t(end - p) < n) return ok = false;
@@ -125,17 +132,18 @@ struct Reader {
     bool mapBody(Map& m) {
         std::uint64_t n;
         if (!varint(n) || n > std::uint64_t(end - p)) return ok = false;
-        if (++depth > 100) return ok = false;
-        const bool top = depth == 1 && memo;
+        if (++depth > kMaxDepth) return ok = false;
+        const bool top = depth == 1;
+        Memo& mm = memo();
         for (std::uint64_t i = 0; i < n; ++i) {
             QString k;
             Value v;
             if (top) {
-                if (!memoString(k, memo->keys, i)) return ok = false;
+                if (!memoString(k, mm.keys, i)) return ok = false;
                 if (p < end && *p == TString) {
                     ++p;
                     QString text;
-                    if (!memoString(text, memo->texts, i)) return ok = false;
+                    if (!memoString(text, mm.texts, i)) return ok = false;
                     m.insert(m.cend(), k, Value(std::move(text)));
                     continue;
                 }
@@ -185,7 +193,7 @@ struct Reader {
         case TList: {
             std::uint64_t n;
             if (!varint(n) || n > std::uint64_t(end - p)) return ok = false;
-            if (++depth > 100) return ok = false;
+            if (++depth > kMaxDepth) return ok = false;
             List l;
             l.reserve(qsizetype(n));
             for (std::uint64_t i = 0; i < n; ++i) {
@@ -202,7 +210,251 @@ struct Reader {
     }
 };
 
+// Walks an encoding without building anything: checks it and finds where things stand.
+struct Walker {
+    const unsigned char* p;
+    const unsigned char* end;
+    int depth = 0;
+
+    bool varint(std::uint64_t& v) {
+        v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (p >= end) return false;
+            const unsigned char b = *p++;
+            v |= std::uint64_t(b & 0x7F) << shift;
+            if (!(b & 0x80)) return true;
+        }
+        return false;
+    }
+    bool bytes(std::uint64_t& n) {
+        if (!varint(n) || std::uint64_t(end - p) < n) return false;
+        p += n;
+        return true;
+    }
+    bool value() {
+        if (p >= end) return false;
+        switch (*p++) {
+        case TNull:
+        case TFalse:
+        case TTrue: return true;
+        case TInt:
+        case TDouble:
+            if (end - p < 8) return false;
+            p += 8;
+            return true;
+        case TString: {
+            std::uint64_t n;
+            return bytes(n);
+        }
+        case TMap: {
+            std::uint64_t n;
+            if (!varint(n) || n > std::uint64_t(end - p) || ++depth > kMaxDepth) return false;
+            for (std::uint64_t i = 0; i < n; ++i) {
+                std::uint64_t keyLen;
+                if (!bytes(keyLen) || !value()) return false;
+            }
+            --depth;
+            return true;
+        }
+        case TList: {
+            std::uint64_t n;
+            if (!varint(n) || n > std::uint64_t(end - p) || ++depth > kMaxDepth) return false;
+            for (std::uint64_t i = 0; i < n; ++i)
+                if (!value()) return false;
+            --depth;
+            return true;
+        }
+        default: return false;
+        }
+    }
+};
+
+// A key held as UTF-16 against an ASCII key as stored, in the order of UTF-16 code units.
+int compareKey(QStringView key, const unsigned char* k, std::size_t n) {
+    const std::size_t m = std::min<std::size_t>(std::size_t(key.size()), n);
+    for (std::size_t i = 0; i < m; ++i) {
+        const char16_t a = key[qsizetype(i)].unicode(), b = k[i];
+        if (a != b) return a < b ? -1 : 1;
+    }
+    return std::size_t(key.size()) < n ? -1 : std::size_t(key.size()) > n ? 1 : 0;
+}
+
+// Top-level texts read in place: documents of one collection mostly repeat them (a code, a
+// machine, a user), so the texts last read at each entry are kept, a few per entry by a hash of
+// their bytes, and one already made is handed out again instead of being made anew.
+bool memoText(std::size_t entry, const unsigned char* p, std::size_t n, QString& out) {
+    constexpr std::size_t kEntries = 64, kSlots = 64;
+    if (entry >= kEntries || n > 64) return false;
+    std::vector<QString>& texts = perThread<std::vector<QString>>();
+    if (texts.empty()) texts.resize(kEntries * kSlots);
+    std::uint32_t h = 2166136261u;
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
+    QString& text = texts[entry * kSlots + (h & (kSlots - 1))];
+    // ASCII text compares unit by unit with its bytes; any other is simply made again.
+    bool same = std::size_t(text.size()) == n;
+    for (std::size_t i = 0; same && i < n; ++i) same = p[i] < 0x80 && text[qsizetype(i)].unicode() == p[i];
+    if (!same) text = QString::fromUtf8(reinterpret_cast<const char*>(p), qsizetype(n));
+    out = text;
+    return true;
+}
+
+bool valueDeeperThan(const Value& v, int limit) {
+    if (!v.isMap() && !v.isList()) return false;
+    if (limit <= 0) return true;
+    if (v.isMap()) {
+        for (const Value& x : v.toMap())
+            if (valueDeeperThan(x, limit - 1)) return true;
+    } else {
+        for (const Value& x : v.toList())
+            if (valueDeeperThan(x, limit - 1)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool scanMap(const char* data, std::size_t size, Entries& out) {
+    out = Entries();
+    if (size < 1 || static_cast<unsigned char>(data[0]) != kVersion) return false;
+    const auto* base = reinterpret_cast<const unsigned char*>(data);
+    // The document's own map is the first level, as the decoder counts.
+    Walker w{base + 1, base + size, 1};
+    std::uint64_t n;
+    if (!w.varint(n) || n > std::uint64_t(w.end - w.p)) return false;
+    bool plain = true;
+    const unsigned char* prev = nullptr;
+    std::uint64_t prevLen = 0;
+    for (std::uint64_t i = 0; i < n; ++i) {
+        const unsigned char* at = w.p;
+        std::uint64_t len;
+        if (!w.varint(len) || std::uint64_t(w.end - w.p) < len) return false;
+        const unsigned char* key = w.p;
+        w.p += len;
+        if (plain) {
+            for (std::uint64_t j = 0; j < len && plain; ++j) plain = key[j] < 0x80;
+            // ASCII keys in strictly increasing byte order are in code unit order too.
+            if (plain && prev) {
+                const std::uint64_t m = std::min(prevLen, len);
+                std::uint64_t j = 0;
+                while (j < m && prev[j] == key[j]) ++j;
+                plain = j < m ? prev[j] < key[j] : prevLen < len;
+            }
+            if (plain && i < std::uint64_t(Entries::kIndexed)) out.at[i] = std::uint16_t(at - base);
+            prev = key;
+            prevLen = len;
+        }
+        if (!w.value()) return false;
+    }
+    if (w.p != w.end) return false;
+    out.count = plain ? int(n) : -1;
+    out.indexed = plain && n <= std::uint64_t(Entries::kIndexed) && size < 65536;
+    return true;
+}
+
+namespace {
+// Where the value of a top-level key stands in a scanned encoding (null: absent), and the
+// entry's position.
+const unsigned char* locateValue(const char* data, std::size_t size, const Entries& e, QStringView key, std::size_t& entry) {
+    if (e.count <= 0) return nullptr;
+    const auto* base = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* end = base + size;
+    // The entry's key at p: its bytes, and p moved past it.
+    auto keyAt = [&](const unsigned char*& p, std::size_t& n) {
+        Walker w{p, end};
+        std::uint64_t len = 0;
+        w.varint(len);
+        n = std::size_t(len);
+        const unsigned char* k = w.p;
+        p = w.p + len;
+        return k;
+    };
+    if (e.indexed) {
+        // Documents of one collection mostly share their layout, and callers ask for the same
+        // keys (mostly literals, one text each) in turn: the entry where a key stood last time
+        // is looked at first.
+        struct Hint {
+            const void* key = nullptr;
+            int entry = 0;
+        };
+        thread_local Hint hints[64];
+        Hint& hint = hints[(reinterpret_cast<std::uintptr_t>(key.utf16()) >> 4) & 63];
+        if (hint.key == key.utf16() && hint.entry < e.count) {
+            const unsigned char* p = base + e.at[hint.entry];
+            std::size_t n;
+            const unsigned char* k = keyAt(p, n);
+            if (n == std::size_t(key.size()) && compareKey(key, k, n) == 0) {
+                entry = std::size_t(hint.entry);
+                return p;
+            }
+        }
+        int lo = 0, hi = e.count;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            const unsigned char* p = base + e.at[mid];
+            std::size_t n;
+            const unsigned char* k = keyAt(p, n);
+            const int c = compareKey(key, k, n);
+            if (c == 0) {
+                entry = std::size_t(mid);
+                hint = {key.utf16(), mid};
+                return p;
+            }
+            if (c < 0) hi = mid;
+            else lo = mid + 1;
+        }
+        return nullptr;
+    }
+    Walker w{base + 1, end};
+    std::uint64_t count;
+    w.varint(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::size_t n;
+        const unsigned char* k = keyAt(w.p, n);
+        if (compareKey(key, k, n) == 0) {
+            entry = std::size_t(i);
+            return w.p;
+        }
+        w.value();
+    }
+    return nullptr;
+}
+}  // namespace
+
+bool findValue(const char* data, std::size_t size, const Entries& e, QStringView key, Value& out) {
+    std::size_t entry = 0;
+    const unsigned char* valueAt = locateValue(data, size, e, key, entry);
+    if (!valueAt) return false;
+    const unsigned char* end = reinterpret_cast<const unsigned char*>(data) + size;
+    if (*valueAt == TString) {
+        Walker w{valueAt + 1, end};
+        std::uint64_t n = 0;
+        w.varint(n);
+        QString text;
+        if (!memoText(entry, w.p, std::size_t(n), text)) text = QString::fromUtf8(reinterpret_cast<const char*>(w.p), qsizetype(n));
+        out = Value(std::move(text));
+        return true;
+    }
+    Reader r{valueAt, end};
+    r.depth = 1;
+    return r.value(out);
+}
+
+QByteArray findText(const char* data, std::size_t size, const Entries& e, QStringView key) {
+    std::size_t entry = 0;
+    const unsigned char* valueAt = locateValue(data, size, e, key, entry);
+    if (!valueAt || *valueAt != TString) return {};
+    Walker w{valueAt + 1, reinterpret_cast<const unsigned char*>(data) + size};
+    std::uint64_t n = 0;
+    w.varint(n);
+    return QByteArray(reinterpret_cast<const char*>(w.p), qsizetype(n));
+}
+
+bool deeperThan(const Map& m, int limit) {
+    if (limit <= 0) return true;
+    for (const Value& x : m)
+        if (valueDeeperThan(x, limit - 1)) return true;
+    return false;
+}
 
 QByteArray encodeMap(const Map& m) {
     QByteArray out;
@@ -212,9 +464,9 @@ QByteArray encodeMap(const Map& m) {
     return out;
 }
 
-std::shared_ptr<const Map> decodeMap(const char* data, std::size_t size, DecodeMemo* memo) {
+std::shared_ptr<const Map> decodeMap(const char* data, std::size_t size) {
     if (size < 1 || static_cast<unsigned char>(data[0]) != kVersion) return nullptr;
-    Reader r{reinterpret_cast<const unsigned char*>(data) + 1, reinterpret_cast<const unsigned char*>(data) + size, memo};
+    Reader r{reinterpret_cast<const unsigned char*>(data) + 1, reinterpret_cast<const unsigned char*>(data) + size};
     auto m = std::make_shared<Map>();
     if (!r.mapBody(*m) || r.p != r.end) return nullptr;
     return m;

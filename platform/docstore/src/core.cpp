@@ -2,10 +2,12 @@
 #include "internal.h"
 
 #include "clock/clock.h"
+#include "codec.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QRandomGenerator>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -53,6 +55,8 @@ Status validateId(const QString& id) {
     return {};
 }
 
+bool identifierLess(const QString& a, const QString& b) { return detail::idLess(a, b); }
+
 namespace detail {
 
 bool idLess(const QString& a, const QString& b) {
@@ -70,20 +74,6 @@ bool idLess(const QString& a, const QString& b) {
         return fix(x) < fix(y);
     }
     return a.size() < b.size();
-}
-
-DocPtr makeDoc(const QString& collection, const QString& id, std::shared_ptr<const Map> data, std::int64_t seq) {
-    auto d = std::make_shared<DocState>();
-    d->collection = collection;
-    d->id = id;
-    d->exists = data != nullptr;
-    d->data = data ? std::move(data) : std::make_shared<const Map>();
-    d->seq = seq;
-    return d;
-}
-
-DocPtr makeMissing(const QString& collection, const QString& id, std::int64_t seq) {
-    return makeDoc(collection, id, nullptr, seq);
 }
 
 void splitDocPath(const QString& path, QString& collection, QString& id) {
@@ -172,6 +162,9 @@ Result<std::shared_ptr<const Map>> applyWrite(const Write& w, const std::shared_
 namespace {
 
 Status checkWriteData(Write::Kind kind, const Map& data) {
+    // Refused now rather than stored as something that could never be read back.
+    if (deeperThan(data, kMaxDocumentDepth))
+        return {Code::InvalidArgument, QStringLiteral("A document may nest maps and lists at most %1 levels deep").arg(kMaxDocumentDepth)};
     for (auto it = data.cbegin(); it != data.cend(); ++it) {
         const Value& v = it.value();
         if (kind == Write::Kind::Set && holdsDelete(v))
@@ -250,31 +243,43 @@ int compareValues(const Value& a, const Value& b) {
 
 }  // namespace
 
-QList<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocPtr>& docs, SnapshotMetadata meta) {
-    std::vector<const DocPtr*> picked;
+std::vector<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocPtr>& docs, SnapshotMetadata meta) {
+    if (!q.filterKey && !q.orderKey && q.limit < 0) {
+        std::vector<DocumentSnapshot> out;
+        out.reserve(docs.size());
+        for (const DocPtr& d : docs)
+            if (d->exists) out.push_back(Access::doc(d, SnapshotMetadata{meta.fromCache, d->pending}));
+        return out;
+    }
+    // Each document's ordering value is read once, not at every comparison.
+    struct Pick {
+        const DocPtr* doc;
+        Value order;
+    };
+    std::vector<Pick> picked;
     picked.reserve(docs.size());
     for (const DocPtr& d : docs) {
         if (!d->exists) continue;
         if (q.filterKey) {
-            auto it = d->data->constFind(*q.filterKey);
-            if (it == d->data->cend() || compareValues(it.value(), q.filterValue) != 0) continue;
+            Value v;
+            if (!d->body.find(*q.filterKey, v) || compareValues(v, q.filterValue) != 0) continue;
         }
-        if (q.orderKey && !d->data->contains(*q.orderKey)) continue;
-        picked.push_back(&d);
+        Pick p{&d, {}};
+        if (q.orderKey && !d->body.find(*q.orderKey, p.order)) continue;
+        picked.push_back(std::move(p));
     }
     if (q.orderKey) {
-        const QString key = *q.orderKey;
         const bool desc = q.descending;
-        std::stable_sort(picked.begin(), picked.end(), [&](const DocPtr* a, const DocPtr* b) {
-            int c = compareValues((*a)->data->value(key), (*b)->data->value(key));
-            if (c == 0) c = idLess((*a)->id, (*b)->id) ? -1 : idLess((*b)->id, (*a)->id) ? 1 : 0;
+        std::stable_sort(picked.begin(), picked.end(), [&](const Pick& a, const Pick& b) {
+            int c = compareValues(a.order, b.order);
+            if (c == 0) c = idLess((*a.doc)->id, (*b.doc)->id) ? -1 : idLess((*b.doc)->id, (*a.doc)->id) ? 1 : 0;
             return desc ? c > 0 : c < 0;
         });
     }
     if (q.limit >= 0 && picked.size() > std::size_t(q.limit)) picked.resize(q.limit);
-    QList<DocumentSnapshot> out;
+    std::vector<DocumentSnapshot> out;
     out.reserve(picked.size());
-    for (const DocPtr* d : picked) out.push_back(Access::doc(*d, SnapshotMetadata{meta.fromCache, (*d)->pending}));
+    for (const Pick& p : picked) out.push_back(Access::doc(*p.doc, SnapshotMetadata{meta.fromCache, (*p.doc)->pending}));
     return out;
 }
 
@@ -326,11 +331,16 @@ DocumentReference Access::document(std::shared_ptr<Client> c, const QString& pat
 namespace {
 
 // A query's metadata: pending when any of its documents is.
-SnapshotMetadata queryMeta(bool fromCache, const QList<DocumentSnapshot>& docs) {
+SnapshotMetadata queryMeta(bool fromCache, const std::vector<DocumentSnapshot>& docs) {
     SnapshotMetadata m{fromCache, false};
     for (const auto& d : docs)
         if (d.metadata().hasPendingWrites) m.hasPendingWrites = true;
     return m;
+}
+
+QuerySnapshot readSnapshot(std::vector<DocumentSnapshot> docs, bool fromCache) {
+    const SnapshotMetadata meta = queryMeta(fromCache, docs);
+    return Access::query(Access::list(DocChunks::build(std::move(docs))), meta);
 }
 
 template <class T>
@@ -342,6 +352,8 @@ struct ReadState {
         value.emplace(std::move(v));
         if (auto h = std::exchange(waiter, nullptr)) h.resume();
     }
+    bool isDone() const { return value.has_value(); }
+    void cancel(Status s) { finish(T(std::move(s), SnapshotMetadata{})); }
 };
 
 template <class T>
@@ -376,12 +388,13 @@ WriteResult Client::commit(std::vector<Write> writes) {
         if (!s.ok()) return fail(s);
     }
     auto p = std::make_shared<PendingWrite>();
+    auto answer = std::make_shared<Answer<PendingWrite>>(p);
     if (writes.empty()) {
         // Nothing to send; still answered on a later turn like any other write.
-        post(this, [p] { p->finish({}); });
+        post(this, [answer] { answer->state().finish({}); });
         return Access::result(p);
     }
-    backend_->commit(std::move(writes), [p](Status s) { p->finish(std::move(s)); });
+    backend_->commit(std::move(writes), [answer](Status s) { answer->state().finish(std::move(s)); });
     return Access::result(p);
 }
 
@@ -392,23 +405,28 @@ const Client::ViewData* Client::loadedView(const ViewKey& key) const {
     return v.loaded ? &v : nullptr;
 }
 
+// A waiting read holds its client only weakly: a client whose reads are never answered can
+// still go, and they then answer Cancelled.
 QCoro::Task<Result<DocumentSnapshot>> Client::getDocument(QString collection, QString id, Source source) {
-    auto self = shared_from_this();
+    const std::weak_ptr<Client> weak = weak_from_this();
     using A = std::pair<Result<DocPtr>, SnapshotMetadata>;
     auto st = std::make_shared<ReadState<A>>();
     backend_->readDocumentFrom(collection, id, source,
-                               [st](Result<DocPtr> r, SnapshotMetadata m) { st->finish(A(std::move(r), m)); });
+                               [a = std::make_shared<Answer<ReadState<A>>>(st)](Result<DocPtr> r, SnapshotMetadata m) {
+                                   a->state().finish(A(std::move(r), m));
+                               });
     // Named awaiters: gcc 12 may destroy a temporary awaiter twice.
     ReadAwaiter<A> awaiter{st};
     A a = co_await awaiter;
+    const auto self = weak.lock();
     const Result<DocPtr>& r = a.first;
     if (r.ok()) co_return Access::doc(r.value(), SnapshotMetadata{a.second.fromCache, r.value()->pending});
-    if (source == Source::Default && r.status().code() == Code::Unavailable) {
+    if (self && source == Source::Default && r.status().code() == Code::Unavailable) {
         // The live copy of a listener stands in for the server.
         for (const ViewKey& k : {ViewKey{collection, id}, ViewKey{collection, {}}}) {
             if (const ViewData* v = loadedView(k)) {
-                auto it = v->docs.find(id);
-                DocPtr d = it != v->docs.end() ? it->second : makeMissing(collection, id);
+                const DocumentSnapshot* f = v->docs->find(id);
+                DocPtr d = f ? Access::state(*f) : makeMissing(collection, id);
                 co_return Access::doc(d, SnapshotMetadata{true, d->pending});
             }
         }
@@ -417,26 +435,47 @@ QCoro::Task<Result<DocumentSnapshot>> Client::getDocument(QString collection, QS
 }
 
 QCoro::Task<Result<QuerySnapshot>> Client::getQuery(QString collection, QueryDef q, Source source) {
-    auto self = shared_from_this();
+    const std::weak_ptr<Client> weak = weak_from_this();
     using R = Result<std::vector<DocPtr>>;
-    using A = std::pair<R, SnapshotMetadata>;
+    struct A {
+        R r;
+        SnapshotMetadata meta;
+        std::int64_t seq = -1;
+    };
     auto st = std::make_shared<ReadState<A>>();
-    backend_->readCollectionFrom(collection, source, [st](R r, SnapshotMetadata m) { st->finish(A(std::move(r), m)); });
+    // The answer lives in the backend's callback alone: when that goes unanswered, the read ends.
+    if (backend_->resumesViews())
+        backend_->readCollectionAt(collection, [a = std::make_shared<Answer<ReadState<A>>>(st)](R r, std::int64_t seq) {
+            a->state().finish(A{std::move(r), {}, seq});
+        });
+    else
+        backend_->readCollectionFrom(collection, source, [a = std::make_shared<Answer<ReadState<A>>>(st)](R r, SnapshotMetadata m) {
+            a->state().finish(A{std::move(r), m, -1});
+        });
     // Named awaiters: gcc 12 may destroy a temporary awaiter twice.
     ReadAwaiter<A> awaiter{st};
     A a = co_await awaiter;
-    const R& r = a.first;
+    const auto self = weak.lock();
+    const R& r = a.r;
     if (r.ok()) {
-        QList<DocumentSnapshot> docs = runQuery(q, r.value(), a.second);
-        co_return Access::query(docs, queryMeta(a.second.fromCache, docs));
+        QuerySnapshot snap = readSnapshot(runQuery(q, r.value(), a.meta), a.meta.fromCache);
+        const bool whole = !q.filterKey && !q.orderKey && q.limit < 0;
+        if (whole && a.seq >= 0 && self) {
+            auto o = std::make_shared<ReadOrigin>();
+            o->client = self.get();
+            o->collection = collection;
+            o->seq = a.seq;
+            o->docs = Access::chunks(snap.documents());
+            Access::setOrigin(snap, std::move(o));
+        }
+        co_return snap;
     }
-    if (source == Source::Default && r.status().code() == Code::Unavailable) {
+    if (self && source == Source::Default && r.status().code() == Code::Unavailable) {
         if (const ViewData* v = loadedView(ViewKey{collection, {}})) {
             std::vector<DocPtr> docs;
-            docs.reserve(v->docs.size());
-            for (const auto& [k, d] : v->docs) docs.push_back(d);
-            QList<DocumentSnapshot> out = runQuery(q, docs, SnapshotMetadata{true, false});
-            co_return Access::query(out, queryMeta(true, out));
+            docs.reserve(std::size_t(v->docs->size));
+            v->docs->forEach([&](const DocumentSnapshot& d) { docs.push_back(Access::state(d)); });
+            co_return readSnapshot(runQuery(q, docs, SnapshotMetadata{true, false}), true);
         }
     }
     co_return r.status();
@@ -455,12 +494,25 @@ std::shared_ptr<ListenerState> Client::listen(std::shared_ptr<ListenerState> l) 
         v.key = l->key;
         viewByKey_[l->key] = viewId;
         v.listeners.push_back(l);
-        backend_->watch(viewId, l->key);
-        return l;
+        const auto from = std::move(l->from);
+        if (!from || from->client != this || from->collection != l->key.collection || l->key.isDocument()) {
+            backend_->watch(viewId, l->key);
+            return l;
+        }
+        // The reading is the view's content as of its change number: its documents are shared,
+        // and the backend sends only what changed after it.
+        v.docs = std::make_shared<DocChunks>(from->docs ? *from->docs : DocChunks());
+        v.docs->forEach([&](const DocumentSnapshot& d) { v.pending += Access::state(d)->pending ? 1 : 0; });
+        v.loaded = true;
+        v.seq = from->seq;
+        backend_->watchFrom(viewId, l->key, from->seq);
+        // The first snapshot on a later turn, like any listener's.
     }
+    it = viewByKey_.find(l->key);
     viewId = it->second;
     ViewData& v = views_[viewId];
-    v.listeners.push_back(l);
+    if (std::find(v.listeners.begin(), v.listeners.end(), l) == v.listeners.end()) v.listeners.push_back(l);
+    l->from.reset();
     if (v.loaded || !v.lastError.ok()) {
         std::weak_ptr<ListenerState> weak = l;
         post(this, [this, viewId, weak] {
@@ -500,73 +552,91 @@ void Client::removeListener(ListenerState* l) {
 void Client::rebuildOrdered(ViewData& v) {
     if (v.orderedValid) return;
     v.ordered.clear();
-    v.ordered.reserve(v.docs.size());
-    for (const auto& [k, d] : v.docs) v.ordered.push_back(d);
+    v.ordered.reserve(std::size_t(v.docs->size));
+    v.docs->forEach([&](const DocumentSnapshot& d) { v.ordered.push_back(Access::state(d)); });
     v.orderedValid = true;
 }
 
-void Client::rebuildPlain(ViewData& v) {
-    if (v.plainValid) return;
-    v.plain.clear();
-    v.plain.reserve(v.docs.size());
-    for (const auto& [k, d] : v.docs) v.plain.push_back(Access::doc(d, SnapshotMetadata{v.fromCache, d->pending}));
-    v.plainValid = true;
+DocumentSnapshot Client::snapshotOf(const ViewData& v, const DocPtr& d) const {
+    return Access::doc(d, SnapshotMetadata{v.fromCache, d->pending});
 }
 
-void Client::patchPlain(ViewData& v, const DocPtr& d) {
-    if (!v.plainValid) return;
-    // Const iterators: finding the place must not copy a list that a listener still holds.
-    const auto pos = std::lower_bound(v.plain.cbegin(), v.plain.cend(), d->id, [](const DocumentSnapshot& s, const QString& id) {
-        return idLess(Access::state(s)->id, id);
-    });
-    const qsizetype i = pos - v.plain.cbegin();
-    const bool there = pos != v.plain.cend() && Access::state(*pos)->id == d->id;
-    if (!d->exists) {
-        if (there) v.plain.remove(i);
-        return;
-    }
-    DocumentSnapshot s = Access::doc(d, SnapshotMetadata{v.fromCache, d->pending});
-    if (there) v.plain[i] = std::move(s);
-    else v.plain.insert(i, std::move(s));
+void Client::putDoc(ViewData& v, const DocPtr& d) {
+    // Snapshots already handed out keep the blocks they hold.
+    if (v.docs.use_count() > 1) v.docs = std::make_shared<DocChunks>(*v.docs);
+    std::optional<DocumentSnapshot> old = d->exists ? v.docs->put(snapshotOf(v, d)) : v.docs->erase(d->id);
+    if (old && Access::state(*old)->pending) --v.pending;
+    if (d->exists && d->pending) ++v.pending;
+    // The first change since the last delivery keeps what that delivery showed.
+    v.touched.try_emplace(d->id, std::move(old));
+    v.orderedValid = false;
 }
 
-void Client::deliver(ViewData& v, const std::shared_ptr<ListenerState>& l) {
+void Client::deliver(ViewData& v, const std::shared_ptr<ListenerState>& l, bool inRound) {
     if (!l->active) return;
     if (l->hasContext && !l->context) return;
     if (l->isDocument) {
-        auto it = v.docs.find(l->key.id);
-        const DocState* now = it != v.docs.end() ? it->second.get() : nullptr;
+        const DocumentSnapshot* f = v.docs->find(l->key.id);
+        const DocState* now = f ? Access::state(*f).get() : nullptr;
         if (l->delivered && l->last.size() == 1 && l->last[0] == now) return;
         l->last.assign(1, now);
         l->delivered = true;
-        DocPtr d = it != v.docs.end() ? it->second : makeMissing(v.key.collection, l->key.id);
+        DocPtr d = f ? Access::state(*f) : makeMissing(v.key.collection, l->key.id);
         if (l->onDoc) l->onDoc(Access::doc(d, SnapshotMetadata{v.fromCache, d->pending}));
         return;
     }
     const bool plain = !l->query.filterKey && !l->query.orderKey && l->query.limit < 0;
-    if (plain) rebuildPlain(v);
-    else rebuildOrdered(v);
-    QList<DocumentSnapshot> docs = plain ? v.plain : runQuery(l->query, v.ordered, SnapshotMetadata{v.fromCache, false});
-    if (!plain) {
-        std::vector<const DocState*> now;
-        now.reserve(docs.size());
-        for (const auto& d : docs) now.push_back(Access::state(d).get());
-        if (l->delivered && now == l->last) return;
-        l->last = std::move(now);
+    if (plain) {
+        // The whole collection: the view's own blocks, and what changed since this listener's
+        // previous snapshot when it had the view as it stood before this delivery.
+        const bool incremental = l->delivered && !v.wholeChanged && l->syncGen + 1 == v.gen;
+        QList<DocumentChange> changes;
+        if (incremental) {
+            changes.reserve(qsizetype(v.touched.size()));
+            for (const auto& [id, before] : v.touched) {
+                const DocumentSnapshot* now = v.docs->find(id);
+                if (now && before) {
+                    if (!Access::state(*now)->pending != !Access::state(*before)->pending || !now->sameVersion(*before))
+                        changes.push_back({DocumentChange::Type::Modified, *now});
+                } else if (now) {
+                    changes.push_back({DocumentChange::Type::Added, *now});
+                } else if (before) {
+                    changes.push_back({DocumentChange::Type::Removed, *before});
+                }
+            }
+        }
+        l->delivered = true;
+        // Outside a delivery round the view may hold changes the round has yet to announce:
+        // this listener has them already, so its next snapshot cannot be told as changes.
+        l->syncGen = inRound || v.touched.empty() ? v.gen : 0;
+        const SnapshotMetadata meta{v.fromCache, v.pending > 0};
+        if (l->onQuery) l->onQuery(Access::query(Access::list(v.docs), meta, incremental, std::move(changes)));
+        return;
     }
+    rebuildOrdered(v);
+    std::vector<DocumentSnapshot> docs = runQuery(l->query, v.ordered, SnapshotMetadata{v.fromCache, false});
+    std::vector<const DocState*> now;
+    now.reserve(docs.size());
+    for (const auto& d : docs) now.push_back(Access::state(d).get());
+    if (l->delivered && now == l->last) return;
+    l->last = std::move(now);
     l->delivered = true;
-    const SnapshotMetadata meta = queryMeta(v.fromCache, docs);
-    if (l->onQuery) l->onQuery(Access::query(std::move(docs), meta));
+    if (l->onQuery) l->onQuery(readSnapshot(std::move(docs), v.fromCache));
 }
 
 void Client::notifyView(std::uint64_t viewId) {
     auto it = views_.find(viewId);
     if (it == views_.end()) return;
     const auto targets = it->second.listeners;
+    ++it->second.gen;
     for (const auto& l : targets) {
         auto vit = views_.find(viewId);
         if (vit == views_.end()) return;
-        deliver(vit->second, l);
+        deliver(vit->second, l, true);
+    }
+    if (auto vit = views_.find(viewId); vit != views_.end()) {
+        vit->second.touched.clear();
+        vit->second.wholeChanged = false;
     }
 }
 
@@ -585,14 +655,42 @@ void Client::viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>&
         return;
     }
     v.lastError = {};
-    v.docs.clear();
-    // Loads come in identifier order: each insertion lands at the end.
-    for (const DocPtr& d : docs.value())
-        if (d->exists) v.docs.emplace_hint(v.docs.end(), d->id, d);
+    if (v.loaded) {
+        // Loaded again (after a lost connection, say): only what differs counts as changed, and
+        // a document still at the version shown keeps its snapshot.
+        std::vector<const DocState*> keep;
+        for (const DocPtr& d : docs.value()) {
+            if (!d->exists) continue;
+            const DocumentSnapshot* f = v.docs->find(d->id);
+            const DocPtr& had = f ? Access::state(*f) : d;
+            if (f && (had == d || (had->seq == d->seq && had->pending == d->pending))) continue;
+            putDoc(v, d);
+        }
+        std::vector<QString> gone;
+        QSet<QString> present;
+        present.reserve(qsizetype(docs.value().size()));
+        for (const DocPtr& d : docs.value())
+            if (d->exists) present.insert(d->id);
+        v.docs->forEach([&](const DocumentSnapshot& d) {
+            if (!present.contains(Access::state(d)->id)) gone.push_back(Access::state(d)->id);
+        });
+        for (const QString& id : gone) putDoc(v, makeMissing(v.key.collection, id));
+    } else {
+        // Loads come in identifier order.
+        std::vector<DocumentSnapshot> all;
+        all.reserve(docs.value().size());
+        v.pending = 0;
+        for (const DocPtr& d : docs.value()) {
+            if (!d->exists) continue;
+            all.push_back(snapshotOf(v, d));
+            if (d->pending) ++v.pending;
+        }
+        v.docs = DocChunks::build(std::move(all));
+        v.wholeChanged = true;
+        v.orderedValid = false;
+    }
     v.loaded = true;
     v.seq = seq;
-    v.orderedValid = false;
-    v.plainValid = false;
     notifyView(viewId);
 }
 
@@ -602,8 +700,12 @@ void Client::viewSource(std::uint64_t viewId, bool fromCache, bool announce) {
     if (it == views_.end() || it->second.fromCache == fromCache) return;
     ViewData& v = it->second;
     v.fromCache = fromCache;
-    v.orderedValid = false;
-    v.plainValid = false;
+    // Every document's snapshot says where it comes from.
+    std::vector<DocumentSnapshot> all;
+    all.reserve(std::size_t(v.docs->size));
+    v.docs->forEach([&](const DocumentSnapshot& d) { all.push_back(snapshotOf(v, Access::state(d))); });
+    v.docs = DocChunks::build(std::move(all));
+    v.wholeChanged = true;
     if (!v.loaded || !announce) return;
     // A view that turns to this computer's copy, or back to the server, says so once.
     for (auto& l : v.listeners) l->delivered = false;
@@ -613,41 +715,21 @@ void Client::viewSource(std::uint64_t viewId, bool fromCache, bool announce) {
 void Client::changes(const std::vector<Change>& group) {
     auto self = shared_from_this();
     std::vector<std::uint64_t> touched;
-    // Past this many changes of one view in one group, its plain list is built again in one go.
-    constexpr int kMaxPatches = 64;
-    std::map<std::uint64_t, int> patches;
-    auto patch = [&](ViewData& v, const DocPtr& d) {
-        v.orderedValid = false;
-        if (!v.plainValid) return;
-        if (++patches[v.id] > kMaxPatches) v.plainValid = false;
-        else patchPlain(v, d);
-    };
     for (const Change& c : group) {
         for (const ViewKey& k : {ViewKey{c->collection, {}}, ViewKey{c->collection, c->id}}) {
             auto kit = viewByKey_.find(k);
             if (kit == viewByKey_.end()) continue;
             ViewData& v = views_[kit->second];
             if (!v.loaded || c->seq <= v.seq) continue;
-            auto dit = v.docs.find(c->id);
-            if (dit != v.docs.end() && dit->second->seq > c->seq) continue;
-            if (c->exists) {
-                if (dit != v.docs.end()) {
-                    // A write of this client confirmed as it was shown: no new snapshot for that.
-                    const bool confirmed = dit->second->pending && !c->pending && dit->second->exists &&
-                                           sameData(*dit->second->data, *c->data);
-                    dit->second = c;
-                    if (confirmed) {
-                        patch(v, c);
-                        continue;
-                    }
-                } else {
-                    v.docs.emplace(c->id, c);
-                }
-            } else {
-                if (dit == v.docs.end()) continue;
-                v.docs.erase(dit);
-            }
-            patch(v, c);
+            const DocumentSnapshot* f = v.docs->find(c->id);
+            const DocPtr had = f ? Access::state(*f) : nullptr;
+            // The same version again, or an older one: nothing to do.
+            if (had && had->seq >= c->seq) continue;
+            if (!c->exists && !had) continue;
+            // A write of this client confirmed as it was shown: no new snapshot for that.
+            const bool confirmed = had && c->exists && had->pending && !c->pending && had->body.same(c->body);
+            putDoc(v, c);
+            if (confirmed) continue;
             if (std::find(touched.begin(), touched.end(), v.id) == touched.end()) touched.push_back(v.id);
         }
     }
@@ -685,7 +767,14 @@ QString DocumentSnapshot::path() const {
     return s_->collection.isEmpty() ? s_->id : s_->collection + u'/' + s_->id;
 }
 bool DocumentSnapshot::exists() const { return s_->exists; }
-const Map& DocumentSnapshot::data() const { return *s_->data; }
+const Map& DocumentSnapshot::data() const { return s_->body.map(); }
+bool DocumentSnapshot::contains(const QString& key) const { return s_->body.contains(key); }
+QByteArray DocumentSnapshot::utf8(const QString& key) const { return s_->body.utf8(key); }
+Value DocumentSnapshot::get(const QString& key) const {
+    Value v;
+    s_->body.find(key, v);
+    return v;
+}
 
 WriteResult::WriteResult() {
     p_ = std::make_shared<detail::PendingWrite>();
@@ -798,8 +887,8 @@ Query Query::limit(int n) const {
 
 QCoro::Task<Result<QuerySnapshot>> Query::get(Source source) const {
     if (!isValid()) co_return error();
-    auto c = client_;
-    auto task = c->getQuery(path_, Access::def(*this), source);
+    // The query may be gone once the read waits; the waiting read holds no client.
+    auto task = client_->getQuery(path_, Access::def(*this), source);
     auto r = co_await task;
     co_return r;
 }
@@ -809,11 +898,18 @@ ListenerRegistration Query::addSnapshotListener(QueryListener onNext, ErrorListe
 }
 
 ListenerRegistration Query::addSnapshotListener(QObject* context, QueryListener onNext, ErrorListener onError) const {
+    return addSnapshotListener(context, QuerySnapshot(), std::move(onNext), std::move(onError));
+}
+
+ListenerRegistration Query::addSnapshotListener(QObject* context, const QuerySnapshot& from, QueryListener onNext,
+                                                ErrorListener onError) const {
     auto l = std::make_shared<detail::ListenerState>();
     l->key = detail::ViewKey{path_, {}};
     l->query = Access::def(*this);
     l->onQuery = std::move(onNext);
     l->onError = std::move(onError);
+    const bool whole = !l->query.filterKey && !l->query.orderKey && l->query.limit < 0;
+    if (whole) l->from = Access::origin(from);
     return startListener(client_, std::move(l), context, error());
 }
 
@@ -875,10 +971,10 @@ WriteResult DocumentReference::remove() const { return single(*this, detail::Wri
 
 QCoro::Task<Result<DocumentSnapshot>> DocumentReference::get(Source source) const {
     if (!isValid()) co_return error();
-    auto c = client_;
     QString coll, id;
     detail::splitDocPath(path_, coll, id);
-    auto task = c->getDocument(coll, id, source);
+    // The reference may be gone once the read waits; the waiting read holds no client.
+    auto task = client_->getDocument(coll, id, source);
     auto r = co_await task;
     co_return r;
 }

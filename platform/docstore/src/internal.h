@@ -1,5 +1,6 @@
 #pragma once
 // Internals shared by the client core and the backends.
+#include "codec.h"
 #include "docstore/docstore.h"
 
 #include <QByteArray>
@@ -10,24 +11,102 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace docstore::detail {
 
+// A document's content. Read from the database it is the stored encoding itself, one block,
+// whose values are read when asked for; the map is made only for whoever wants it whole.
+// Made on one thread and then read by others.
+class Body {
+public:
+    Body() = default;  // empty
+    explicit Body(std::shared_ptr<const Map> map);
+    // An encoding that is not valid gives an empty body.
+    static Body fromEncoded(QByteArray encoded);
+    Body(const Body& o);
+    Body(Body&& o) noexcept;  // only before it is shared
+    Body& operator=(const Body&) = delete;
+
+    const Map& map() const;
+    std::shared_ptr<const Map> mapPtr() const;
+    // False when the key is absent.
+    bool find(const QString& key, Value& out) const;
+    bool contains(const QString& key) const;
+    // A text value as stored, in UTF-8, without making the text (empty unless a text).
+    QByteArray utf8(const QString& key) const;
+    // The stored form (the block as read, or the map encoded).
+    QByteArray encoded() const;
+    // The same content (the same bytes, else the same values).
+    bool same(const Body& o) const;
+
+private:
+    bool inPlace() const { return entries_.count >= 0 && !raw_.isEmpty(); }
+    QByteArray raw_;
+    // A block read in place gets its map on the first data(), once (an atomic exchange: two
+    // threads asking at once may both decode, and one result stays).
+    mutable std::shared_ptr<const Map> map_;
+    Entries entries_;
+};
+
 // One stored document as a client saw it. Immutable once made.
 struct DocState {
+    DocState() = default;
+    DocState(QString collection, QString id, bool exists, std::int64_t seq, Body body)
+        : collection(std::move(collection)), id(std::move(id)), exists(exists), seq(seq), body(std::move(body)) {}
+    DocState(const DocState&) = default;
+
     QString collection;  // collection path
     QString id;
     bool exists = false;
-    std::shared_ptr<const Map> data;  // never null
-    std::int64_t seq = 0;             // change sequence number of its last write
-    bool pending = false;             // shows writes of this client that the server has not confirmed
+    bool pending = false;  // shows writes of this client that the server has not confirmed
+    std::int64_t seq = 0;  // change sequence number of its last write
+    Body body;
 };
 using DocPtr = std::shared_ptr<const DocState>;
 
 DocPtr makeDoc(const QString& collection, const QString& id, std::shared_ptr<const Map> data,
                std::int64_t seq);
+// A document as stored: the encoding is kept and read in place.
+DocPtr makeStoredDoc(const QString& collection, const QString& id, QByteArray encoded, std::int64_t seq);
 DocPtr makeMissing(const QString& collection, const QString& id, std::int64_t seq = 0);
+
+// The documents of a view or a snapshot in blocks of a few hundred. Blocks and the list of
+// them are shared between snapshots and copied only when changed while shared, so a change
+// of one document copies one block and the short list of blocks, whatever the size.
+struct DocChunks {
+    using Chunk = std::vector<DocumentSnapshot>;
+    static constexpr std::size_t kTarget = 256, kMax = 512;
+    std::vector<std::shared_ptr<Chunk>> chunks;  // none empty
+    std::vector<qsizetype> starts;               // position of each block's first document
+    qsizetype size = 0;
+
+    static std::shared_ptr<DocChunks> build(std::vector<DocumentSnapshot> docs);
+    const DocumentSnapshot& at(qsizetype i) const;
+    template <class F>
+    void forEach(F&& f) const {
+        for (const auto& c : chunks)
+            for (const DocumentSnapshot& d : *c) f(d);
+    }
+    // Lists ordered by identifier: the document with that identifier, or null.
+    const DocumentSnapshot* find(const QString& id) const;
+    // Puts a document in its place by identifier (replacing one with its identifier), or takes
+    // the one with that identifier out; returns what stood there (null: nothing). Copies what
+    // another holder shares.
+    std::optional<DocumentSnapshot> put(const DocumentSnapshot& d);
+    std::optional<DocumentSnapshot> erase(const QString& id);
+
+private:
+    struct Pos {
+        std::size_t chunk = 0, at = 0;
+        bool found = false;
+    };
+    Pos locate(const QString& id) const;
+    Chunk& own(std::size_t chunk);
+    void reindex();
+};
 
 // Identifier order: code points (the order of their UTF-8 bytes).
 bool idLess(const QString& a, const QString& b);
@@ -114,6 +193,21 @@ public:
     };
     virtual void commitOnce(std::vector<OnceWrite> entries, std::function<void(std::vector<Status>)> done);
 
+    // Views that start from what a read gave: a whole collection read together with the change
+    // number it is current at (-1: this backend cannot resume a view from it; then seq is -1 and
+    // a view starting from it loads as watch() does).
+    virtual void readCollectionAt(const QString& collection,
+                                  std::function<void(Result<std::vector<DocPtr>>, std::int64_t seq)> done) {
+        readCollection(collection, [done = std::move(done)](Result<std::vector<DocPtr>> r) { done(std::move(r), -1); });
+    }
+    virtual bool resumesViews() const { return false; }
+    // Watches a key whose content the client already has as of seq (from readCollectionAt):
+    // only the changes after seq follow.
+    virtual void watchFrom(std::uint64_t viewId, const ViewKey& key, std::int64_t seq) {
+        (void)seq;
+        watch(viewId, key);
+    }
+
     // The backend that talks to the server (itself, unless this one wraps another).
     virtual Backend& serverBackend() { return *this; }
     // Writes of this client not confirmed by the server yet, and who hears of changes.
@@ -129,6 +223,39 @@ struct PendingWrite {
     Status status;
     std::vector<std::function<void()>> waiters;
     void finish(Status s);
+    bool isDone() const { return done; }
+    void cancel(Status s) { finish(std::move(s)); }
+};
+
+// Run fn on the UI thread on a later turn of the event loop, unless context is gone.
+void post(QObject* context, std::function<void()> fn);
+
+// Shared by every copy of the callback a backend answers through. When the last copy goes
+// without having been called (its client or its server closed first), whoever waits on the
+// state gets Cancelled: on a later turn of the event loop, or when the loop's queue is
+// dropped at exit, so that no waiting coroutine is left behind.
+template <class State>
+class Answer {
+public:
+    explicit Answer(std::shared_ptr<State> s) : s_(std::move(s)) {}
+    Answer(const Answer&) = delete;
+    Answer& operator=(const Answer&) = delete;
+    ~Answer() {
+        if (s_->isDone()) return;
+        struct Late {
+            std::shared_ptr<State> s;
+            ~Late() {
+                if (!s->isDone()) s->cancel(Status(Code::Cancelled, QStringLiteral("The database connection was closed before it answered")));
+            }
+        };
+        auto late = std::make_shared<Late>();
+        late->s = s_;
+        post(nullptr, [late] {});
+    }
+    State& state() { return *s_; }
+
+private:
+    std::shared_ptr<State> s_;
 };
 
 struct QueryDef {
@@ -139,10 +266,18 @@ struct QueryDef {
     int limit = -1;
 };
 // Applies filter, order and limit to documents in identifier order.
-QList<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocPtr>& docs, SnapshotMetadata meta);
+std::vector<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocPtr>& docs, SnapshotMetadata meta);
 
 class Client;
 struct View;
+
+// Where a one-time read of a whole collection came from, so that a listener can start from it.
+struct ReadOrigin {
+    const Client* client = nullptr;
+    QString collection;
+    std::int64_t seq = -1;
+    std::shared_ptr<const DocChunks> docs;
+};
 
 struct ListenerState {
     std::weak_ptr<Client> client;
@@ -157,8 +292,13 @@ struct ListenerState {
     QPointer<QObject> context;
     bool hasContext = false;
     bool delivered = false;
+    // The view's delivery count when this listener last received the view as it stood then
+    // (0: never): the next snapshot can then say what changed since.
+    std::uint64_t syncGen = 0;
     // What was delivered last, to skip changes that leave the result alone.
     std::vector<const DocState*> last;
+    // A reading to start from (its documents, as of its change number).
+    std::shared_ptr<const ReadOrigin> from;
 };
 
 struct BatchState {
@@ -176,10 +316,21 @@ struct Access {
         return d;
     }
     static const DocPtr& state(const DocumentSnapshot& d) { return d.s_; }
-    static QuerySnapshot query(QList<DocumentSnapshot> docs, SnapshotMetadata m) {
+    static DocumentList list(std::shared_ptr<const DocChunks> c) {
+        DocumentList l;
+        l.d_ = std::move(c);
+        return l;
+    }
+    static const std::shared_ptr<const ReadOrigin>& origin(const QuerySnapshot& q) { return q.origin_; }
+    static void setOrigin(QuerySnapshot& q, std::shared_ptr<const ReadOrigin> o) { q.origin_ = std::move(o); }
+    static const std::shared_ptr<const DocChunks>& chunks(const DocumentList& l) { return l.d_; }
+    static QuerySnapshot query(DocumentList docs, SnapshotMetadata m, bool incremental = false,
+                               QList<DocumentChange> changes = {}) {
         QuerySnapshot q;
         q.docs_ = std::move(docs);
         q.meta_ = m;
+        q.incremental_ = incremental;
+        q.changes_ = std::move(changes);
         return q;
     }
     static WriteResult result(std::shared_ptr<PendingWrite> p) {
@@ -237,22 +388,25 @@ private:
         std::int64_t seq = 0;
         Status lastError;
         bool fromCache = false;
-        std::map<QString, DocPtr, IdLess> docs;
+        // The existing documents in identifier order, as the snapshots of the whole collection
+        // hold them: a snapshot shares the blocks, and a change copies only the block it touches.
+        std::shared_ptr<DocChunks> docs = std::make_shared<DocChunks>();
+        int pending = 0;  // documents holding writes not confirmed yet
         std::vector<std::shared_ptr<ListenerState>> listeners;
-        // Identifier-ordered documents, rebuilt lazily after a change for the queries.
+        // Documents changed since the last delivery, each with what that delivery showed.
+        std::map<QString, std::optional<DocumentSnapshot>, IdLess> touched;
+        bool wholeChanged = false;  // every document's snapshot was made again
+        std::uint64_t gen = 1;      // deliveries so far, plus one
+        // Identifier-ordered documents for the queries, rebuilt lazily after a change.
         std::vector<DocPtr> ordered;
         bool orderedValid = false;
-        // The snapshots of the whole collection, in identifier order: a few changes are
-        // patched in, so an unchanged document costs nothing per snapshot.
-        QList<DocumentSnapshot> plain;
-        bool plainValid = false;
     };
     void rebuildOrdered(ViewData& v);
-    void rebuildPlain(ViewData& v);
-    // Puts one changed document (gone: not exists) into a valid plain list.
-    void patchPlain(ViewData& v, const DocPtr& d);
+    // Puts a document's new state (gone: not exists) into the view and notes the change.
+    void putDoc(ViewData& v, const DocPtr& d);
+    DocumentSnapshot snapshotOf(const ViewData& v, const DocPtr& d) const;
     void notifyView(std::uint64_t viewId);
-    void deliver(ViewData& v, const std::shared_ptr<ListenerState>& l);
+    void deliver(ViewData& v, const std::shared_ptr<ListenerState>& l, bool inRound = false);
     void deliverFirst(std::uint64_t viewId, const std::shared_ptr<ListenerState>& l);
     const ViewData* loadedView(const ViewKey& key) const;
 
@@ -261,8 +415,5 @@ private:
     std::map<std::uint64_t, ViewData> views_;
     std::map<ViewKey, std::uint64_t> viewByKey_;
 };
-
-// Runs fn on the UI thread on a later turn of the event loop, unless context is gone.
-void post(QObject* context, std::function<void()> fn);
 
 }  // namespace docstore::detail

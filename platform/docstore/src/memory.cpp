@@ -65,7 +65,7 @@ public:
 
     void commit(std::vector<Write> writes, std::function<void(Status)> done) override {
         const Faults f = faults();
-        if (f.neverAnswer) return;
+        if (f.neverAnswer) return hold(std::move(done));
         if (f.unreachable) {
             enqueueNow([done] { done(unreachable()); });
             return;
@@ -79,7 +79,7 @@ public:
             }
             Status s = apply(writes);
             if (s.ok()) published();
-            if (faults().loseAnswers) return;
+            if (faults().loseAnswers) return hold(done);
             done(s);
         }, std::move(copy));
     }
@@ -87,7 +87,7 @@ public:
     void commitOnce(std::vector<OnceWrite> entries, std::function<void(std::vector<Status>)> done) override {
         const Faults f = faults();
         const std::size_t n = entries.size();
-        if (f.neverAnswer) return;
+        if (f.neverAnswer) return hold(std::move(done));
         if (f.unreachable) {
             enqueueNow([done, n] { done(std::vector<Status>(n, unreachable())); });
             return;
@@ -110,7 +110,7 @@ public:
                 results.push_back(s);
             }
             if (any) published();
-            if (faults().loseAnswers) return;
+            if (faults().loseAnswers) return hold(done);
             done(results);
         });
     }
@@ -163,10 +163,20 @@ private:
         return {Code::Unavailable, QStringLiteral("The database server cannot be reached. Check the network connection.")};
     }
 
+    // An answer that never comes is held as long as this client lives, as a server that
+    // keeps a request unanswered would.
     template <class F>
-    bool readable(const F& done) {
+    void hold(F done) {
+        held_.push_back(std::make_shared<F>(std::move(done)));
+    }
+
+    template <class F>
+    bool readable(F& done) {
         const Faults f = faults();
-        if (f.neverAnswer) return false;
+        if (f.neverAnswer) {
+            hold(std::move(done));
+            return false;
+        }
         if (f.unreachable) {
             enqueueNow([done] { done(unreachable()); });
             return false;
@@ -226,7 +236,7 @@ private:
             } else {
                 auto& coll = server_->data[w.collection];
                 auto d = coll.find(w.id);
-                if (d != coll.end()) cur = d->second->data;
+                if (d != coll.end()) cur = d->second->body.mapPtr();
             }
             auto r = applyWrite(w, cur);
             if (!r.ok()) return r.status();
@@ -296,6 +306,7 @@ private:
     std::int64_t seenSeq_ = 0;
     std::map<std::uint64_t, ViewInfo> views_;
     std::deque<Op> queue_;
+    std::vector<std::shared_ptr<void>> held_;  // answers never given
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
 };

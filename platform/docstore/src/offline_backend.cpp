@@ -69,6 +69,14 @@ OfflineBackend::OfflineBackend(std::unique_ptr<Backend> server, const QString& p
         entry.seq = e.seq;
         entry.writes = std::move(e.writes);
         entry.durable = true;
+        if (e.unreadable) {
+            // Kept in the file and in the count: a later program may read it; the others
+            // go on without it.
+            qWarning("docstore: change %lld of the outbox in %s cannot be read; it is kept and not sent",
+                     static_cast<long long>(e.seq), qUtf8Printable(path));
+            entry.unreadable = true;
+            ++unreadable_;
+        }
         addEntry(std::move(entry));
     }
 }
@@ -212,11 +220,12 @@ void OfflineBackend::flush() {
 }
 
 void OfflineBackend::sendNext() {
-    if (!hasLocalCopy() || sending_ || retryPending_ || outbox_.empty() || !sink_) return;
+    if (!hasLocalCopy() || sending_ || retryPending_ || !hasSendable() || !sink_) return;
     std::vector<OnceWrite> batch;
     std::vector<std::int64_t> seqs;
     for (auto& [seq, e] : outbox_) {
         if (!e.durable || int(batch.size()) >= opt_.windowSize) break;
+        if (e.unreadable) continue;
         batch.push_back(OnceWrite{copy_.clientId(), seq, e.writes});
         seqs.push_back(seq);
     }
@@ -292,7 +301,7 @@ void OfflineBackend::scheduleRetry() {
         if (!*alive || gen != retryGen_) return;
         const auto keep = hold();
         retryPending_ = false;
-        if (!outbox_.empty()) sendNext();  // the send is the probe
+        if (hasSendable()) sendNext();  // the send is the probe
         else if (offline_) probe();
     });
 }

@@ -67,6 +67,9 @@ private:
         std::vector<Write> writes;
         std::function<void(Status)> done;  // none after a restart
         bool durable = false;
+        // Stored but not decodable (damaged, or written by a newer program): never sent,
+        // never dropped, counted as pending.
+        bool unreadable = false;
     };
     struct View {
         ViewKey key;
@@ -95,6 +98,7 @@ private:
     void goOnline();
     void goOffline();
     void noteCount();
+    bool hasSendable() const { return outbox_.size() > unreadable_; }
     std::shared_ptr<void> hold() const;
 
     bool covered(const Key& k) const;        // some view watches it
@@ -131,6 +135,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     std::map<std::int64_t, Entry> outbox_;
+    std::size_t unreadable_ = 0;  // entries of outbox_ that cannot be sent
     std::map<Key, std::vector<std::int64_t>> pendingByKey_;
     std::map<std::uint64_t, View> views_;
     std::map<QString, int> collViews_;

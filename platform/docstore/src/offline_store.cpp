@@ -1,10 +1,8 @@
 #include "offline_store.h"
 
 #include "codec.h"
+#include "private_files.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLockFile>
 #include <map>
 #include <sqlite3.h>
@@ -41,10 +39,8 @@ private:
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 QString text(const QByteArray& b) { return QString::fromUtf8(b); }
 
-DocPtr decodeDoc(const QString& coll, const QString& id, const QByteArray& data, std::int64_t seq,
-                 DecodeMemo* memo = nullptr) {
-    auto m = decodeMap(data.constData(), std::size_t(data.size()), memo);
-    return makeDoc(coll, id, m ? m : std::make_shared<const Map>(), seq);
+DocPtr decodeDoc(const QString& coll, const QString& id, const QByteArray& data, std::int64_t seq) {
+    return makeStoredDoc(coll, id, data, seq);
 }
 
 // The paths of field deletions inside a write's data (they only stand in maps).
@@ -141,7 +137,8 @@ Status LocalCopy::failure(sqlite3* db, const QString& what) {
 
 Status LocalCopy::open(const QString& path) {
     path_ = path;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (const QString why = makePrivateFile(path); !why.isEmpty())
+        return {Code::Internal, QStringLiteral("The local copy cannot be created (%1): %2").arg(path, why)};
     // One process owns a copy (the lock goes with the process): a second instance of the
     // program cannot open it and works without a copy.
     lock_ = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
@@ -151,16 +148,12 @@ Status LocalCopy::open(const QString& path) {
         lock_.reset();
         return {Code::Unavailable, QStringLiteral("The local copy %1 is in use by another instance of the program").arg(path)};
     }
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         Status s = failure(QStringLiteral("The local copy cannot be opened"));
         close();
         return s;
     }
     sqlite3_busy_timeout(db_, 5000);
-    // The company's data, its users' documents among them: for this user's eyes only. SQLite
-    // gives its journal files the permissions of the database file.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // FULL: a write is on the disk, not in the page cache, once the outbox holds it.
     const char* schema =
         "PRAGMA journal_mode=WAL;"
@@ -272,10 +265,9 @@ std::optional<std::vector<DocPtr>> LocalCopy::collection(const QString& coll) {
     get.blob(1, c);
     if (!get.ok()) return std::nullopt;
     std::map<QString, DocPtr, IdLess> sorted;
-    DecodeMemo memo;
     while (get.step() == SQLITE_ROW) {
         const QString id = text(get.column(0));
-        sorted.emplace(id, decodeDoc(coll, id, get.column(1), get.columnInt(2), &memo));
+        sorted.emplace(id, decodeDoc(coll, id, get.column(1), get.columnInt(2)));
     }
     std::vector<DocPtr> out;
     out.reserve(sorted.size());
@@ -304,7 +296,7 @@ Status LocalCopy::writeDoc(sqlite3* db_, const DocPtr& d) {
     Statement put(db_, "INSERT OR REPLACE INTO offline_docs(coll, id, data, seq) VALUES (?1, ?2, ?3, ?4)");
     put.blob(1, c);
     put.blob(2, i);
-    put.blob(3, encodeMap(*d->data));
+    put.blob(3, d->body.encoded());
     put.integer(4, d->seq);
     return put.ok() && put.step() == SQLITE_DONE ? Status() : failure(db_, QStringLiteral("The local copy could not be written"));
 }
@@ -357,8 +349,10 @@ Result<std::vector<LocalCopy::Entry>> LocalCopy::loadOutbox() {
     if (!get.ok()) return failure(QStringLiteral("The outbox could not be read"));
     while (get.step() == SQLITE_ROW) {
         auto writes = decodeWrites(get.column(1));
-        // An entry that cannot be read back is skipped rather than blocking every later one.
-        if (!writes) continue;
+        if (!writes) {
+            out.push_back(Entry{get.columnInt(0), {}, true});
+            continue;
+        }
         out.push_back(Entry{get.columnInt(0), std::move(*writes)});
     }
     return out;

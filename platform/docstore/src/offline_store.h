@@ -44,8 +44,9 @@ public:
     struct Entry {
         std::int64_t seq = 0;
         std::vector<Write> writes;
+        bool unreadable = false;  // stored, but its writes cannot be decoded (none given)
     };
-    // The outbox in issue order.
+    // The outbox in issue order, entries that cannot be read back among them.
     Result<std::vector<Entry>> loadOutbox();
     // The next write's number; never given twice for this file.
     std::int64_t reserveSeq() { return nextSeq_++; }

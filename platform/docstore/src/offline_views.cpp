@@ -25,7 +25,7 @@ bool sameShown(const DocPtr& a, const DocPtr& b) {
     if (!a || !b) return false;
     if (a->exists != b->exists || a->pending != b->pending) return false;
     if (!a->exists) return true;
-    return a->data == b->data || sameData(*a->data, *b->data);
+    return a->body.same(b->body);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ OfflineBackend::Sim OfflineBackend::step(const Sim& s, const Write& w) {
 
 OfflineBackend::Sim OfflineBackend::stateBefore(const Key& k, std::int64_t limit, const Lookup& lookup, Memo& memo) const {
     const DocPtr b = lookup(k);
-    Sim s = b ? Sim{true, b->exists ? b->data : nullptr} : Sim{false, nullptr};
+    Sim s = b ? Sim{true, b->exists ? b->body.mapPtr() : nullptr} : Sim{false, nullptr};
     auto p = pendingByKey_.find(k);
     if (p == pendingByKey_.end()) return s;
     for (std::int64_t seq : p->second) {
@@ -112,12 +112,7 @@ DocPtr OfflineBackend::overlay(const DocPtr& base, const Lookup& lookup) const {
     Memo memo;
     const Lookup withBase = [&](const Key& k) -> DocPtr { return k == key ? base : lookup(k); };
     const Sim s = stateBefore(key, std::numeric_limits<std::int64_t>::max(), withBase, memo);
-    auto d = std::make_shared<DocState>();
-    d->collection = base->collection;
-    d->id = base->id;
-    d->exists = s.data != nullptr;
-    d->data = s.data ? s.data : std::make_shared<const Map>();
-    d->seq = base->seq;
+    auto d = std::make_shared<DocState>(base->collection, base->id, s.data != nullptr, base->seq, Body(s.data));
     d->pending = true;
     return d;
 }

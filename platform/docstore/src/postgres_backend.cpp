@@ -24,10 +24,17 @@ struct PgResult {
     ExecStatusType status() const { return PQresultStatus(r); }
 };
 
-std::int64_t int8At(const PGresult* r, int row, int col) {
+// A bigint in binary form. Nothing else is read as one: a null, or a column of another type
+// (a table changed by someone else), is not 8 bytes long.
+std::optional<std::int64_t> int8At(const PGresult* r, int row, int col) {
+    if (PQgetisnull(r, row, col) || PQgetlength(r, row, col) != 8) return std::nullopt;
     std::uint64_t v;
     std::memcpy(&v, PQgetvalue(r, row, col), 8);
     return std::int64_t(qFromBigEndian(v));
+}
+
+Status unexpected() {
+    return {Code::Internal, QStringLiteral("The database server answered with a value of an unexpected type")};
 }
 
 QByteArray bytesAt(const PGresult* r, int row, int col) {
@@ -148,7 +155,12 @@ public:
             rollbackWrite();
             return s;
         }
-        return int8At(r.r, 0, 0);
+        const auto seq = int8At(r.r, 0, 0);
+        if (!seq) {
+            rollbackWrite();
+            return unexpected();
+        }
+        return *seq;
     }
 
     Status readData(const QString& collection, const QString& id, std::optional<QByteArray>& out) override {
@@ -201,11 +213,11 @@ public:
         }
     }
 
-    Status loadCollection(const QString& collection, std::vector<RawDoc>& out, std::int64_t& seq) override {
+    Status loadCollection(const QString& collection, std::vector<DocPtr>& out, std::int64_t& seq) override {
         return load(collection, nullptr, out, seq);
     }
 
-    Status loadDocument(const QString& collection, const QString& id, std::vector<RawDoc>& out, std::int64_t& seq) override {
+    Status loadDocument(const QString& collection, const QString& id, std::vector<DocPtr>& out, std::int64_t& seq) override {
         return load(collection, &id, out, seq);
     }
 
@@ -222,7 +234,9 @@ public:
             d.id = QString::fromUtf8(PQgetvalue(r.r, row, 1), PQgetlength(r.r, row, 1));
             d.exists = !PQgetisnull(r.r, row, 2);
             if (d.exists) d.data = bytesAt(r.r, row, 2);
-            d.seq = int8At(r.r, row, 3);
+            const auto seq = int8At(r.r, row, 3);
+            if (!seq) return unexpected();
+            d.seq = *seq;
             newest = std::max(newest, d.seq);
             out.push_back(std::move(d));
         }
@@ -240,7 +254,9 @@ public:
     Result<std::int64_t> currentSeq() override {
         PgResult r(run("get_seq", {}));
         if (r.status() != PGRES_TUPLES_OK || PQntuples(r.r) != 1) return fail(r.r, QStringLiteral("The database could not be read"));
-        return int8At(r.r, 0, 0);
+        const auto seq = int8At(r.r, 0, 0);
+        if (!seq) return unexpected();
+        return *seq;
     }
 
     bool waitForChange(WakeSignal& wake, int timeoutMs, bool) override {
@@ -295,7 +311,7 @@ private:
         return any;
     }
 
-    Status load(const QString& collection, const QString* id, std::vector<RawDoc>& out, std::int64_t& seq) {
+    Status load(const QString& collection, const QString* id, std::vector<DocPtr>& out, std::int64_t& seq) {
         if (Status s = exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); !s.ok()) return s;
         auto cur = currentSeq();
         if (!cur.ok()) {
@@ -314,13 +330,13 @@ private:
         const int n = PQntuples(r.r);
         out.reserve(out.size() + n);
         for (int row = 0; row < n; ++row) {
-            RawDoc d;
-            d.collection = collection;
-            d.id = QString::fromUtf8(PQgetvalue(r.r, row, 0), PQgetlength(r.r, row, 0));
-            d.exists = true;
-            d.data = bytesAt(r.r, row, 1);
-            d.seq = int8At(r.r, row, 2);
-            out.push_back(std::move(d));
+            const auto rowSeq = int8At(r.r, row, 2);
+            if (!rowSeq) {
+                rollbackWrite();
+                return unexpected();
+            }
+            out.push_back(makeStoredDoc(collection, QString::fromUtf8(PQgetvalue(r.r, row, 0), PQgetlength(r.r, row, 0)),
+                                        bytesAt(r.r, row, 1), *rowSeq));
         }
         return exec("COMMIT");
     }

@@ -1,10 +1,10 @@
 // The embedded backend: one SQLite file, shared by every process of the computer.
 // Other processes' changes are seen by watching the file's data version.
 #include "backends.h"
+#include "private_files.h"
 #include "worker.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <chrono>
 #include <sqlite3.h>
 
 namespace docstore::detail {
@@ -14,7 +14,42 @@ namespace {
 // Another process's write shows as a change of the write-ahead log file; without such events
 // (a file system that gives none) the data version is still looked at this often.
 constexpr int kFallbackPollMs = 250;
-constexpr int kPollMs = 3;
+
+// When to look at the data version after a change of the log file. The commit shows only once
+// its writer has synchronised the log and updated the shared index, which raises no event of
+// its own and can take from microseconds to far longer on a busy disk: look in short steps
+// that grow, closely at first, and keep looking for long enough that a slow commit is still
+// seen at once rather than at the next fallback look.
+class CloseLook {
+public:
+    using Us = std::int64_t;
+    static constexpr Us kFirstStepUs = 25;
+    static constexpr Us kMaxStepUs = 1000;       // for the first quarter second
+    static constexpr Us kLateStepUs = 5000;      // then, up to kLookForUs
+    static constexpr Us kCloseForUs = 250'000;
+    static constexpr Us kLookForUs = 2'000'000;
+
+    void fileChanged(Us now) {
+        eventAt_ = now;
+        step_ = kFirstStepUs;
+    }
+    // The wait before the next look, or -1 when no file event is recent.
+    Us nextStep(Us now) {
+        if (eventAt_ < 0 || now - eventAt_ > kLookForUs) return -1;
+        const Us s = step_;
+        step_ = std::min(step_ * 2, now - eventAt_ < kCloseForUs ? kMaxStepUs : kLateStepUs);
+        return s;
+    }
+
+private:
+    Us eventAt_ = -1;
+    Us step_ = kFirstStepUs;
+};
+
+std::int64_t monoUs() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 class Stmt {
 public:
@@ -59,9 +94,10 @@ public:
     Status connect() override {
         if (db_) return {};
         if (path_.isEmpty()) return {Code::InvalidArgument, QStringLiteral("No database file is set")};
-        QDir().mkpath(QFileInfo(path_).absolutePath());
-        const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (const QString why = makePrivateFile(path_); !why.isEmpty())
+            return {Code::Unavailable, QStringLiteral("The database file %1 cannot be created: %2").arg(path_, why)};
+        // The file exists now: SQLite would create it with a mode of its own.
+        const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             Status s(Code::Unavailable, QStringLiteral("The database file %1 cannot be opened: %2")
                                             .arg(path_, QString::fromUtf8(sqlite3_errstr(rc))));
@@ -165,7 +201,7 @@ public:
         if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
-    Status loadCollection(const QString& collection, std::vector<RawDoc>& out, std::int64_t& seq) override {
+    Status loadCollection(const QString& collection, std::vector<DocPtr>& out, std::int64_t& seq) override {
         if (Status s = exec("BEGIN"); !s.ok()) return s;
         Status s = readSeq(seq);
         if (s.ok()) {
@@ -177,7 +213,7 @@ public:
         return s;
     }
 
-    Status loadDocument(const QString& collection, const QString& id, std::vector<RawDoc>& out, std::int64_t& seq) override {
+    Status loadDocument(const QString& collection, const QString& id, std::vector<DocPtr>& out, std::int64_t& seq) override {
         if (Status s = exec("BEGIN"); !s.ok()) return s;
         Status s = readSeq(seq);
         if (s.ok()) {
@@ -220,25 +256,22 @@ public:
             wake.wait(timeoutMs);
             return false;
         }
-        int left = timeoutMs;
-        while (left > 0) {
-            // After a file event the commit becomes visible a moment later (the shared index
-            // is updated in memory, without an event of its own): look closely for a while.
-            const int step = std::min(left, !logWatch_.active() || burst_ > 0 ? kPollMs : kFallbackPollMs);
-            if (burst_ > 0) --burst_;
+        const std::int64_t deadline = monoUs() + std::int64_t(timeoutMs) * 1000;
+        for (;;) {
+            const std::int64_t now = monoUs();
+            if (now >= deadline) return false;
+            std::int64_t step = look_.nextStep(now);
+            if (step < 0) step = std::int64_t(kFallbackPollMs) * 1000;
+            step = std::min(step, deadline - now);
             const Ready ready = waitWithFile(wake, logWatch_, step);
             if (ready.wake) return changedSinceLastLook();
             if (ready.other) {
                 logWatch_.drain();
-                burst_ = 10;
+                look_.fileChanged(monoUs());
             }
-            left -= step;
-            if (changedSinceLastLook()) {
-                burst_ = 0;
-                return true;
-            }
+            // Looking goes on after a commit shows: another one may be on its way.
+            if (changedSinceLastLook()) return true;
         }
-        return false;
     }
 
 private:
@@ -266,17 +299,10 @@ private:
         return {};
     }
 
-    Status collect(Stmt& st, const QString& collection, std::vector<RawDoc>& out) {
+    Status collect(Stmt& st, const QString& collection, std::vector<DocPtr>& out) {
         int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            RawDoc d;
-            d.collection = collection;
-            d.id = st.text(0);
-            d.exists = true;
-            d.data = st.blob(1);
-            d.seq = sqlite3_column_int64(st.get(), 2);
-            out.push_back(std::move(d));
-        }
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+            out.push_back(makeStoredDoc(collection, st.text(0), st.blob(1), sqlite3_column_int64(st.get(), 2)));
         st.reset();
         if (rc != SQLITE_DONE) return error(QStringLiteral("The documents could not be read"));
         return {};
@@ -304,7 +330,7 @@ private:
     Stmt seqNext_, seqGet_, read_, put_, loadColl_, loadDoc_, changes_, version_;
     std::int64_t dataVersion_ = -1;
     FileWatch logWatch_;
-    int burst_ = 0;
+    CloseLook look_;
 };
 
 }  // namespace

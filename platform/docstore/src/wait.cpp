@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <ctime>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -90,14 +92,15 @@ void FileWatch::drain() {
         if (!FindNextChangeNotification(native_->change)) break;
 }
 
-Ready waitWithFile(WakeSignal& wake, FileWatch& file, int timeoutMs) {
+Ready waitWithFile(WakeSignal& wake, FileWatch& file, std::int64_t timeoutUs) {
     Ready ready;
+    const DWORD timeoutMs = DWORD((std::max<std::int64_t>(timeoutUs, 0) + 999) / 1000);
     if (!file.active()) {
-        ready.wake = wake.wait(timeoutMs);
+        ready.wake = wake.wait(int(timeoutMs));
         return ready;
     }
     HANDLE handles[2] = {wake.native().event, file.native()->change};
-    const DWORD r = WaitForMultipleObjects(2, handles, FALSE, DWORD(std::max(timeoutMs, 0)));
+    const DWORD r = WaitForMultipleObjects(2, handles, FALSE, timeoutMs);
     ready.wake = r == WAIT_OBJECT_0;
     ready.other = r == WAIT_OBJECT_0 + 1;
     return ready;
@@ -173,10 +176,12 @@ void FileWatch::drain() {
     }
 }
 
-Ready waitWithFile(WakeSignal& wake, FileWatch& file, int timeoutMs) {
+Ready waitWithFile(WakeSignal& wake, FileWatch& file, std::int64_t timeoutUs) {
     pollfd p[2] = {{wake.native().fds[0], POLLIN, 0}, {file.active() ? file.native()->fd : -1, POLLIN, 0}};
     Ready ready;
-    if (::poll(p, file.active() ? 2 : 1, timeoutMs) <= 0) return ready;
+    const std::int64_t us = std::max<std::int64_t>(timeoutUs, 0);
+    const timespec ts{time_t(us / 1'000'000), long(us % 1'000'000) * 1000};
+    if (::ppoll(p, file.active() ? 2 : 1, &ts, nullptr) <= 0) return ready;
     ready.wake = p[0].revents != 0;
     ready.other = file.active() && p[1].revents != 0;
     return ready;

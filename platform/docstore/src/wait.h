@@ -58,6 +58,8 @@ private:
     Native* native_ = nullptr;
 };
 
-Ready waitWithFile(WakeSignal& wake, FileWatch& file, int timeoutMs);
+// The wait is in microseconds: the watch's caller looks again in short steps after a change.
+// Where the system waits in milliseconds, a step is rounded up to the next one.
+Ready waitWithFile(WakeSignal& wake, FileWatch& file, std::int64_t timeoutUs);
 
 }  // namespace docstore::detail

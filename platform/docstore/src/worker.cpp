@@ -18,36 +18,15 @@ constexpr int kIdleWaitMs = 1000;
 constexpr std::int64_t kHoldMs = 5000;
 }  // namespace
 
-std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data, DecodeMemo* memo) {
-    auto m = decodeMap(data.constData(), std::size_t(data.size()), memo);
+std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data) {
+    auto m = decodeMap(data.constData(), std::size_t(data.size()));
     return m ? m : std::make_shared<const Map>();
 }
 
 namespace {
-DocPtr toDoc(const RawDoc& r, DecodeMemo* memo = nullptr) {
+DocPtr toDoc(RawDoc& r) {
     if (!r.exists) return makeMissing(r.collection, r.id, r.seq);
-    return makeDoc(r.collection, r.id, decodeOrEmpty(r.data, memo), r.seq);
-}
-std::vector<DocPtr> toDocs(const std::vector<RawDoc>& raw) {
-    std::vector<DocPtr> out(raw.size());
-    // Large collections are decoded on several cores.
-    const std::size_t parts = raw.size() < 8192 ? 1 : std::min<std::size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
-    if (parts == 1) {
-        DecodeMemo memo;
-        for (std::size_t i = 0; i < raw.size(); ++i) out[i] = toDoc(raw[i], &memo);
-        return out;
-    }
-    std::vector<std::thread> threads;
-    const std::size_t chunk = (raw.size() + parts - 1) / parts;
-    for (std::size_t t = 0; t < parts; ++t) {
-        const std::size_t from = t * chunk, to = std::min(raw.size(), from + chunk);
-        threads.emplace_back([&, from, to] {
-            DecodeMemo memo;
-            for (std::size_t i = from; i < to; ++i) out[i] = toDoc(raw[i], &memo);
-        });
-    }
-    for (auto& th : threads) th.join();
-    return out;
+    return makeStoredDoc(r.collection, r.id, std::move(r.data), r.seq);
 }
 }  // namespace
 
@@ -104,11 +83,23 @@ void Worker::readCollection(const QString& collection, std::function<void(Result
     enqueue(std::move(op));
 }
 
-void Worker::watch(std::uint64_t viewId, const ViewKey& key) {
+void Worker::watch(std::uint64_t viewId, const ViewKey& key) { watchFrom(viewId, key, -1); }
+
+void Worker::watchFrom(std::uint64_t viewId, const ViewKey& key, std::int64_t seq) {
     Op op;
     op.kind = Op::Kind::Watch;
     op.viewId = viewId;
     op.key = key;
+    op.fromSeq = seq;
+    enqueue(std::move(op));
+}
+
+void Worker::readCollectionAt(const QString& collection,
+                              std::function<void(Result<std::vector<DocPtr>>, std::int64_t seq)> done) {
+    Op op;
+    op.kind = Op::Kind::ReadCollection;
+    op.collection = collection;
+    op.collAtDone = std::move(done);
     enqueue(std::move(op));
 }
 
@@ -223,7 +214,8 @@ void Worker::run() {
             switch (op.kind) {
             case Op::Kind::Watch:
                 watches_[op.viewId] = WatchInfo{op.key, false};
-                if (engine_->connected()) runWatch(op.viewId);
+                if (engine_->connected() && op.fromSeq >= 0) catchUp(op.viewId, op.fromSeq);
+                else if (engine_->connected()) runWatch(op.viewId);
                 else {
                     const Status s = lastError_.ok() ? Status(Code::Unavailable, QStringLiteral("The database server cannot be reached")) : lastError_;
                     Sink* sink = sink_;
@@ -337,35 +329,37 @@ void Worker::runRead(Op& op) {
     if (!engine_->connected()) {
         Status s = failure();
         if (op.kind == Op::Kind::ReadDoc) toUi([done = std::move(op.docDone), s] { done(s); });
+        else if (op.collAtDone) toUi([done = std::move(op.collAtDone), s] { done(s, -1); });
         else toUi([done = std::move(op.collDone), s] { done(s); });
         return;
     }
-    std::vector<RawDoc> raw;
+    std::vector<DocPtr> docs;
     std::int64_t seq = 0;
-    Status s = op.kind == Op::Kind::ReadDoc ? engine_->loadDocument(op.collection, op.id, raw, seq)
-                                            : engine_->loadCollection(op.collection, raw, seq);
+    Status s = op.kind == Op::Kind::ReadDoc ? engine_->loadDocument(op.collection, op.id, docs, seq)
+                                            : engine_->loadCollection(op.collection, docs, seq);
     if (!s.ok()) {
         afterFailure(s);
         if (!engine_->connected()) s = unavailable(s);
     }
     if (op.kind == Op::Kind::ReadDoc) {
-        Result<DocPtr> r = s.ok() ? Result<DocPtr>(raw.empty() ? makeMissing(op.collection, op.id) : toDoc(raw.front()))
+        Result<DocPtr> r = s.ok() ? Result<DocPtr>(docs.empty() ? makeMissing(op.collection, op.id) : docs.front())
                                   : Result<DocPtr>(s);
         toUi([done = std::move(op.docDone), r = std::move(r)]() mutable { done(std::move(r)); });
     } else {
-        Result<std::vector<DocPtr>> r = s.ok() ? Result<std::vector<DocPtr>>(toDocs(raw)) : Result<std::vector<DocPtr>>(s);
-        toUi([done = std::move(op.collDone), r = std::move(r)]() mutable { done(std::move(r)); });
+        Result<std::vector<DocPtr>> r = s.ok() ? Result<std::vector<DocPtr>>(std::move(docs)) : Result<std::vector<DocPtr>>(s);
+        if (op.collAtDone) toUi([done = std::move(op.collAtDone), r = std::move(r), seq]() mutable { done(std::move(r), seq); });
+        else toUi([done = std::move(op.collDone), r = std::move(r)]() mutable { done(std::move(r)); });
     }
 }
 
 void Worker::runWatch(std::uint64_t viewId) {
     auto it = watches_.find(viewId);
     if (it == watches_.end()) return;
-    std::vector<RawDoc> raw;
+    std::vector<DocPtr> docs;
     std::int64_t seq = 0;
     const ViewKey key = it->second.key;
-    Status s = key.isDocument() ? engine_->loadDocument(key.collection, key.id, raw, seq)
-                                : engine_->loadCollection(key.collection, raw, seq);
+    Status s = key.isDocument() ? engine_->loadDocument(key.collection, key.id, docs, seq)
+                                : engine_->loadCollection(key.collection, docs, seq);
     Sink* sink = sink_;
     if (!s.ok()) {
         afterFailure(s);
@@ -376,7 +370,33 @@ void Worker::runWatch(std::uint64_t viewId) {
     it->second.loaded = true;
     // With no other watch, older changes concern nobody: the load holds them all.
     if (watches_.size() == 1) lastSeq_ = std::max(lastSeq_, seq);
-    toUi([sink, viewId, docs = toDocs(raw), seq] { sink->viewLoaded(viewId, docs, seq); });
+    toUi([sink, viewId, docs = std::move(docs), seq] { sink->viewLoaded(viewId, docs, seq); });
+}
+
+void Worker::catchUp(std::uint64_t viewId, std::int64_t from) {
+    auto it = watches_.find(viewId);
+    if (it == watches_.end()) return;
+    const ViewKey key = it->second.key;
+    // Changes up to lastSeq_ went out while nobody here watched this key: send its share of
+    // them. Later ones go out with everything else.
+    if (from < lastSeq_) {
+        std::vector<RawDoc> raw;
+        std::int64_t newest = from;
+        if (Status s = engine_->changesSince(from, raw, newest); !s.ok()) {
+            afterFailure(s);
+            if (engine_->connected()) runWatch(viewId);
+            return;
+        }
+        std::vector<Change> group;
+        for (RawDoc& r : raw)
+            if (r.seq <= lastSeq_ && r.collection == key.collection && (!key.isDocument() || r.id == key.id))
+                group.push_back(toDoc(r));
+        if (!group.empty()) {
+            Sink* sink = sink_;
+            toUi([sink, group = std::move(group)] { sink->changes(group); });
+        }
+    }
+    it->second.loaded = true;
 }
 
 void Worker::pollChanges() {
@@ -394,9 +414,8 @@ void Worker::pollChanges() {
     std::set<QString> watched;
     for (const auto& [id, w] : watches_) watched.insert(w.key.collection);
     std::vector<Change> group;
-    DecodeMemo memo;
-    for (const RawDoc& r : raw)
-        if (watched.count(r.collection)) group.push_back(toDoc(r, &memo));
+    for (RawDoc& r : raw)
+        if (watched.count(r.collection)) group.push_back(toDoc(r));
     if (group.empty()) return;
     Sink* sink = sink_;
     toUi([sink, group = std::move(group)] { sink->changes(group); });

@@ -55,9 +55,10 @@ public:
     virtual Status commitWrite() = 0;
     virtual void rollbackWrite() = 0;
 
-    // Consistent reads: the documents and the sequence number they are current at.
-    virtual Status loadCollection(const QString& collection, std::vector<RawDoc>& out, std::int64_t& seq) = 0;
-    virtual Status loadDocument(const QString& collection, const QString& id, std::vector<RawDoc>& out, std::int64_t& seq) = 0;
+    // Consistent reads: the documents (made as they are read, each keeping its stored block)
+    // and the sequence number they are current at.
+    virtual Status loadCollection(const QString& collection, std::vector<DocPtr>& out, std::int64_t& seq) = 0;
+    virtual Status loadDocument(const QString& collection, const QString& id, std::vector<DocPtr>& out, std::int64_t& seq) = 0;
     // Documents written after seq, in seq order, tombstones included; newest: the highest seq seen.
     virtual Status changesSince(std::int64_t seq, std::vector<RawDoc>& out, std::int64_t& newest) = 0;
     virtual Result<std::int64_t> currentSeq() = 0;
@@ -88,6 +89,10 @@ public:
     void readCollection(const QString& collection, std::function<void(Result<std::vector<DocPtr>>)> done) override;
     void watch(std::uint64_t viewId, const ViewKey& key) override;
     void unwatch(std::uint64_t viewId) override;
+    void readCollectionAt(const QString& collection,
+                          std::function<void(Result<std::vector<DocPtr>>, std::int64_t seq)> done) override;
+    bool resumesViews() const override { return true; }
+    void watchFrom(std::uint64_t viewId, const ViewKey& key, std::int64_t seq) override;
     void commitOnce(std::vector<OnceWrite> entries, std::function<void(std::vector<Status>)> done) override;
 
 private:
@@ -100,8 +105,10 @@ private:
         QString collection, id;
         std::function<void(Result<DocPtr>)> docDone;
         std::function<void(Result<std::vector<DocPtr>>)> collDone;
+        std::function<void(Result<std::vector<DocPtr>>, std::int64_t)> collAtDone;
         std::uint64_t viewId = 0;
         ViewKey key;
+        std::int64_t fromSeq = -1;  // a watch whose content the client has as of this change
         std::int64_t enqueuedMs = 0;
     };
     struct WatchInfo {
@@ -126,6 +133,7 @@ private:
     void drainWake();
     void runRead(Op& op);
     void runWatch(std::uint64_t viewId);
+    void catchUp(std::uint64_t viewId, std::int64_t from);
     void pollChanges();
     void toUi(std::function<void()> fn);
     Status unavailable(const Status& cause) const;
@@ -153,7 +161,6 @@ private:
     std::deque<Op> held_;
 };
 
-struct DecodeMemo;
-std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data, DecodeMemo* memo = nullptr);
+std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data);
 
 }  // namespace docstore::detail

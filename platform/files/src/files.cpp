@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -115,15 +116,24 @@ private:
     int code_ = QDialog::Rejected;
 };
 
+// The dialogs open now by the request identifier their asker gave, so that the asker can close
+// its own one when it goes.
+QHash<qint64, QPointer<QFileDialog>>& openDialogs() {
+    static QHash<qint64, QPointer<QFileDialog>> d;
+    return d;
+}
+
 QCoro::Task<> runDialog(QPointer<QWidget> parent, QString title, QString filter, bool image, int quality,
-                        int maxWidth, lumeron::MethodReply reply) {
+                        int maxWidth, qint64 id, lumeron::MethodReply reply) {
     auto* dialog = new QFileDialog(parent, title, QString(), filter);
     dialog->setObjectName(image ? QStringLiteral("imagePickerDialog") : QStringLiteral("fileOpenDialog"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     QPointer<QFileDialog> guard(dialog);
+    if (id > 0) openDialogs().insert(id, guard);
     dialog->open();
     const int code = co_await DialogFinished(dialog);
+    if (id > 0) openDialogs().remove(id);
     const QStringList chosen = guard ? guard->selectedFiles() : QStringList();
     if (guard) guard->deleteLater();
     if (code != QDialog::Accepted || chosen.isEmpty()) {
@@ -158,12 +168,18 @@ void registerWithRegistrar(lumeron::Registrar& registrar) {
                 QStringList extensions;
                 for (const QCborValue& e : a.value(QStringLiteral("extensions")).toArray()) extensions << e.toString();
                 runDialog(reg->view(), a.value(QStringLiteral("title")).toString(), nameFilter(extensions), false, 0,
-                          0, reply);
+                          0, 0, reply);
             } else if (method == QLatin1String("pickImage")) {
                 runDialog(reg->view(), a.value(QStringLiteral("title")).toString(),
                           QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"), true,
                           int(a.value(QStringLiteral("quality")).toInteger(100)),
-                          int(a.value(QStringLiteral("maxWidth")).toInteger(0)), reply);
+                          int(a.value(QStringLiteral("maxWidth")).toInteger(0)),
+                          a.value(QStringLiteral("id")).toInteger(0), reply);
+            } else if (method == QLatin1String("cancel")) {
+                // The asker went: its dialog closes as cancelled, and its request is answered so.
+                if (QPointer<QFileDialog> d = openDialogs().value(a.value(QStringLiteral("id")).toInteger(0)))
+                    d->reject();
+                reply.success();
             } else {
                 reply.error(lumeron::kNotImplemented, QStringLiteral("unknown request ") + method);
             }
@@ -180,11 +196,27 @@ QCoro::Task<PickResult> openFile(lumeron::Messenger& messenger, QStringList exte
     co_return resultFromCbor(r);
 }
 
-QCoro::Task<PickResult> pickImage(lumeron::Messenger& messenger, int quality, int maxWidth) {
+QCoro::Task<PickResult> pickImage(lumeron::Messenger& messenger, int quality, int maxWidth, QObject* owner) {
+    static qint64 lastId = 0;
+    const qint64 id = ++lastId;
     QCborMap args;
     args.insert(QStringLiteral("quality"), quality);
     args.insert(QStringLiteral("maxWidth"), maxWidth);
+    args.insert(QStringLiteral("id"), id);
+    const QPointer<QObject> asker(owner);
+    QMetaObject::Connection gone;
+    if (owner) {
+        // Through the messenger's weak core: nothing is sent once the engine is gone.
+        gone = QObject::connect(owner, &QObject::destroyed, [core = messenger.core(), id] {
+            QCborMap c;
+            c.insert(QStringLiteral("id"), id);
+            lumeron::Messenger::send(core, QString::fromLatin1(kChannel), lumeron::encodeCall(QStringLiteral("cancel"), c));
+        });
+    }
     lumeron::MethodResult r = co_await lumeron::MethodChannel(messenger, kChannel).call(QStringLiteral("pickImage"), args);
+    QObject::disconnect(gone);
+    // An answer that arrives for an asker gone meanwhile is nothing.
+    if (owner && !asker) co_return PickResult{};
     co_return resultFromCbor(r);
 }
 
@@ -202,10 +234,10 @@ QCoro::Task<PickResult> openFile(QStringList extensions, QString title) {
     co_return co_await openFile(engine->messenger(), std::move(extensions), std::move(title));
 }
 
-QCoro::Task<PickResult> pickImage(int quality, int maxWidth) {
+QCoro::Task<PickResult> pickImage(int quality, int maxWidth, QObject* owner) {
     lumeron::Engine* engine = lumeron::Engine::running();
     if (!engine) co_return noEngine();
-    co_return co_await pickImage(engine->messenger(), quality, maxWidth);
+    co_return co_await pickImage(engine->messenger(), quality, maxWidth, owner);
 }
 
 }  // namespace files

@@ -1,5 +1,7 @@
 #include "printing/printing.h"
 
+#include "settings/settings.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -73,6 +75,8 @@ public:
     }
     int count() const override { return doc_.pageCount(); }
     PageImage page(int index, int dpi) override {
+        if (index < 0 || index >= count())
+            return {};
         const QSizeF pts = doc_.pagePointSize(index);
         const QSize px((pts * dpi / 72.0).toSize());
         return {doc_.render(index, px), pts};
@@ -88,6 +92,7 @@ class PopplerSource final : public PageSource {
 public:
     explicit PopplerSource(const QString& file) : file_(file) {
         QProcess info;
+        info.setProcessEnvironment(settings::childEnvironment());
         info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
                                                QStringLiteral("-l"), QStringLiteral("100000"), file});
         info.waitForFinished(60000);
@@ -102,10 +107,13 @@ public:
     }
     int count() const override { return int(sizes_.size()); }
     PageImage page(int index, int dpi) override {
+        if (index < 0 || index >= count())
+            return {};
         QTemporaryDir dir;
         const QString prefix = dir.filePath(QStringLiteral("page"));
         const QString n = QString::number(index + 1);
         QProcess p;
+        p.setProcessEnvironment(settings::childEnvironment());
         p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), n,
                                              QStringLiteral("-l"), n, QStringLiteral("-png"),
                                              QStringLiteral("-singlefile"), file_, prefix});

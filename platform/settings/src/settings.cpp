@@ -29,6 +29,12 @@ const Default kDefaults[] = {
 };
 }  // namespace
 
+QProcessEnvironment childEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PGPASSWORD"));
+    return env;
+}
+
 QString value(const char* name) {
     if (qEnvironmentVariableIsSet(name)) return qEnvironmentVariable(name);
     for (const Default& d : kDefaults)

@@ -1,10 +1,11 @@
-#include "core/imagenes.h"
+#include "ui/imagenes.h"
 #include "ui/chip_usuario.h"
 #include "ui/dialogo.h"
 #include "ui/fila.h"
 #include "ui/flujo.h"
 #include "ui/tema.h"
 #include "ui/avisos.h"
+#include "ui/barra_app.h"
 #include "ui/tarjeta.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -33,10 +34,10 @@ QCoro::Task<> preguntarEn(bool* respuesta, bool* llego) {
 }  // namespace
 
 TEST(Dialogo, AnAwaitingFlowGetsTheAnswerOnceAndTheDialogGoes) {
-    auto* d = new DialogoBase;
+    auto* d = new ui::Dialogo<int>;
     QPointer<DialogoBase> p(d);
     d->agregarBoton("Save", "botonGuardar", {}, [d] { d->responder(42); });
-    Resultado r;
+    Resultado<int> r;
     esperarEn(d->respuesta(), &r);
     girar();
     EXPECT_TRUE(d->isVisible());
@@ -47,14 +48,14 @@ TEST(Dialogo, AnAwaitingFlowGetsTheAnswerOnceAndTheDialogGoes) {
     EXPECT_FALSE(r.llego) << "the waiter resumes from the event loop, not inside the click";
     girar();
     ASSERT_TRUE(r.llego);
-    EXPECT_EQ(r.valor->toInt(), 42);
+    EXPECT_EQ(*r.valor, 42);
     EXPECT_TRUE(p.isNull());
 }
 
 TEST(Dialogo, EscapeAndCloseAllAreDismissals) {
-    auto* a = new DialogoBase;
-    auto* b = new DialogoBase;
-    Resultado ra, rb;
+    auto* a = new ui::Dialogo<bool>;
+    auto* b = new ui::Dialogo<bool>;
+    Resultado<bool> ra, rb;
     esperarEn(a->respuesta(), &ra);
     esperarEn(b->respuesta(), &rb);
     girar();
@@ -62,7 +63,7 @@ TEST(Dialogo, EscapeAndCloseAllAreDismissals) {
     girar();
     EXPECT_TRUE(ra.llego);
     EXPECT_FALSE(ra.valor.has_value());
-    EXPECT_EQ(DialogoBase::abiertos(), (QList<DialogoBase*>{b}));
+    EXPECT_EQ(DialogoBase::abiertos(), (QList<DialogoBase*>{static_cast<DialogoBase*>(b)}));
     DialogoBase::cerrarTodos();
     girar();
     EXPECT_TRUE(rb.llego);
@@ -194,7 +195,7 @@ TEST(Kit, ADetailScreenRendersInTheTheme) {
     auto* l = new QVBoxLayout(&raiz);
     l->setContentsMargins(0, 0, 0, 0);
     auto* barra = new BarraApp("PP Homopolymer H110", true);
-    barra->agregarAccion(chipUsuarioActual("Maria Fernanda"));
+    barra->agregarChip("Maria Fernanda");
     l->addWidget(barra);
     auto* cuerpo = new QWidget;
     auto* lc = new QVBoxLayout(cuerpo);
@@ -250,7 +251,7 @@ TEST(Kit, ADetailScreenRendersInTheTheme) {
     const QString ruta = qEnvironmentVariable("QUARNEL_CAPTURA_KIT");
     if (!ruta.isEmpty()) {
         img.save(ruta);
-        auto* d = new DialogoBase(&raiz);
+        auto* d = new ui::Dialogo<bool>(&raiz);
         d->setTitulo("Below the minimum stock");
         auto* t = new QLabel("The stock of MP-0042 will go below its minimum. Continue?");
         t->setWordWrap(true);

@@ -1,10 +1,10 @@
 #include "clock/clock.h"
 #include "ui/dialogo.h"
+#include "ui/barra_app.h"
 #include "ui/navegador.h"
 #include "ui/tarjeta.h"
 #include "util.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -98,7 +98,7 @@ TEST_F(NavegadorTest, OpeningFadesInAndSlidesUpFromFourPercentWithCubicEaseOut) 
 TEST_F(NavegadorTest, ClosingFadesOutAndSlidesDownWithCubicEaseInAndGivesTheResult) {
     QPointer<QWidget> detalle = pantalla("detalle");
     auto* r = new RutaAnimada(detalle);
-    Resultado res;
+    Resultado<> res;
     esperarEn(nav->push(r), &res);
     reloj.advance(350);
 
@@ -132,13 +132,13 @@ TEST_F(NavegadorTest, ClosingFadesOutAndSlidesDownWithCubicEaseInAndGivesTheResu
 }
 
 TEST_F(NavegadorTest, TheOpenerWaitsUntilTheScreenCloses) {
-    Resultado res;
+    Resultado<> res;
     QWidget* detalle = pantalla("detalle");
     esperarEn(nav->abrir(detalle), &res);
     girar();
     EXPECT_FALSE(res.llego);
     // A screen opened from it and closed again does not wake the first opener.
-    Resultado hija;
+    Resultado<> hija;
     esperarEn(nav->abrir(pantalla("hija")), &hija);
     nav->pop(7);
     girar();
@@ -153,7 +153,7 @@ TEST_F(NavegadorTest, TheOpenerWaitsUntilTheScreenCloses) {
 
 TEST_F(NavegadorTest, ReplacementKeepsTheOldScreenUnderUntilTheNewOneIsIn) {
     QPointer<QWidget> vieja = pantalla("vieja");
-    Resultado res;
+    Resultado<> res;
     auto* r1 = new RutaAnimada(vieja);
     esperarEn(nav->push(r1), &res);
     reloj.advance(350);
@@ -176,11 +176,12 @@ TEST_F(NavegadorTest, ReplacementKeepsTheOldScreenUnderUntilTheNewOneIsIn) {
 }
 
 TEST_F(NavegadorTest, PushAndRemoveAllLeavesOneScreenAndDismissesDialogsAndWaiters) {
-    Resultado pantallaRes, dialogoRes;
+    Resultado<> pantallaRes;
+    Resultado<bool> dialogoRes;
     auto* r = new RutaAnimada(pantalla("detalle"));
     esperarEn(nav->push(r), &pantallaRes);
     reloj.advance(350);
-    auto* d = new DialogoBase(nav);
+    auto* d = new ui::Dialogo<bool>(nav);
     QPointer<DialogoBase> dp(d);
     esperarEn(d->respuesta(), &dialogoRes);
     girar();
@@ -231,7 +232,7 @@ TEST_F(NavegadorTest, TheAppBarsBackButtonClosesItsScreen) {
     auto* l = new QVBoxLayout(detalle);
     auto* barra = new BarraApp("Material", true, detalle);
     l->addWidget(barra);
-    Resultado res;
+    Resultado<> res;
     esperarEn(nav->push(new RutaSimple(detalle)), &res);
     girar();
     ASSERT_NE(barra->volver(), nullptr);
@@ -248,9 +249,7 @@ TEST(RutaAnimadaReloj, RunsToItsEndOnTheSystemClock) {
     nav.push(new RutaSimple(new QWidget));
     auto* r = new RutaAnimada(new QWidget);
     nav.push(r);
-    QElapsedTimer t;
-    t.start();
-    while (r->animando() && t.elapsed() < 5000) QTest::qWait(10);
+    kit::esperarQue([&] { return !r->animando(); }, 5000);
     EXPECT_FALSE(r->animando());
     EXPECT_DOUBLE_EQ(r->opacidad(), 1.0);
 }

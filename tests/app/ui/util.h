@@ -1,27 +1,24 @@
 #pragma once
+// What a flow waiting on a dialog or a screen sees, for the kit's own tests.
 #include "ui/espera.h"
 
-#include <QCoreApplication>
 #include <QCoro/QCoroTask>
-#include <QEvent>
 #include <QVariant>
 #include <optional>
 
-// Lets queued calls, resumed coroutines and deleteLater run.
-inline void girar(int veces = 3) {
-    for (int i = 0; i < veces; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+#include "espera.h"
+
+using kit::girar;
 
 // What a waiting flow sees.
+template <class T = QVariant>
 struct Resultado {
     bool llego = false;
-    std::optional<QVariant> valor;
+    std::optional<T> valor;
 };
 
-inline QCoro::Task<> esperarEn(ui::Futuro<QVariant> f, Resultado* r) {
+template <class T>
+QCoro::Task<> esperarEn(ui::Futuro<T> f, Resultado<T>* r) {
     r->valor = co_await f;
     r->llego = true;
 }

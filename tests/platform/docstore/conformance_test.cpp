@@ -1,4 +1,6 @@
 // One suite, every backend: the semantics the store relies on.
+#include "codec.h"
+#include "settings/settings.h"
 #include "support.h"
 
 #include <QCoreApplication>
@@ -237,6 +239,41 @@ TEST_P(Conformance, BatchesCommitAllOrNothing) {
     EXPECT_EQ(log.snaps.back().documents().front().get("v"), Value(20));
 }
 
+// A document whose maps and lists nest depth levels deep, its own map counting as one.
+Map nested(int depth) {
+    Value inner(1);
+    for (int level = depth - 1; level >= 1; --level) inner = level % 2 ? Value(List{inner}) : Value(Map{{"n", inner}});
+    return Map{{"n", inner}};
+}
+
+TEST_P(Conformance, WritesTooDeepToReadBackAreRefusedAtOnce) {
+    CollectionReference c = coll();
+    const Map deepest = nested(detail::kMaxDocumentDepth);
+    ASSERT_TRUE(awaitWrite(c.document("deep").set(deepest)).ok());
+    auto back = await(c.document("deep").get(Source::Server));
+    ASSERT_TRUE(back.ok());
+    EXPECT_TRUE(sameData(back->data(), deepest));
+
+    const Map tooDeep = nested(detail::kMaxDocumentDepth + 1);
+    WriteBatch batch = db_->batch();
+    batch.set(c.document("fine"), {{"v", 1}}).set(c.document("batch"), tooDeep);
+    const WriteResult refused[] = {
+        c.document("set").set(tooDeep),
+        c.document("deep").set(tooDeep, true),
+        c.document("deep").update({{"n", Value(tooDeep)}}),
+        c.add(tooDeep),
+        batch.commit(),
+    };
+    for (const WriteResult& r : refused) {
+        EXPECT_TRUE(r.isDone());
+        EXPECT_EQ(r.status().code(), Code::InvalidArgument);
+    }
+    auto all = await(c.get(Source::Server));
+    ASSERT_TRUE(all.ok());
+    ASSERT_EQ(all->size(), 1);
+    EXPECT_TRUE(sameData(all->documents().front().data(), deepest));
+}
+
 TEST_P(Conformance, CollectionsInIdentifierOrderAndQueries) {
     CollectionReference c = coll(QStringLiteral("accesos"));
     const QStringList ids = {"b", "a", "B", "aa", "Z9", "é", "\U0001F600", "\uFFFD", "10", "9"};
@@ -407,6 +444,118 @@ TEST_P(Conformance, CollectionSnapshotsFollowChangesAndEarlierOnesStayIntact) {
     EXPECT_TRUE(all.errors.empty());
 }
 
+// A listener's later snapshot says exactly what changed since its previous one; every other
+// document is the very same version. Enough documents to span many shared blocks, and changes
+// that fill a block past its size and empty others.
+TEST_P(Conformance, ListenerSnapshotsSayWhatChanged) {
+    auto other = env_->client();
+    CollectionReference mine = coll(), theirs = other->collection(mine.path());
+    auto id = [](int i) { return QStringLiteral("d%1").arg(i, 4, 10, QLatin1Char('0')); };
+    auto batch = [&](int from, int to, int step, bool remove, int v = 0) {
+        auto b = other->batch();
+        for (int i = from; i < to; i += step) {
+            if (remove) b.remove(theirs.document(id(i)));
+            else b.set(theirs.document(id(i)), {{"v", v + i}});
+        }
+        return b.commit();
+    };
+    ASSERT_TRUE(awaitWrite(batch(0, 1200, 2, false)).ok());
+    QueryLog all;
+    auto reg = mine.addSnapshotListener(all.onNext(), all.onError());
+    ASSERT_TRUE(spinUntil([&] { return all.snaps.size() == 1; }));
+    EXPECT_FALSE(all.snaps[0].incremental());
+    auto r = await(mine.get(Source::Server));
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r->incremental());
+
+    using Step = std::function<WriteResult()>;
+    const std::vector<Step> steps = {
+        [&] { return batch(1, 800, 2, false); },          // 400 new ones among the first blocks
+        [&] { return theirs.document(id(700)).set({{"v", -1}}); },
+        [&] { return batch(2, 700, 2, true); },           // whole blocks emptied
+        [&] { return theirs.document("a").set({{"v", 1}}); },
+        [&] {
+            auto b = other->batch();
+            b.set(theirs.document(id(1198)), {{"v", 5}});
+            b.remove(theirs.document(id(1)));
+            b.set(theirs.document("zz"), {{"v", 6}});
+            return b.commit();
+        },
+        [&] { return batch(0, 1200, 3, false, 7); },      // changed, added and untouched mixed
+    };
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(k);
+        const auto before = all.snaps.size();
+        ASSERT_TRUE(awaitWrite(steps[k]()).ok());
+        auto read = await(mine.get(Source::Server));
+        ASSERT_TRUE(read.ok());
+        ASSERT_TRUE(spinUntil([&] { return all.snaps.size() > before && all.snaps.back().size() == read->size(); }));
+        for (std::size_t n = before; n < all.snaps.size(); ++n) {
+            const QuerySnapshot &prev = all.snaps[n - 1], &next = all.snaps[n];
+            ASSERT_TRUE(next.incremental());
+            // The changes a walk of both lists finds.
+            QStringList expect;
+            auto p = prev.begin(), q = next.begin();
+            while (p != prev.end() || q != next.end()) {
+                if (q == next.end() || (p != prev.end() && p->id() < q->id())) expect << "-" + (p++)->id();
+                else if (p == prev.end() || q->id() < p->id()) expect << "+" + (q++)->id();
+                else {
+                    if (!q->sameVersion(*p)) expect << "~" + q->id();
+                    ++p, ++q;
+                }
+            }
+            QStringList got;
+            for (const DocumentChange& c : next.changes())
+                got << QString(c.type == DocumentChange::Type::Added ? "+" : c.type == DocumentChange::Type::Removed ? "-" : "~") + c.doc.id();
+            EXPECT_EQ(got, expect);
+        }
+        const QuerySnapshot& last = all.snaps.back();
+        for (qsizetype i = 0; i < read->size(); ++i) {
+            ASSERT_EQ(last.documents()[i].id(), read->documents()[i].id()) << i;
+            EXPECT_EQ(last.documents()[i].get("v"), read->documents()[i].get("v")) << i;
+        }
+    }
+    // The first snapshot still shows the first content.
+    ASSERT_EQ(all.snaps.front().size(), 600);
+    qsizetype i = 0;
+    for (const DocumentSnapshot& d : all.snaps.front()) EXPECT_EQ(d.id(), id(int(2 * i++)));
+    EXPECT_TRUE(all.errors.empty());
+}
+
+// A listener that starts from a one-time read takes that reading's documents and catches up
+// with what changed after it; a reading of something else is simply not used.
+TEST_P(Conformance, ListenerStartsFromAReading) {
+    auto other = env_->client();
+    CollectionReference mine = coll(), theirs = other->collection(mine.path());
+    for (const char* id : {"a", "b", "c"}) ASSERT_TRUE(awaitWrite(theirs.document(id).set({{"v", 1}})).ok());
+    auto read = await(mine.get(Source::Server));
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read->size(), 3);
+    ASSERT_TRUE(awaitWrite(theirs.document("b").set({{"v", 2}})).ok());
+    ASSERT_TRUE(awaitWrite(theirs.document("c").remove()).ok());
+    ASSERT_TRUE(awaitWrite(theirs.document("d").set({{"v", 3}})).ok());
+
+    QueryLog log;
+    auto reg = mine.addSnapshotListener(nullptr, *read, log.onNext(), log.onError());
+    ASSERT_TRUE(spinUntil([&] { return !log.snaps.empty() && log.ids() == QStringList({"a", "b", "d"}); }));
+    const QuerySnapshot& s = log.snaps.back();
+    EXPECT_EQ(s.documents()[1].get("v"), Value(2));
+    EXPECT_TRUE(s.documents()[0].sameVersion(read->documents()[0]));
+    EXPECT_FALSE(s.metadata().hasPendingWrites);
+
+    const auto before = log.snaps.size();
+    ASSERT_TRUE(awaitWrite(theirs.document("a").set({{"v", 4}})).ok());
+    ASSERT_TRUE(spinUntil([&] { return log.snaps.size() > before && log.snaps.back().documents()[0].get("v") == Value(4); }));
+    EXPECT_TRUE(log.snaps.back().incremental());
+
+    // A reading of another collection: the listener reads its own.
+    QueryLog elsewhere;
+    auto reg2 = coll("other").addSnapshotListener(nullptr, *read, elsewhere.onNext(), elsewhere.onError());
+    ASSERT_TRUE(spinUntil([&] { return !elsewhere.snaps.empty(); }));
+    EXPECT_TRUE(elsewhere.snaps.back().empty());
+    EXPECT_TRUE(log.errors.empty());
+}
+
 TEST_P(Conformance, ListenerEndsInsideItsCallbackAndWithItsContext) {
     CollectionReference c = coll();
     int calls = 0;
@@ -525,6 +674,7 @@ TEST_P(Conformance, TwoProcessesSeeEachOthersWritesAndDeletes) {
     const QString path = coll(QStringLiteral("echo")).path();
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setProcessEnvironment(settings::childEnvironment());
     child.start(QCoreApplication::applicationFilePath(),
                 QStringList{"--docstore-child"} + base + QStringList{"echo", path});
     ASSERT_TRUE(child.waitForStarted(10000));

@@ -155,4 +155,33 @@ TEST(MemoryClient, MayBeClosedFromAHandler) {
     spinFor(20);
 }
 
+// A client whose operations are never answered still goes when it is dropped, and whoever
+// waited on them is told so: no waiting coroutine is left behind.
+TEST(MemoryClient, GoesWithItsUnansweredOperationsAndReleasesTheirWaiters) {
+    auto server = MemoryServer::create();
+    auto db = server->connect();
+    Faults f;
+    f.neverAnswer = true;
+    server->setFaults(*db, f);
+    const std::weak_ptr<detail::Client> client = db->client();
+    auto read = std::make_shared<std::optional<Result<DocumentSnapshot>>>();
+    auto query = std::make_shared<std::optional<Result<QuerySnapshot>>>();
+    auto write = std::make_shared<std::optional<Status>>();
+    {
+        DocumentReference doc = db->document("a/b");
+        // Dropped tasks: their coroutines go on alone.
+        (void)storeInto(doc.get(), read);
+        (void)storeInto(doc.parent().get(), query);
+        (void)storeInto(doc.set({{"v", 1}}).wait(), write);
+    }
+    spinFor(30);
+    EXPECT_FALSE(read->has_value() || query->has_value() || write->has_value());
+    db.reset();
+    EXPECT_TRUE(client.expired());
+    ASSERT_TRUE(spinUntil([&] { return read->has_value() && query->has_value() && write->has_value(); }));
+    EXPECT_EQ((*read)->status().code(), Code::Cancelled);
+    EXPECT_EQ((*query)->status().code(), Code::Cancelled);
+    EXPECT_EQ(write->value().code(), Code::Cancelled);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "faults.h"
 
+#include "settings/settings.h"
+
 #include <QFileInfo>
 #include <cstdio>
 #include <endian.h>
@@ -38,7 +40,11 @@ bool pgControl(const QString& command) {
     const QString dir = QFileInfo(qEnvironmentVariable("QUARNEL_TEST_PG_DATADIR")).absolutePath();
     QStringList args{command, dir};
     if (command == QStringLiteral("start-server")) args << qEnvironmentVariable("QUARNEL_TEST_PG_PORT");
-    return QProcess::execute(script, args) == 0;
+    QProcess p;
+    p.setProcessEnvironment(settings::childEnvironment());
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(script, args);
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 namespace {
@@ -189,6 +195,7 @@ int runChild(const QStringList& args) {
 
 Child::Child(const QString& path, const QString& collection, const QString& tag, int start, int n) {
     p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p_.setProcessEnvironment(settings::childEnvironment());
     p_.start(QCoreApplication::applicationFilePath(),
              {QStringLiteral("--offline-child"), QStringLiteral("write"), path, collection, tag, QString::number(start),
               QString::number(n)});

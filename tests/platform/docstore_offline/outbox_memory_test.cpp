@@ -2,12 +2,14 @@
 // outages, lost answers, lost notifications and restarts, then checks that every write
 // landed once, in order, and that every client shows what the server holds.
 #include "helpers.h"
+#include "codec.h"
 #include "offline_store.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
+#include <sqlite3.h>
 
 using namespace docstore;
 using namespace offtest;
@@ -541,6 +543,65 @@ TEST(OfflineWrites, OutboxEntriesReadBackAsWritten) {
     EXPECT_TRUE((*back)[1].data.value(QStringLiteral("m")).toMap().value(QStringLiteral("inner")).isDeleteField());
     EXPECT_TRUE((*back)[0].data.value(QStringLiteral("n")).isNull());
     EXPECT_FALSE(detail::decodeWrites(QByteArray("junk")).has_value());
+}
+
+// Runs one statement on a copy file while no client has it open.
+void execOnFile(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+int outboxRows(const QString& path) {
+    sqlite3* db = nullptr;
+    int n = -1;
+    if (sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK)
+        sqlite3_exec(db, "SELECT count(*) FROM offline_outbox", [](void* out, int, char** v, char**) {
+            *static_cast<int*>(out) = std::atoi(v[0]);
+            return 0;
+        }, &n, nullptr);
+    sqlite3_close(db);
+    return n;
+}
+
+// The deepest document a client accepts comes back out of the outbox after a restart; an
+// entry that cannot be read back is neither sent nor dropped, and holds up nothing after it.
+TEST(OfflineWrites, OutboxEntriesSurviveARestartAndAnUnreadableOneStaysCounted) {
+    QTemporaryDir dir;
+    auto server = MemoryServer::create();
+    const QString path = dir.filePath(QStringLiteral("c.sqlite"));
+    const QString items = QStringLiteral("plant/") + autoId() + QStringLiteral("/items");
+    Value inner(1);
+    for (int level = 1; level < detail::kMaxDocumentDepth; ++level) inner = Value(Map{{QStringLiteral("n"), inner}});
+    const Map deepest{{QStringLiteral("n"), inner}};
+    Faults down;
+    down.unreachable = true;
+    server->setFaults(down);
+    {
+        auto db = connectWithLocalCopy(*server, path, fast());
+        WriteResult deep = db->collection(items).document(QStringLiteral("deep")).set(deepest);
+        WriteResult plain = db->collection(items).document(QStringLiteral("a")).set(Map{{QStringLiteral("v"), Value(1)}});
+        EXPECT_EQ(db->pendingWriteCount(), 2);
+        spinFor(30);
+        EXPECT_FALSE(deep.isDone());
+    }
+    // Damaged bytes ahead of both entries.
+    execOnFile(path, "INSERT INTO offline_outbox(seq, writes) VALUES (0, x'01ff')");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto db = connectWithLocalCopy(*server, path, fast());
+        EXPECT_EQ(db->pendingWriteCount(), round == 0 ? 3 : 1);
+        server->setFaults(Faults());
+        ASSERT_TRUE(spinUntil([&] { return db->pendingWriteCount() == 1; }, 5000));
+        auto back = await(db->collection(items).document(QStringLiteral("deep")).get(Source::Server));
+        ASSERT_TRUE(back.ok());
+        EXPECT_TRUE(sameData(back->data(), deepest));
+        spinFor(50);
+        EXPECT_EQ(db->pendingWriteCount(), 1);
+        server->setFaults(down);
+    }
+    EXPECT_EQ(outboxRows(path), 1);
 }
 
 // The last reference to the client may go inside a listener or a write's answer.

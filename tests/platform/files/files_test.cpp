@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <files/files.h>
@@ -168,4 +169,23 @@ TEST_F(FilesService, PickImageScalesAndRefusesNonImages) {
     ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 10000));
     EXPECT_FALSE(got->file);
     EXPECT_FALSE(got->error.isEmpty());
+}
+
+// The screen that asked goes while the picker is open: the picker's dialog closes with it, and the
+// pick ends with nothing even though the service answered.
+TEST_F(FilesService, PickImageEndsWithItsAsker) {
+    auto asker = std::make_unique<QObject>();
+    std::optional<files::PickResult> got;
+    pickInto(files::pickImage(messenger(), 70, 512, asker.get()), &got);
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        dialog = vc_->view()->window()->findChild<QFileDialog*>(QStringLiteral("imagePickerDialog"));
+        return dialog && dialog->isVisible();
+    }, 10000));
+    QPointer<QFileDialog> guard(dialog);
+    asker.reset();
+    ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 10000));
+    EXPECT_FALSE(got->file);
+    EXPECT_TRUE(got->error.isEmpty());
+    EXPECT_TRUE(spinUntil([&] { return !guard || !guard->isVisible(); }, 10000));
 }

@@ -1,5 +1,7 @@
 #include "poppler.h"
 
+#include "settings/settings.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,6 +14,7 @@ namespace pdftest {
 
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
+    p.setProcessEnvironment(settings::childEnvironment());
     p.start(program, args);
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -248,4 +249,36 @@ TEST_F(PrintService, OtherPdfBytesAreRasterised) {
     sink.open(QIODevice::WriteOnly);
     QPdfWriter writer(&sink);
     EXPECT_FALSE(printing::drawPdfPages("not a pdf", writer));
+}
+
+// The rasteriser's programs are not given the database password.
+TEST_F(PrintService, PageProgramsRunWithoutTheDatabasePassword) {
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    auto tool = [&](const char* name, const char* body) {
+        QFile f(bin + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("#!/bin/sh\nenv > \"$0.env\"\n") + body);
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    };
+    tool("pdfinfo", "echo 'Page    1 size: 612 x 792 pts'\n");
+    tool("pdftoppm", "exit 1\n");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    qputenv("PGPASSWORD", "secret-for-the-test");
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&sink);
+    // The fake rasteriser draws nothing: the document cannot be printed.
+    EXPECT_FALSE(printing::drawPdfPages(manyPages(), writer, 100, printing::Renderer::Poppler));
+    qputenv("PATH", path);
+    qunsetenv("PGPASSWORD");
+    for (const char* name : {"pdfinfo", "pdftoppm"}) {
+        QFile env(bin + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".env"));
+        ASSERT_TRUE(env.open(QIODevice::ReadOnly)) << name;
+        const QByteArray seen = env.readAll();
+        EXPECT_TRUE(seen.contains("\nPATH=") || seen.startsWith("PATH=")) << name;
+        EXPECT_FALSE(seen.contains("PGPASSWORD")) << name;
+    }
 }

@@ -20,7 +20,7 @@ struct Faults {
     std::optional<Status> rejectWrites;  // every commit fails with this status, nothing applied
     std::optional<Status> rejectReads;   // every read and listener load fails with this status
     std::int64_t delayMs = 0;            // each answer and change delivery waits this long
-    bool neverAnswer = false;            // operations are held forever: not applied, not answered
+    bool neverAnswer = false;            // operations are held while the client lives: not applied, not answered
     bool unreachable = false;            // every operation fails at once as Unavailable;
                                          // changes reach this client again once it is reachable
     bool loseAnswers = false;            // commits are applied but never answered (the link

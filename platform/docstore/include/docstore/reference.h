@@ -58,6 +58,8 @@ class CollectionReference;
 Status validateId(const QString& id);
 // 20 characters of [A-Za-z0-9] from a strong random source.
 QString autoId();
+// The order collections and queries come back in: identifiers compared as their UTF-8 bytes.
+bool identifierLess(const QString& a, const QString& b);
 
 class Query {
 public:
@@ -75,6 +77,12 @@ public:
     ListenerRegistration addSnapshotListener(QueryListener onNext, ErrorListener onError = {}) const;
     // The same, and nothing is delivered once context is destroyed.
     ListenerRegistration addSnapshotListener(QObject* context, QueryListener onNext,
+                                             ErrorListener onError = {}) const;
+    // The same, starting from a one-time read of this whole collection (get() of this client):
+    // the listener takes that reading's documents and the change it was current at, and only
+    // what changed since is read; its first snapshot shares the reading's documents. A reading
+    // that a backend cannot resume from (another query, this computer's copy) is read again.
+    ListenerRegistration addSnapshotListener(QObject* context, const QuerySnapshot& from, QueryListener onNext,
                                              ErrorListener onError = {}) const;
 
     bool isValid() const { return error_.ok() && client_ != nullptr; }

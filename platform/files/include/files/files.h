@@ -3,6 +3,7 @@
 // belong to the native service on the engine's channel; the app asks through the messenger
 // and awaits the answer.
 #include <QByteArray>
+#include <QObject>
 #include <lumeron/lumeron_c.h>
 #include <QString>
 #include <QStringList>
@@ -33,10 +34,12 @@ void registerWithRegistrar(lumeron::Registrar& registrar);
 // App side. Extensions without the dot ("xlsx", "csv"); none means any file.
 QCoro::Task<PickResult> openFile(lumeron::Messenger& messenger, QStringList extensions, QString title = {});
 // Quality 1..100 for JPEG output; an image wider than maxWidth (when > 0) is scaled down to it.
-QCoro::Task<PickResult> pickImage(lumeron::Messenger& messenger, int quality, int maxWidth);
+// When owner (the screen that asked) goes before the answer, the picker's dialog closes and the
+// pick ends with nothing.
+QCoro::Task<PickResult> pickImage(lumeron::Messenger& messenger, int quality, int maxWidth, QObject* owner = nullptr);
 // The same through the engine that runs the app module; an error when there is none.
 QCoro::Task<PickResult> openFile(QStringList extensions, QString title = {});
-QCoro::Task<PickResult> pickImage(int quality, int maxWidth);
+QCoro::Task<PickResult> pickImage(int quality, int maxWidth, QObject* owner = nullptr);
 
 // The dialog's filter for the extensions, e.g. "Files (*.xlsx *.csv)".
 QString nameFilter(const QStringList& extensions);

@@ -1,0 +1,134 @@
+#pragma once
+// The store's inside, for the store's own files and its tests: addressing, reading rules,
+// converters, snapshot handlers, the photo queue and the listeners' state. Screens use core/nube.h.
+#include "core/nube.h"
+
+#include "docstore/docstore.h"
+
+#include <QPointer>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace Nube {
+
+// --- Addressing
+docstore::CollectionReference col(const QString& nombre);
+// Drops the outcome of a write: no error raised, no trace.
+void _ignorar(const docstore::WriteResult& w);
+
+// --- Reading rules
+std::optional<std::int64_t> _numI(const docstore::Value& v);
+std::optional<double> _numD(const docstore::Value& v);
+QString _texto(const docstore::Value& v);
+QString _texto(const docstore::Value& v, const QString& siFalta);
+bool _flag(const docstore::Value& v);
+// Unreadable gives the present moment (and counts in _fechasPorDefecto, per thread: the
+// load reads large collections on several).
+FechaHora _fecha(const docstore::Value& v);
+inline thread_local quint64 _fechasPorDefecto = 0;
+
+// --- Converters
+// What a reader reads: a document as the database gives it (its values read in place) or a map.
+class Fuente {
+public:
+    Fuente(const docstore::Map& m) : m_(&m) {}
+    Fuente(const docstore::DocumentSnapshot& d) : d_(&d) {}
+    // Null when absent.
+    docstore::Value valor(const QString& clave) const;
+
+private:
+    const docstore::Map* m_ = nullptr;
+    const docstore::DocumentSnapshot* d_ = nullptr;
+};
+docstore::Map _matMap(const MaterialAlmacen& m);
+MaterialAlmacen _matDe(const Fuente& d);
+docstore::Map _movMap(const Movimiento& m);
+Movimiento _movDe(const Fuente& d);
+docstore::Map _usuarioMap(const Usuario& u);
+// The name falls back to the document's identifier.
+Usuario _usuarioDe(const QString& id, const Fuente& d);
+docstore::Map _maqMap(const Maquina& m);
+Maquina _maqDe(const Fuente& d);
+docstore::Map _moldeMap(const Molde& m);
+Molde _moldeDe(const Fuente& d);
+docstore::Map _ordenMap(const OrdenProduccion& o);
+OrdenProduccion _ordenDe(const QString& id, const Fuente& d);
+docstore::Map _prodMap(const RegistroProduccion& r);
+RegistroProduccion _prodDe(const Fuente& d, const QString& id);
+docstore::Map _edicionMap(const EdicionTurno& e);
+EdicionTurno _edicionDe(const Fuente& d);
+docstore::Map _eventoMap(const EventoOperador& e);
+EventoOperador _eventoDe(const Fuente& d);
+
+inline bool _escuchando = false;
+bool hayAlCambiar();
+
+// The access log's entry and the company settings from their documents.
+Acceso _accesoDe(const docstore::DocumentSnapshot& d);
+ConfigEmpresa _empresaDe(const docstore::DocumentSnapshot& d);
+
+// Snapshot handlers (one per collection), also used by the load. What was read from each
+// document is remembered with its version, so a listener's snapshot (deEscucha) keeps the record
+// of every document it left alone (unless marcarCambiado said it was changed in place), and one
+// that follows the snapshot handled before changes only the records of what it changed. The
+// load brings materials, moulds and machines without photos; snapshots carry the photos over.
+void _alMateriales(const docstore::QuerySnapshot& s, bool conservarFotos = true);
+void _alMovimientos(const docstore::QuerySnapshot& s, bool deEscucha = true);
+void _alProduccion(const docstore::QuerySnapshot& s, bool deEscucha = true);
+void _alEdiciones(const docstore::QuerySnapshot& s, bool deEscucha = true);
+void _alMoldes(const docstore::QuerySnapshot& s, bool conservarFotos = true);
+void _alMaquinas(const docstore::QuerySnapshot& s, bool conservarFotos = true);
+void _alOrdenes(const docstore::QuerySnapshot& s, bool deEscucha = true);
+void _alEventosOperador(const docstore::QuerySnapshot& s, bool deEscucha = true);
+void _alUsuarios(const docstore::QuerySnapshot& s);
+// Drops what the snapshot handlers remember of documents already read.
+void _olvidarLecturas();
+
+// --- Photos
+struct FotoPendiente {
+    QString codigo;
+    ListaFotos fotos;
+    QString tipo;
+};
+inline bool _fotosRecibidas = false;
+inline bool _cargandoFotos = false;
+// Insertion order kept; a new request for a key replaces the earlier one in place.
+inline std::vector<std::pair<QString, FotoPendiente>> _fotosPendientes;
+inline constexpr qsizetype kMaxBase64 = 950'000;
+
+QString _idFoto(const QString& tipo, const QString& codigo, int indice);
+void _recibirFotos(const QList<docstore::DocumentSnapshot>& docs);
+void _adjuntarFotos(const QList<docstore::DocumentSnapshot>& docs);
+// Whether a slot's text decodes as standard Base64 (checked without decoding it).
+bool _base64Valido(const QByteArray& b64);
+void _aplicarFotosLocal(const QString& tipo, const QString& codigo, const ListaFotos& fotos);
+QCoro::Task<> _cargarFotosEnFondo();
+
+// --- Verified production saves
+inline constexpr std::int64_t kLimiteEscrituraMs = 10'000;
+inline constexpr std::int64_t kVentanaLecturaMs = 10'000;
+inline constexpr std::int64_t kPausaLecturaMs = 600;
+// The eleven compared keys of a stored production document against the record.
+bool _coincideProduccion(const docstore::Map& d, const RegistroProduccion& r);
+
+// --- The listeners' state
+void _llamarAlCambiar();
+void _abrirSubs();
+void _cerrarSubs();
+// One of the subscriptions, starting from a reading of its collection when given one.
+docstore::ListenerRegistration _abrirSub(const QString& nombre, void (*manejar)(const docstore::QuerySnapshot&),
+                                         const docstore::QuerySnapshot& desde);
+// The photos subscription waits for the background photo read to start from it.
+inline bool _fotosEnEspera = false;
+
+inline std::shared_ptr<docstore::Database> _db;
+// What the last load read of each collection, for the listeners to start from.
+inline std::map<QString, docstore::QuerySnapshot> _lecturasCarga;
+inline std::vector<docstore::ListenerRegistration> _subs;
+inline std::function<void()> _alCambiar;
+inline const QObject* _duenoId = nullptr;
+inline QPointer<QObject> _dueno;
+inline bool _hayAlCambiar = false;
+
+}  // namespace Nube

@@ -1,0 +1,275 @@
+#include "inventory/principal/pantalla_inventario.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/pantallas/encabezado_empresa.h"
+#include "ui/iconos.h"
+#include "core/modelo.h"
+#include "core/nube.h"
+#include "core/pantallas/pantalla_ayuda.h"
+#include "core/pantallas/pantalla_usuarios.h"
+#include "core/roles.h"
+#include "inventory/inventario.h"
+#include "inventory/reglas/principal.h"
+#include "production/produccion.h"
+#include "core/sesion.h"
+#include "core/textos.h"
+#include "ui/avisos.h"
+#include "ui/barra_app.h"
+#include "ui/botones.h"
+#include "ui/chip_usuario.h"
+#include "ui/navegador.h"
+#include "ui/tema.h"
+
+QWidget* nuevaPantallaInventario(std::shared_ptr<Usuario> usuario) { return new PantallaInventario(std::move(usuario)); }
+
+bool PantallaInventario::_rolOperador(const QString& rol) { return esRolOperador(rol); }
+bool PantallaInventario::_rolMecanico(const QString& rol) { return esRolMecanico(rol); }
+bool PantallaInventario::_rolQC(const QString& rol) { return esRolQC(rol); }
+bool PantallaInventario::esAdmin(const QString& rol) { return esAdminRol(rol); }
+bool PantallaInventario::verMateriales(const QString& rol) { return rolVeMateriales(rol); }
+bool PantallaInventario::puedeEditar(const QString& rol) { return rolEditaMateriales(rol); }
+bool PantallaInventario::verMoldes(const QString& rol) { return rolVeMoldes(rol); }
+
+namespace {
+
+const char* kEstilo = R"(
+#franjaUsuario { background: @barra; color: @blanco/0.78; font-size: 9pt; padding: 4px 14px; }
+#botonIdiomaInv { background: transparent; border: none; color: @blanco; font-weight: bold; font-size: 11pt;
+  padding: 6px 10px; border-radius: 6px; }
+#botonIdiomaInv:hover { background: @blanco/0.10; }
+#pestanasInventario { background: @fondo; }
+#pestanasInventario QTabBar::tab { background: transparent; color: @blanco/0.75; padding: 8px 14px;
+  margin: 6px 3px; border: none; border-radius: 10px; font-weight: 600; }
+#pestanasInventario QTabBar::tab:selected { background: @blanco/0.09; color: @coral; border: none; border-bottom: none; }
+#pestanasInventario QTabBar::tab:hover:!selected { background: @blanco/0.05; }
+)";
+
+QString nombrePestana(PestanaInv p) {
+    switch (p) {
+    case PestanaInv::Materiales: return ::tr("Materials", "Materiales");
+    case PestanaInv::Resumen: return ::tr("Summary", "Resumen");
+    case PestanaInv::PorMaquina: return ::tr("By Machine", "Por máquina");
+    case PestanaInv::Moldes: return ::tr("Molds", "Moldes");
+    case PestanaInv::Ordenes: return ::tr("Orders", "Órdenes");
+    case PestanaInv::Maquinas: return ::tr("Machines", "Máquinas");
+    }
+    return {};
+}
+
+QString claveDePestana(PestanaInv p) {
+    switch (p) {
+    case PestanaInv::Materiales: return QStringLiteral("Materiales");
+    case PestanaInv::Resumen: return QStringLiteral("Resumen");
+    case PestanaInv::PorMaquina: return QStringLiteral("PorMaquina");
+    case PestanaInv::Moldes: return QStringLiteral("Moldes");
+    case PestanaInv::Ordenes: return QStringLiteral("Ordenes");
+    case PestanaInv::Maquinas: return QStringLiteral("Maquinas");
+    }
+    return {};
+}
+
+iconos::Tipo iconoPestana(PestanaInv p) {
+    switch (p) {
+    case PestanaInv::Materiales: return iconos::Tipo::Caja;
+    case PestanaInv::Resumen: return iconos::Tipo::Hoja;
+    case PestanaInv::PorMaquina: return iconos::Tipo::Brazo;
+    case PestanaInv::Moldes: return iconos::Tipo::Formas;
+    case PestanaInv::Ordenes: return iconos::Tipo::Portapapeles;
+    case PestanaInv::Maquinas: return iconos::Tipo::Fabrica;
+    }
+    return iconos::Tipo::Caja;
+}
+
+}  // namespace
+
+PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget* parent)
+    : ui::Pantalla(QStringLiteral("PantallaInventario"), parent), _usuario(std::move(usuario)) {
+    ponerEstilo(QString::fromLatin1(kEstilo));
+    const QString rol = _usuario->rol;
+    usuarioActual = _usuario->nombre;
+
+    // The bar: the company's logo, its name over the user's chip, then the role's actions.
+    auto* barra = new BarraApp({}, false, this);
+    barra->agregarInicio(logoEncabezado85(logoBytes(), 30, barra));
+    auto* encabezado = new QWidget(barra);
+    encabezado->setObjectName(QStringLiteral("encabezadoInventario"));
+    auto* pila = new QVBoxLayout(encabezado);
+    pila->setContentsMargins(0, 0, 0, 0);
+    pila->setSpacing(3);
+    EstiloNombreEmpresa estilo;
+    estilo.puntos = 12;
+    estilo.peso = QFont::DemiBold;
+    estilo.color = tema::color(tema::blanco, 178 / 255.0);
+    pila->addWidget(nombreEmpresa85(estilo, encabezado));
+    auto* chip = chipUsuarioActual(_usuario->nombre);
+    chip->setParent(encabezado);
+    // The whole name unless it is very long; a long one is cut with an ellipsis.
+    chip->setMinimumWidth(std::min(chip->sizeHint().width(), 260));
+    pila->addWidget(chip, 0, Qt::AlignLeft);
+    barra->agregarInicio(encabezado, 1);
+
+    QPointer<PantallaInventario> self(this);
+    for (AccionInv a : accionesInventario(rol)) {
+        QWidget* w = nullptr;
+        switch (a) {
+        case AccionInv::Usuarios: {
+            auto* b = ui::botonAccion(barra, QStringLiteral("accionUsuarios"), iconos::Tipo::Personas,
+                                      ::tr("Users", "Usuarios"));
+            connect(b, &QToolButton::clicked, this, [this] { _abrirUsuarios(); });
+            w = b;
+            break;
+        }
+        case AccionInv::Importar:
+            w = ui::botonAccion(barra, QStringLiteral("accionImportar"), iconos::Tipo::Subir,
+                                ::tr("Import from Excel / CSV", "Importar de Excel / CSV"));
+            break;
+        case AccionInv::Respaldo:
+            w = ui::botonAccion(barra, QStringLiteral("accionRespaldo"), iconos::Tipo::Bajar,
+                                ::tr("Download backup", "Descargar respaldo"));
+            break;
+        case AccionInv::Ayuda: {
+            auto* b = ui::botonAccion(barra, QStringLiteral("accionAyuda"), iconos::Tipo::Ayuda, ::tr("Help", "Ayuda"));
+            connect(b, &QToolButton::clicked, this, [this] { _abrirAyuda(); });
+            w = b;
+            break;
+        }
+        case AccionInv::Idioma: {
+            _botonIdioma = new QPushButton(idiomaActual == QLatin1String("en") ? QStringLiteral("ES")
+                                                                               : QStringLiteral("EN"),
+                                           barra);
+            _botonIdioma->setObjectName(QStringLiteral("botonIdiomaInv"));
+            // It shows the language it switches to.
+            _botonIdioma->setAccessibleName(idiomaActual == QLatin1String("en") ? QStringLiteral("Español")
+                                                                                 : QStringLiteral("English"));
+            _botonIdioma->setAccessibleDescription(::tr("Change language", "Cambiar idioma"));
+            _botonIdioma->setCursor(Qt::PointingHandCursor);
+            connect(_botonIdioma, &QPushButton::clicked, this, [this] { _cambiarIdioma(); });
+            w = _botonIdioma;
+            break;
+        }
+        case AccionInv::CerrarSesion: {
+            auto* b = ui::botonAccion(barra, QStringLiteral("accionCerrarSesion"), iconos::Tipo::Salir,
+                                      ::tr("Sign out", "Cerrar sesión"));
+            connect(b, &QToolButton::clicked, this, [] { Sesion::cerrar(); });
+            w = b;
+            break;
+        }
+        }
+        barra->agregarWidget(w);
+        _acciones.emplace_back(a, w);
+    }
+    ponerBarra(barra);
+
+    _franja = new QLabel(this);
+    _franja->setObjectName(QStringLiteral("franjaUsuario"));
+    _franja->setAttribute(Qt::WA_StyledBackground);
+    _franja->setTextFormat(Qt::PlainText);
+    cuerpo()->addWidget(_franja);
+
+    auto* zonaPestanas = new QWidget(this);
+    zonaPestanas->setObjectName(QStringLiteral("pestanasInventario"));
+    zonaPestanas->setAttribute(Qt::WA_StyledBackground);
+    auto* zp = new QHBoxLayout(zonaPestanas);
+    zp->setContentsMargins(8, 0, 8, 0);
+    _barra = new QTabBar(zonaPestanas);
+    _barra->setObjectName(QStringLiteral("barraPestanas"));
+    _barra->setDrawBase(false);
+    _barra->setExpanding(false);
+    _barra->setUsesScrollButtons(true);
+    _barra->setIconSize(QSize(18, 18));
+    zp->addWidget(_barra);
+    zp->addStretch();
+    cuerpo()->addWidget(zonaPestanas);
+
+    _paginas = new QStackedWidget(this);
+    _paginas->setObjectName(QStringLiteral("paginasInventario"));
+    cuerpo()->addWidget(_paginas, 1);
+
+    _pestanas = pestanasInventario(rol);
+    for (PestanaInv p : _pestanas) {
+        const int i = _barra->addTab(iconos::icono(iconoPestana(p), tema::color(tema::blanco, 200 / 255.0)), nombrePestana(p));
+        _barra->setTabData(i, claveDePestana(p));
+    }
+    _barra->setCurrentIndex(pestanaInicialInventario(rol));
+    connect(_barra, &QTabBar::currentChanged, _paginas, &QStackedWidget::setCurrentIndex);
+
+    if (muestraNuevoMaterial(rol)) {
+        _nuevoMaterial = ui::botonFlotante(this, QStringLiteral("botonNuevoMaterial"), iconos::Tipo::Mas,
+                                           ::tr("New Material", "Nuevo material"));
+        ponerBotonFlotante(_nuevoMaterial);
+    }
+
+    reconstruir();
+
+    // Every snapshot rebuilds the screen while it is shown.
+    Nube::escuchar(this, [self] {
+        if (self) self->reconstruir();
+    });
+}
+
+PantallaInventario::~PantallaInventario() { Nube::dejarDeEscuchar(this); }
+
+QWidget* PantallaInventario::_crearPestana(PestanaInv p) {
+    switch (p) {
+    case PestanaInv::Moldes: return nuevaPestanaMoldes(_usuario);
+    case PestanaInv::Ordenes: return nuevaPestanaOrdenes(_usuario);
+    case PestanaInv::Maquinas: return nuevaPestanaMaquinasRegistro(_usuario);
+    default: break;
+    }
+    // The warehouse's own tabs arrive with their screens; until then each is an empty page.
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("pestana") + claveDePestana(p));
+    return w;
+}
+
+void PantallaInventario::reconstruir() {
+    _franja->setText(_usuario->nombre + QStringLiteral(" - ") + _usuario->rol);
+    // Fresh tab pages from the current lists, the selection kept.
+    const int actual = _barra->currentIndex();
+    while (_paginas->count() > 0) {
+        QWidget* w = _paginas->widget(0);
+        _paginas->removeWidget(w);
+        w->deleteLater();
+    }
+    for (PestanaInv p : _pestanas) _paginas->addWidget(_crearPestana(p));
+    _paginas->setCurrentIndex(actual);
+}
+
+void PantallaInventario::_cambiarIdioma() {
+    const QString nuevo = idiomaActual == QLatin1String("en") ? QStringLiteral("es") : QStringLiteral("en");
+    idiomaActual = nuevo;
+    _usuario->idioma = nuevo;
+    // The language goes onto the user as the list has them now: saving the object this screen
+    // was opened with would bring back a password or role changed meanwhile on another
+    // computer, or a user deleted there.
+    if (const auto actual = vigente(listaUsuarios, _usuario)) {
+        actual->idioma = nuevo;
+        Nube::guardarUsuario(*actual);
+    }
+    if (auto* nav = Navegador::de(this)) nav->reemplazar(new PantallaInventario(_usuario));
+}
+
+QCoro::Task<> PantallaInventario::_abrirAyuda() {
+    QPointer<PantallaInventario> self(this);
+    auto* nav = Navegador::de(this);
+    if (!nav) co_return;
+    co_await nav->abrir(new PantallaAyuda(_usuario));
+    if (self) self->reconstruir();
+}
+
+QCoro::Task<> PantallaInventario::_abrirUsuarios() {
+    QPointer<PantallaInventario> self(this);
+    auto* nav = Navegador::de(this);
+    if (!nav) co_return;
+    co_await nav->abrir(new PantallaUsuarios(_usuario));
+    if (self) self->reconstruir();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// What the production floor offers the rest of the app: declarations only. The sign-in screen and
+// the warehouse reach the floor through this header and never through its folders.
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "production/vocabulario.h"  // the value sets and the look-ups
+
+class QWidget;
+
+// --- The floor's tabs on the main screen, built anew at every rebuild of it, and the machine
+// detail screen. Until each is built it stands in as an empty page (the detail: its app bar).
+
+QWidget* nuevaPestanaMoldes(std::shared_ptr<Usuario> usuario);              // "Molds"
+QWidget* nuevaPestanaOrdenes(std::shared_ptr<Usuario> usuario);             // "Orders"
+QWidget* nuevaPestanaMaquinasRegistro(std::shared_ptr<Usuario> usuario);    // "Machines"
+// The machine detail screen (a PantallaDetalleMaquina) for the machine and the acting user.
+QWidget* nuevaPantallaDetalleMaquina(std::shared_ptr<Maquina> maquina, std::shared_ptr<Usuario> usuario);
+
+// --- The operator's machine at sign-in. Until the picker is built nobody is asked (no machine).
+
+// "Which machine are you on today?": the name of the picked machine, or none.
+QCoro::Task<std::optional<QString>> elegirMaquinaOperador(QWidget* contexto);
+// Registers an Operator on the machine they picked; true when that lifted a mould-repair stop.
+bool registrarOperadorDesdePicker76(Maquina& maquina, Usuario& usuario);
+// The notice "Machine reactivated and mold released from repair".
+void avisarReactivacion79();
+
+// --- Not built yet: what the warehouse's stock out asks of the floor. Each is defined by the
+// file that builds it (reglas/, moldes/, maquinas/).
+
+// A new mould code from a text: two letters (or "MO") and the lowest free number, four digits.
+QString _siguienteCodigoMolde(const QString& texto);
+// Every other machine that has this mould mounted lets go of it, and is saved.
+void limpiarMoldeDeOtrasMaquinas70(const Molde& molde, const QString& maquina);
+// The set-up of an idle registered machine after a stock out to it ("Mark <machine> in use");
+// true when the machine was set up.
+QCoro::Task<bool> configurarMaquinaDesdeSalida(QWidget* contexto, std::shared_ptr<Maquina> maquina,
+                                               std::shared_ptr<Usuario> usuario,
+                                               std::shared_ptr<MaterialAlmacen> material,
+                                               std::shared_ptr<Molde> molde, QString moldeTexto,
+                                               bool transferenciaConfirmada, QString orden, double requeridoLb);
+// "Does the machine stay running or paused?": true for running (also when dismissed).
+QCoro::Task<bool> preguntarCorriendoOPausa(QWidget* contexto, std::shared_ptr<Maquina> maquina);

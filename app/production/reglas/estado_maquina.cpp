@@ -1,0 +1,52 @@
+#include "production/reglas/estado_maquina.h"
+
+#include "core/nube.h"
+
+EstadoMaquina estadoMaquinaDetalle(const Maquina& m) {
+    if (m.pausada) return {QStringLiteral("PAUSED"), QStringLiteral("EN PAUSA"), kColorNaranja};
+    if (m.enUso) return {QStringLiteral("IN USE"), QStringLiteral("EN USO"), kColorCoral};
+    if (!m.esperaMotivo.isEmpty()) return {QStringLiteral("WAITING"), QStringLiteral("EN ESPERA"), kColorAmbar700};
+    return {QStringLiteral("AVAILABLE"), QStringLiteral("DISPONIBLE"), kColorVerde};
+}
+
+EstadoMaquina estadoMaquinaTarjeta(const Maquina& m) {
+    auto e = [](const char* t, std::uint32_t c) { return EstadoMaquina{QString::fromLatin1(t), QString::fromLatin1(t), c}; };
+    if (m.enUso && (m.pausada || m.pausaCorta)) return e("Paused", kColorAmbar700);
+    if (m.enUso) return e("In use", kColorCoral);
+    if (!m.esperaMotivo.isEmpty()) return e("Waiting", kColorAmbar700);
+    return e("Available", kColorVerde);
+}
+
+void limpiarPausaYEspera70(Maquina& m) {
+    m.pausada = false;
+    m.pausaMotivo.clear();
+    m.pausaDetalle.clear();
+    m.pausaDesde.clear();
+    m.pausaCorta = false;
+    m.pausaCortaMotivo.clear();
+    m.pausaCortaDesde.clear();
+    m.esperaMotivo.clear();
+    m.esperaNota.clear();
+    m.esperaDesde.clear();
+}
+
+void cerrarOperadorMaquina(Maquina& m, const QString& usuario) {
+    m.operadorAutorizado.clear();
+    m.operadorAutorizadoPor.clear();
+    if (!m.operadorActual.isEmpty()) {
+        registrarEventoOperador(m, TipoEventoOperador::fin, m.operadorActual, usuario);
+        m.operadorActual.clear();
+        m.operadorDesde.clear();
+    }
+}
+
+void registrarEventoOperador(const Maquina& m, const QString& evento, const QString& operador, const QString& usuario) {
+    auto e = std::make_shared<EventoOperador>();
+    e->maquina = m.nombre;
+    e->operador = operador;
+    e->evento = evento;
+    e->fechaHora = FechaHora::ahora();
+    e->hechoPor = usuario;
+    listaEventosOperador.prepend(e);
+    Nube::guardarEventoOperador(*e);
+}

@@ -1,0 +1,105 @@
+#include "ui/lista.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "ui/tema.h"
+
+namespace ui {
+
+QVariant ModeloListaBase::data(const QModelIndex& i, int rol) const {
+    if (!i.isValid() || i.row() >= rowCount()) return {};
+    const FilaTarjeta f = fila(i.row());
+    switch (rol) {
+    case Qt::DisplayRole: return f.titulo;
+    case Qt::AccessibleTextRole: {
+        QStringList partes;
+        for (const QString& t : {f.titulo, f.subtitulo, f.derecha})
+            if (!t.isEmpty()) partes << t;
+        return partes.join(QStringLiteral(", "));
+    }
+    case RolSubtitulo: return f.subtitulo;
+    case RolDerecha: return f.derecha;
+    case RolAvatar: return f.avatar;
+    default: return {};
+    }
+}
+
+namespace {
+constexpr int kMargenH = 14, kAvatar = 40, kHueco = 14;
+
+QFont fuente(const QFont& base, double puntos, int peso) {
+    QFont f = base;
+    f.setPointSizeF(puntos);
+    f.setWeight(QFont::Weight(peso));
+    return f;
+}
+}  // namespace
+
+void DelegadoTarjeta::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QRectF caja = QRectF(o.rect).adjusted(margenH_, espacio_ / 2.0, -margenH_, -espacio_ / 2.0);
+    QPainterPath borde;
+    borde.addRoundedRect(caja, 12, 12);
+    const bool encima = tocable_ && (o.state & QStyle::State_MouseOver);
+    p->fillPath(borde, tema::color(encima ? tema::tarjetaHover : tema::tarjeta));
+
+    // The avatar: a round badge holding the icon.
+    const QRectF avatar(caja.x() + kMargenH, caja.center().y() - kAvatar / 2.0, kAvatar, kAvatar);
+    p->setPen(Qt::NoPen);
+    p->setBrush(tema::color(tema::primary));
+    p->drawEllipse(avatar);
+    i.data(RolAvatar).value<QIcon>().paint(p, avatar.adjusted(9, 9, -9, -9).toRect());
+
+    const QString derecha = i.data(RolDerecha).toString();
+    const QFont fDerecha = fuente(o.font, 8, QFont::Normal);
+    const int anchoDerecha = derecha.isEmpty() ? 0 : QFontMetrics(fDerecha).horizontalAdvance(derecha);
+    const double x = avatar.right() + kHueco;
+    const double ancho = caja.right() - kMargenH - x - (anchoDerecha ? anchoDerecha + kHueco : 0);
+    const QFont fTitulo = fuente(o.font, 12, QFont::DemiBold);
+    const QFont fSub = o.font;
+    const QFontMetrics mTitulo(fTitulo), mSub(fSub);
+    const QString titulo = mTitulo.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, int(ancho));
+    const QString sub = mSub.elidedText(i.data(RolSubtitulo).toString(), Qt::ElideRight, int(ancho));
+    const double alto = mTitulo.height() + 2 + (sub.isEmpty() ? 0 : mSub.height());
+    double y = caja.center().y() - alto / 2;
+    p->setFont(fTitulo);
+    p->setPen(tema::color(tema::blanco));
+    p->drawText(QRectF(x, y, ancho, mTitulo.height()), Qt::AlignLeft | Qt::AlignVCenter, titulo);
+    y += mTitulo.height() + 2;
+    if (!sub.isEmpty()) {
+        p->setFont(fSub);
+        p->setPen(tema::color(tema::blanco, 0.65));
+        p->drawText(QRectF(x, y, ancho, mSub.height()), Qt::AlignLeft | Qt::AlignVCenter, sub);
+    }
+    if (anchoDerecha) {
+        p->setFont(fDerecha);
+        p->setPen(tema::color(tema::blanco, 0.45));
+        p->drawText(QRectF(caja.right() - kMargenH - anchoDerecha, caja.y(), anchoDerecha, caja.height()),
+                    Qt::AlignRight | Qt::AlignVCenter, derecha);
+    }
+    p->restore();
+}
+
+QSize DelegadoTarjeta::sizeHint(const QStyleOptionViewItem& o, const QModelIndex&) const {
+    return {o.rect.width(), kAlto + espacio_};
+}
+
+VistaTarjetas::VistaTarjetas(bool tocable, QWidget* parent, int margen, int espacio) : QListView(parent) {
+    setItemDelegate(new DelegadoTarjeta(margen, espacio, tocable, this));
+    setSpacing(0);
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMouseTracking(tocable);
+    if (tocable) viewport()->setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_TranslucentBackground);
+    viewport()->setAutoFillBackground(false);
+    setViewportMargins(0, margen - espacio / 2, 0, margen - espacio / 2);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+}
+
+}  // namespace ui

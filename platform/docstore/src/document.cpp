@@ -1,0 +1,90 @@
+// Documents as a client holds them: the stored block, read in place.
+#include "internal.h"
+
+namespace docstore::detail {
+
+namespace {
+const std::shared_ptr<const Map>& emptyMap() {
+    static const auto m = std::make_shared<const Map>();
+    return m;
+}
+}  // namespace
+
+Body::Body(std::shared_ptr<const Map> map) : map_(map ? std::move(map) : emptyMap()) {}
+
+Body Body::fromEncoded(QByteArray encoded) {
+    Body b;
+    if (!scanMap(encoded.constData(), std::size_t(encoded.size()), b.entries_)) {
+        b.map_ = emptyMap();
+        return b;
+    }
+    if (b.entries_.count < 0) {
+        // Keys that cannot be looked up in place: decoded once, now.
+        b.map_ = decodeMap(encoded.constData(), std::size_t(encoded.size()));
+        if (!b.map_) b.map_ = emptyMap();
+        return b;
+    }
+    b.raw_ = std::move(encoded);
+    return b;
+}
+
+Body::Body(const Body& o) : raw_(o.raw_), entries_(o.entries_) {
+    if (!o.inPlace()) map_ = o.map_ ? o.map_ : emptyMap();
+}
+
+Body::Body(Body&& o) noexcept : raw_(std::move(o.raw_)), map_(std::move(o.map_)), entries_(o.entries_) {}
+
+const Map& Body::map() const { return *mapPtr(); }
+
+std::shared_ptr<const Map> Body::mapPtr() const {
+    if (!inPlace()) return map_ ? map_ : emptyMap();
+    if (auto m = std::atomic_load(&map_)) return m;
+    std::shared_ptr<const Map> made = decodeMap(raw_.constData(), std::size_t(raw_.size()));
+    if (!made) made = emptyMap();
+    std::shared_ptr<const Map> none;
+    if (std::atomic_compare_exchange_strong(&map_, &none, made)) return made;
+    return none;  // another thread's, made meanwhile
+}
+
+bool Body::find(const QString& key, Value& out) const {
+    if (inPlace()) return findValue(raw_.constData(), std::size_t(raw_.size()), entries_, key, out);
+    const Map& m = map_ ? *map_ : *emptyMap();
+    auto it = m.constFind(key);
+    if (it == m.cend()) return false;
+    out = *it;
+    return true;
+}
+
+QByteArray Body::utf8(const QString& key) const {
+    if (inPlace()) return findText(raw_.constData(), std::size_t(raw_.size()), entries_, key);
+    Value v;
+    return find(key, v) ? v.toString().toUtf8() : QByteArray();
+}
+
+bool Body::contains(const QString& key) const {
+    Value v;
+    return find(key, v);
+}
+
+QByteArray Body::encoded() const { return inPlace() ? raw_ : encodeMap(map()); }
+
+bool Body::same(const Body& o) const {
+    if (inPlace() && o.inPlace() && raw_ == o.raw_) return true;
+    if (!inPlace() && !o.inPlace() && map_ == o.map_) return true;
+    return sameData(map(), o.map());
+}
+
+DocPtr makeDoc(const QString& collection, const QString& id, std::shared_ptr<const Map> data, std::int64_t seq) {
+    const bool exists = data != nullptr;
+    return std::make_shared<DocState>(collection, id, exists, seq, Body(std::move(data)));
+}
+
+DocPtr makeStoredDoc(const QString& collection, const QString& id, QByteArray encoded, std::int64_t seq) {
+    return std::make_shared<DocState>(collection, id, true, seq, Body::fromEncoded(std::move(encoded)));
+}
+
+DocPtr makeMissing(const QString& collection, const QString& id, std::int64_t seq) {
+    return makeDoc(collection, id, nullptr, seq);
+}
+
+}  // namespace docstore::detail
