@@ -106,6 +106,19 @@ fetch() {
   echo "$dir"
 }
 
+# write_pc PREFIX FILE NAME DESCRIPTION VERSION LIB: the pkg-config file the build finds it by.
+write_pc() {
+  mkdir -p "$1/lib/pkgconfig"
+  cat >"$1/lib/pkgconfig/$2.pc" <<EOF
+prefix=$1
+Name: $3
+Description: $4 (cross-built for Windows)
+Version: $5
+Libs: -L\${prefix}/lib -l$6
+Cflags: -I\${prefix}/include
+EOF
+}
+
 # --- Qt (qtbase) ------------------------------------------------------------------------------
 build_qt() {
   local src_pkg src_ver key prefix=$cache/qt
@@ -158,14 +171,7 @@ build_sqlite() {
     -DSQLITE_ENABLE_FTS5 -DSQLITE_ENABLE_JSON1 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA \
     "-DSQLITE_API=__declspec(dllexport)" -Wl,--out-implib,"$prefix/lib/libsqlite3.dll.a"
   cp "$b/sqlite3.h" "$src/src/sqlite3ext.h" "$prefix/include/" 2>/dev/null || cp "$b/sqlite3.h" "$prefix/include/"
-  cat >"$prefix/lib/pkgconfig/sqlite3.pc" <<EOF
-prefix=$prefix
-Name: SQLite
-Description: SQL database engine (cross-built for Windows)
-Version: ${src_ver%%-*}
-Libs: -L\${prefix}/lib -lsqlite3
-Cflags: -I\${prefix}/include
-EOF
+  write_pc "$prefix" sqlite3 SQLite "SQL database engine" "${src_ver%%-*}" sqlite3
   rm -rf "$b"
   stamp sqlite "$key"
 }
@@ -212,15 +218,7 @@ build_libpq() {
    && make -C src/interfaces/libpq -j "$jobs" >>make.log 2>&1 \
    && make -C src/include install >>make.log 2>&1 \
    && make -C src/interfaces/libpq install >>make.log 2>&1) || { tail -n 30 "$b"/*.log >&2; exit 1; }
-  mkdir -p "$prefix/lib/pkgconfig"
-  cat >"$prefix/lib/pkgconfig/libpq.pc" <<EOF
-prefix=$prefix
-Name: libpq
-Description: PostgreSQL client library (cross-built for Windows)
-Version: ${src_ver%%-*}
-Libs: -L\${prefix}/lib -lpq
-Cflags: -I\${prefix}/include
-EOF
+  write_pc "$prefix" libpq libpq "PostgreSQL client library" "${src_ver%%-*}" pq
   rm -rf "$b"
   stamp libpq "$key"
 }
