@@ -270,8 +270,9 @@ TEST_F(PrintService, PageProgramsRunWithoutTheDatabasePassword) {
     QBuffer sink;
     sink.open(QIODevice::WriteOnly);
     QPdfWriter writer(&sink);
-    // The fake rasteriser draws nothing: the document cannot be printed.
-    EXPECT_FALSE(printing::drawPdfPages(manyPages(), writer, 100, printing::Renderer::Poppler));
+    // The fake rasteriser draws nothing: the document cannot be printed. (A document made here
+    // would be drawn from its layout, without them.)
+    EXPECT_FALSE(printing::drawPdfPages(foreignPages(), writer, 100, printing::Renderer::Poppler));
     qputenv("PATH", path);
     qunsetenv("PGPASSWORD");
     for (const char* name : {"pdfinfo", "pdftoppm"}) {
