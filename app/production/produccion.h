@@ -28,13 +28,9 @@ bool registrarOperadorDesdePicker76(Maquina& maquina, Usuario& usuario);
 // The notice "Machine reactivated and mold released from repair".
 void avisarReactivacion79();
 
-// --- Not built yet: what the warehouse's stock out asks of the floor. Each is defined by the
-// file that builds it (reglas/, moldes/, maquinas/).
+// --- What the warehouse's stock out asks of the floor (the mould code and the taking of a mould
+// off other machines are in production/vocabulario.h).
 
-// A new mould code from a text: two letters (or "MO") and the lowest free number, four digits.
-QString _siguienteCodigoMolde(const QString& texto);
-// Every other machine that has this mould mounted lets go of it, and is saved.
-void limpiarMoldeDeOtrasMaquinas70(const Molde& molde, const QString& maquina);
 // The set-up of an idle registered machine after a stock out to it ("Mark <machine> in use");
 // true when the machine was set up.
 QCoro::Task<bool> configurarMaquinaDesdeSalida(QWidget* contexto, std::shared_ptr<Maquina> maquina,

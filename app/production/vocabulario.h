@@ -83,3 +83,9 @@ QString etiquetaEventoOperador(const QString& evento);
 ListaEventosOperador eventosDeMaquina(const QString& maquina);
 ListaEdiciones edicionesDeMaquina(const Maquina& m);
 
+// Mould codes and mounting, used by the floor and by the warehouse's stock out (defined in
+// production/reglas/moldes.cpp).
+// A new mould code from a text: two letters (or "MO") and the lowest free number, four digits.
+QString _siguienteCodigoMolde(const QString& texto);
+// Every other machine that has this mould mounted lets go of it, and is saved.
+void limpiarMoldeDeOtrasMaquinas70(const Molde& molde, const QString& maquina);

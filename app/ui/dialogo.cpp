@@ -123,7 +123,7 @@ void DialogoBase::cerrarTodos() {
 }
 
 QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString& texto,
-                            const QString& si, const QString& no, bool siDestruye) {
+                            const QString& si, const QString& no, bool siDestruye, const QString& varianteSi) {
     auto* d = new ui::Dialogo<bool>(padre);
     d->setObjectName(QStringLiteral("dialogoPregunta"));
     d->setTitulo(titulo);
@@ -134,7 +134,7 @@ QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString
     QPointer<ui::Dialogo<bool>> p(d);
     d->agregarBoton(no.isEmpty() ? ui::texto("No", "No") : no, QStringLiteral("botonNo"), QStringLiteral("texto"),
                     [p] { if (p) p->responder(false); }, siDestruye);
-    d->agregarBoton(si.isEmpty() ? ui::texto("Yes", "Sí") : si, QStringLiteral("botonSi"), {},
+    d->agregarBoton(si.isEmpty() ? ui::texto("Yes", "Sí") : si, QStringLiteral("botonSi"), varianteSi,
                     [p] { if (p) p->responder(true); }, !siDestruye);
     const auto r = co_await d->respuesta();
     co_return r.value_or(false);

@@ -90,7 +90,9 @@ private:
 }  // namespace ui
 
 // A yes/no question; false when dismissed. Enter answers yes, unless yes is destructive.
+// varianteSi: the look of the yes button ("coral" for an accent red one).
 QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString& texto,
-                            const QString& si = {}, const QString& no = {}, bool siDestruye = false);
+                            const QString& si = {}, const QString& no = {}, bool siDestruye = false,
+                            const QString& varianteSi = {});
 // A message with one button to close it.
 QCoro::Task<> informar(QWidget* padre, const QString& titulo, const QString& texto);

@@ -33,6 +33,7 @@ const QHash<QString, QString>& fichas() {
             {"coral", coral}, {"coralHover", coralHover}, {"coralPulsado", coralPulsado}, {"ambar", ambar},
             {"casiNegro", casiNegro}, {"blanco", blanco}, {"botonHover", botonHover},
             {"botonApagado", botonApagado}, {"verde", verde}, {"rojo", rojo}, {"naranja", naranja},
+            {"fotoVaciaDesde", fotoVaciaDesde}, {"fotoVaciaHasta", fotoVaciaHasta},
             {"claroArriba", claroArriba}, {"claroAbajo", claroAbajo}, {"claroBorde", claroBorde},
             {"claroCampo", claroCampo}, {"claroBordeCampo", claroBordeCampo}, {"claroEtiqueta", claroEtiqueta},
             {"claroSeparador", claroSeparador}, {"claroPista", claroPista}, {"claroDetalle", claroDetalle},

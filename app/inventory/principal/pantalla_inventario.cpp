@@ -8,20 +8,25 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include "core/pantallas/encabezado_empresa.h"
 #include "ui/iconos.h"
+#include "clock/clock.h"
 #include "core/modelo.h"
 #include "core/nube.h"
 #include "core/pantallas/pantalla_ayuda.h"
 #include "core/pantallas/pantalla_usuarios.h"
 #include "core/roles.h"
 #include "inventory/inventario.h"
+#include "inventory/materiales/pestana_materiales.h"
 #include "inventory/reglas/principal.h"
 #include "production/produccion.h"
 #include "core/sesion.h"
 #include "core/textos.h"
+#include "inventory/resumen/pestana_maquinas.h"
+#include "inventory/resumen/pestana_resumen.h"
 #include "ui/avisos.h"
 #include "ui/barra_app.h"
 #include "ui/botones.h"
@@ -128,14 +133,20 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
             w = b;
             break;
         }
-        case AccionInv::Importar:
-            w = ui::botonAccion(barra, QStringLiteral("accionImportar"), iconos::Tipo::Subir,
-                                ::tr("Import from Excel / CSV", "Importar de Excel / CSV"));
+        case AccionInv::Importar: {
+            auto* b = ui::botonAccion(barra, QStringLiteral("accionImportar"), iconos::Tipo::Subir,
+                                      ::tr("Import from Excel / CSV", "Importar de Excel / CSV"));
+            connect(b, &QToolButton::clicked, this, [this] { _importarMateriales(); });
+            w = b;
             break;
-        case AccionInv::Respaldo:
-            w = ui::botonAccion(barra, QStringLiteral("accionRespaldo"), iconos::Tipo::Bajar,
-                                ::tr("Download backup", "Descargar respaldo"));
+        }
+        case AccionInv::Respaldo: {
+            auto* b = ui::botonAccion(barra, QStringLiteral("accionRespaldo"), iconos::Tipo::Bajar,
+                                      ::tr("Download backup", "Descargar respaldo"));
+            connect(b, &QToolButton::clicked, this, [this] { _mostrarRespaldo(); });
+            w = b;
             break;
+        }
         case AccionInv::Ayuda: {
             auto* b = ui::botonAccion(barra, QStringLiteral("accionAyuda"), iconos::Tipo::Ayuda, ::tr("Help", "Ayuda"));
             connect(b, &QToolButton::clicked, this, [this] { _abrirAyuda(); });
@@ -206,26 +217,47 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
         _nuevoMaterial = ui::botonFlotante(this, QStringLiteral("botonNuevoMaterial"), iconos::Tipo::Mas,
                                            ::tr("New Material", "Nuevo material"));
         ponerBotonFlotante(_nuevoMaterial);
+        connect(_nuevoMaterial, &QPushButton::clicked, this, [this] { _nuevoMaterialPulsado(); });
     }
 
     reconstruir();
 
-    // Every snapshot rebuilds the screen while it is shown.
+    // Every change of the store rebuilds the screen while it is there, then gives the
+    // replenishment reminder its chance.
     Nube::escuchar(this, [self] {
-        if (self) self->reconstruir();
+        if (!self) return;
+        self->reconstruir();
+        self->_revisarReposicion();
     });
+}
+
+bool PantallaInventario::event(QEvent* e) {
+    const bool r = ui::Pantalla::event(e);
+    // The sample data is offered once the first frame is on the screen; should the pages cover
+    // the whole screen so that it never paints itself, a moment after it is shown.
+    auto ofrecer = [this] {
+        if (_primerCuadro) return;
+        _primerCuadro = true;
+        QPointer<PantallaInventario> self(this);
+        QMetaObject::invokeMethod(this, [self] { if (self) self->_ofrecerMuestra85(); }, Qt::QueuedConnection);
+    };
+    if (e->type() == QEvent::Paint) ofrecer();
+    if (e->type() == QEvent::Show && !_primerCuadro) qclock::clock().schedule(250, this, ofrecer);
+    return r;
 }
 
 PantallaInventario::~PantallaInventario() { Nube::dejarDeEscuchar(this); }
 
 QWidget* PantallaInventario::_crearPestana(PestanaInv p) {
     switch (p) {
+    case PestanaInv::Resumen: return new PestanaResumen;
+    case PestanaInv::PorMaquina: return new PestanaMaquinas;
     case PestanaInv::Moldes: return nuevaPestanaMoldes(_usuario);
     case PestanaInv::Ordenes: return nuevaPestanaOrdenes(_usuario);
     case PestanaInv::Maquinas: return nuevaPestanaMaquinasRegistro(_usuario);
     default: break;
     }
-    // The warehouse's own tabs arrive with their screens; until then each is an empty page.
+    // The tabs still to come are empty pages.
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("pestana") + claveDePestana(p));
     return w;
@@ -233,15 +265,38 @@ QWidget* PantallaInventario::_crearPestana(PestanaInv p) {
 
 void PantallaInventario::reconstruir() {
     _franja->setText(_usuario->nombre + QStringLiteral(" - ") + _usuario->rol);
-    // Fresh tab pages from the current lists, the selection kept.
+    // The materials tab stays and only refreshes its list, so its search field keeps text, focus
+    // and cursor; the summary and by-machine pages stay and take the current lists, so what the
+    // user opened or scrolled stays; the others are made afresh. The selection is kept.
     const int actual = _barra->currentIndex();
-    while (_paginas->count() > 0) {
-        QWidget* w = _paginas->widget(0);
-        _paginas->removeWidget(w);
-        w->deleteLater();
+    for (int i = 0; i < int(_pestanas.size()); ++i) {
+        QWidget* viejo = _paginas->widget(i);
+        if (_pestanas[i] == PestanaInv::Materiales) {
+            if (!viejo) _paginas->insertWidget(i, _pestanaMateriales());
+            _refrescarMateriales();
+            continue;
+        }
+        if (auto* r = qobject_cast<PestanaResumen*>(viejo)) {
+            r->actualizar();
+            continue;
+        }
+        if (auto* m = qobject_cast<PestanaMaquinas*>(viejo)) {
+            m->actualizar();
+            continue;
+        }
+        if (viejo) {
+            _paginas->removeWidget(viejo);
+            viejo->deleteLater();
+        }
+        _paginas->insertWidget(i, _crearPestana(_pestanas[i]));
     }
-    for (PestanaInv p : _pestanas) _paginas->addWidget(_crearPestana(p));
     _paginas->setCurrentIndex(actual);
+}
+
+bool PantallaInventario::_sigueMostrada() const {
+    for (const QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (auto* n = qobject_cast<const Navegador*>(p)) return n->rutaDe(this) != nullptr;
+    return true;
 }
 
 void PantallaInventario::_cambiarIdioma() {

@@ -9,9 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/listas.h"
 #include "inventory/reglas/principal.h"
 #include "ui/pantalla.h"
 
+class PestanaMateriales;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -48,12 +50,39 @@ public:
     // The replenishment reminder was computed for this opening of the screen.
     bool _reposicionRevisada = false;
 
-    // --- Still to come, each in a file of its own here: the materials tab (pestana_materiales.cpp),
-    // the replenishment reminder (reposicion.cpp), the sample data (muestra.cpp), the CSV backup
-    // (respaldo.cpp) and the import (importacion.cpp).
+    // --- The materials tab (pestana_materiales.cpp)
+    // The tab, made once and kept through every rebuild.
+    PestanaMateriales* _pestanaMateriales();
+    // The materials that pass the search, in the order of materiales.
+    ListaMateriales filtrados() const;
+    // Opens the material's detail screen, waits until it closes, then rebuilds.
+    QCoro::Task<> _abrirDetalle(std::shared_ptr<MaterialAlmacen> material);
+
+    // --- The replenishment reminder (reposicion.cpp), after every change of the store.
+    void _revisarReposicion();
+    // --- The sample data (muestra.cpp), offered once after the first frame.
+    QCoro::Task<> _ofrecerMuestra85();
+    // --- The material import (importar.cpp), from the app bar; its message in a small dialog
+    // that is not waited for.
+    QCoro::Task<> _importarMateriales();
+    void _avisoImportacion(const QString& mensaje);
+    // --- The CSV backup (respaldo.cpp), from the app bar.
+    void _mostrarRespaldo();
+
+    // Still on the navigator's stack (under other screens too); a lone screen while it exists.
+    // A flow checks it after each wait before it touches the screen or the lists.
+    bool _sigueMostrada() const;
+
+protected:
+    bool event(QEvent* e) override;
 
 private:
     QWidget* _crearPestana(PestanaInv p);
+    // The materials list again from the lists and the search (the rest of the screen stays).
+    void _refrescarMateriales();
+    QCoro::Task<> _entrada(std::shared_ptr<MaterialAlmacen> material);
+    QCoro::Task<> _salida(std::shared_ptr<MaterialAlmacen> material);
+    QCoro::Task<> _nuevoMaterialPulsado();
     QCoro::Task<> _abrirUsuarios();
     QCoro::Task<> _abrirAyuda();
 
@@ -65,4 +94,7 @@ private:
     QPushButton* _botonIdioma = nullptr;
     QPushButton* _nuevoMaterial = nullptr;
     std::vector<std::pair<AccionInv, QWidget*>> _acciones;
+    PestanaMateriales* _materiales = nullptr;
+    bool _primerCuadro = false;
+    bool _importando = false;
 };

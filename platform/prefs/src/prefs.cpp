@@ -23,10 +23,11 @@ QString getString(const QString& key, const QString& fallback) {
     return v.isValid() ? v.toString() : fallback;
 }
 
-void setString(const QString& key, const QString& value) {
+bool setString(const QString& key, const QString& value) {
     QSettings s = store();
     s.setValue(key, value);
     s.sync();
+    return s.status() == QSettings::NoError;
 }
 
 bool getBool(const QString& key, bool fallback) {
@@ -34,10 +35,11 @@ bool getBool(const QString& key, bool fallback) {
     return v.isValid() ? v.toBool() : fallback;
 }
 
-void setBool(const QString& key, bool value) {
+bool setBool(const QString& key, bool value) {
     QSettings s = store();
     s.setValue(key, value);
     s.sync();
+    return s.status() == QSettings::NoError;
 }
 
 bool contains(const QString& key) { return store().contains(key); }

@@ -8,9 +8,10 @@ namespace prefs {
 // configuration folder, or where QUARNEL_PREFS_FILE points (tests, several profiles).
 QString filePath();
 QString getString(const QString& key, const QString& fallback = {});
-void setString(const QString& key, const QString& value);
+// The setters write through to the file and tell whether it was stored.
+bool setString(const QString& key, const QString& value);
 bool getBool(const QString& key, bool fallback = false);
-void setBool(const QString& key, bool value);
+bool setBool(const QString& key, bool value);
 bool contains(const QString& key);
 void remove(const QString& key);
 

@@ -1,0 +1,277 @@
+#include "inventory/materiales/pestana_materiales.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include "core/textos.h"
+#include "inventory/reglas/materiales.h"
+#include "ui/iconos.h"
+#include "ui/campos.h"
+#include "ui/tema.h"
+
+// --- Model
+
+void ModeloMateriales::poner(ListaMateriales lista) {
+    beginResetModel();
+    lista_ = std::move(lista);
+    endResetModel();
+}
+
+QVariant ModeloMateriales::data(const QModelIndex& i, int rol) const {
+    if (!i.isValid() || i.row() >= int(lista_.size())) return {};
+    const MaterialAlmacen& m = *lista_[i.row()];
+    switch (rol) {
+    case Qt::DisplayRole: return m.nombreCompleto();
+    case RolMaterial: return QVariant::fromValue(lista_[i.row()]);
+    case Qt::AccessibleTextRole: {
+        const LineasTarjeta l = lineasTarjeta(m, false);
+        QStringList partes{l.titulo};
+        if (!l.insignia.isEmpty()) partes << l.insignia;
+        partes << l.codigoUbicacion;
+        if (!l.lote.isEmpty()) partes << l.lote;
+        partes << l.stock;
+        return partes.join(QStringLiteral(", "));
+    }
+    default: return {};
+    }
+}
+
+// --- The card
+
+namespace {
+constexpr int kMargenLado = 16, kRelleno = 12, kHueco = 14, kAltoBoton = 32;
+
+
+QString textoEntrada() { return ::tr("Stock In", "Entrada"); }
+QString textoSalida() { return ::tr("Stock Out", "Salida"); }
+}  // namespace
+
+TarjetaMaterial::TarjetaMaterial(bool puedeEditar, Miniaturas* miniaturas, QObject* parent)
+    : QStyledItemDelegate(parent), puedeEditar(puedeEditar), miniaturas_(miniaturas) {}
+
+TarjetaMaterial::Zonas TarjetaMaterial::zonas(const QRect& fila, bool puedeEditar, const QFont& base) {
+    Zonas z;
+    z.caja = QRect(fila.x() + kMargenLado, fila.y() + 4, fila.width() - 2 * kMargenLado, kAlto - 8);
+    z.foto = QRect(z.caja.x() + kRelleno, z.caja.y() + (z.caja.height() - kFoto) / 2, kFoto, kFoto);
+    if (puedeEditar) {
+        const QFontMetrics fm(ui::fuentePx(base, 13, QFont::DemiBold));
+        const int wSalida = fm.horizontalAdvance(textoSalida()) + 28;
+        const int wEntrada = fm.horizontalAdvance(textoEntrada()) + 28;
+        const int y = z.caja.bottom() - kRelleno - kAltoBoton + 1;
+        z.salida = QRect(z.caja.right() - kRelleno - wSalida + 1, y, wSalida, kAltoBoton);
+        z.entrada = QRect(z.salida.x() - 8 - wEntrada, y, wEntrada, kAltoBoton);
+    }
+    return z;
+}
+
+void TarjetaMaterial::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
+    const auto m = i.data(ModeloMateriales::RolMaterial).value<std::shared_ptr<MaterialAlmacen>>();
+    if (!m) return;
+    const LineasTarjeta l = lineasTarjeta(*m, puedeEditar);
+    const Zonas z = zonas(o.rect, puedeEditar, o.font);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+
+    QPainterPath borde;
+    borde.addRoundedRect(QRectF(z.caja), 14, 14);
+    const bool encima = o.state & QStyle::State_MouseOver;
+    p->fillPath(borde, tema::color(encima ? tema::tarjetaHover : tema::tarjeta));
+    if (o.state & QStyle::State_HasFocus) {
+        p->setPen(QPen(tema::color(tema::primary, 0.6), 1.5));
+        p->drawPath(borde);
+    }
+
+    // The photo, or the placeholder.
+    QPainterPath esquinas;
+    esquinas.addRoundedRect(QRectF(z.foto), 10, 10);
+    const QPixmap foto = miniaturas_ && !m->fotos.isEmpty()
+                             ? miniaturas_->de(m->codigo, m->fotos.first(), kFoto, p->device()->devicePixelRatioF())
+                             : QPixmap();
+    p->save();
+    p->setClipPath(esquinas);
+    if (!foto.isNull()) {
+        p->drawPixmap(z.foto, foto);
+    } else {
+        QLinearGradient g(z.foto.topLeft(), z.foto.bottomRight());
+        g.setColorAt(0, tema::color(tema::fotoVaciaDesde));
+        g.setColorAt(1, tema::color(tema::fotoVaciaHasta));
+        p->fillRect(z.foto, g);
+        iconos::icono(iconos::Tipo::Caja, tema::color(tema::blanco, 0.7), 32)
+            .paint(p, z.foto.adjusted(21, 21, -21, -21));
+    }
+    p->restore();
+
+    const int x = z.foto.right() + 1 + kHueco;
+    const int derecha = z.caja.right() - kRelleno;
+    const QFont fTitulo = ui::fuentePx(o.font, 16, QFont::Bold);
+    const QFont fLinea = ui::fuentePx(o.font, 13, QFont::Normal);
+    const QFont fStock = ui::fuentePx(o.font, 18, QFont::Bold);
+    const QFont fInsignia = ui::fuentePx(o.font, 10, QFont::Bold);
+    const QFontMetrics mTitulo(fTitulo), mLinea(fLinea), mStock(fStock), mInsignia(fInsignia);
+    int y = z.caja.y() + kRelleno;
+
+    // Title, and the badge on the same line.
+    const int anchoInsignia = l.insignia.isEmpty() ? 0 : mInsignia.horizontalAdvance(l.insignia) + 16;
+    const int anchoTitulo = qMax(0, derecha - x - (anchoInsignia ? anchoInsignia + 8 : 0));
+    const QString titulo = mTitulo.elidedText(l.titulo, Qt::ElideRight, anchoTitulo);
+    p->setFont(fTitulo);
+    p->setPen(tema::color(tema::blanco));
+    p->drawText(QRect(x, y, anchoTitulo, mTitulo.height()), Qt::AlignLeft | Qt::AlignVCenter, titulo);
+    if (anchoInsignia) {
+        const QRectF pastilla(x + mTitulo.horizontalAdvance(titulo) + 8, y + (mTitulo.height() - 18) / 2.0,
+                              anchoInsignia, 18);
+        p->setPen(Qt::NoPen);
+        p->setBrush(tema::color(tema::coral));
+        p->drawRoundedRect(pastilla, 9, 9);
+        p->setFont(fInsignia);
+        p->setPen(tema::color(tema::blanco));
+        p->drawText(pastilla, Qt::AlignCenter, l.insignia);
+    }
+    y += mTitulo.height() + 2;
+
+    p->setFont(fLinea);
+    p->setPen(tema::color(tema::blanco, 0.62));
+    p->drawText(QRect(x, y, derecha - x, mLinea.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                mLinea.elidedText(l.codigoUbicacion, Qt::ElideRight, derecha - x));
+    y += mLinea.height();
+    if (!l.lote.isEmpty()) {
+        const int ancho = (puedeEditar ? z.entrada.x() - 8 : derecha) - x;
+        p->drawText(QRect(x, y, ancho, mLinea.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                    mLinea.elidedText(l.lote, Qt::ElideRight, ancho));
+    }
+
+    // The stock, at the foot, beside the buttons.
+    const int yStock = z.caja.bottom() - kRelleno - mStock.height() + 1 - (kAltoBoton - mStock.height()) / 2;
+    p->setFont(fStock);
+    p->setPen(tema::color(l.bajo ? tema::coral : tema::blanco));
+    p->drawText(QRect(x, yStock, (puedeEditar ? z.entrada.x() - 8 : derecha) - x, mStock.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, l.stock);
+
+    if (l.botones) {
+        const QFont fBoton = ui::fuentePx(o.font, 13, QFont::DemiBold);
+        p->setFont(fBoton);
+        p->setBrush(Qt::NoBrush);
+        p->setPen(QPen(tema::color(tema::blanco, 0.55), 1));
+        p->drawRoundedRect(QRectF(z.entrada).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        p->setPen(tema::color(tema::blanco));
+        p->drawText(z.entrada, Qt::AlignCenter, textoEntrada());
+        p->setPen(Qt::NoPen);
+        p->setBrush(tema::color(tema::coral));
+        p->drawRoundedRect(QRectF(z.salida), 16, 16);
+        p->setPen(tema::color(tema::blanco));
+        p->drawText(z.salida, Qt::AlignCenter, textoSalida());
+    }
+    p->restore();
+}
+
+QSize TarjetaMaterial::sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const {
+    const bool ultima = i.row() == i.model()->rowCount() - 1;
+    return {o.rect.width(), kAlto + (ultima ? kPieUltima : 0)};
+}
+
+bool TarjetaMaterial::editorEvent(QEvent* e, QAbstractItemModel*, const QStyleOptionViewItem& o, const QModelIndex& i) {
+    if (e->type() != QEvent::MouseButtonRelease) return false;
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (me->button() != Qt::LeftButton) return false;
+    const auto m = i.data(ModeloMateriales::RolMaterial).value<std::shared_ptr<MaterialAlmacen>>();
+    if (!m) return false;
+    const Zonas z = zonas(o.rect, puedeEditar, o.font);
+    const QPoint pos = me->position().toPoint();
+    if (puedeEditar && z.entrada.contains(pos)) {
+        if (alEntrada) alEntrada(m);
+    } else if (puedeEditar && z.salida.contains(pos)) {
+        if (alSalida) alSalida(m);
+    } else if (z.caja.contains(pos)) {
+        if (alTocar) alTocar(m);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// --- The tab
+
+PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pestanaMateriales"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 12, 0, 0);
+    v->setSpacing(8);
+
+    busqueda_ = new QLineEdit(busqueda, this);
+    busqueda_->setObjectName(QStringLiteral("busquedaMateriales"));
+    const QString etiqueta =
+        ::tr("Search material, grade, code, location...", "Buscar material, grado, código, ubicación...");
+    busqueda_->setPlaceholderText(etiqueta);
+    busqueda_->setAccessibleName(etiqueta);
+    busqueda_->addAction(iconos::icono(iconos::Tipo::Lupa, tema::color(tema::blanco, 0.7)), QLineEdit::LeadingPosition);
+    borrar_ = busqueda_->addAction(iconos::icono(iconos::Tipo::Cerrar, tema::color(tema::blanco, 0.8)),
+                                   QLineEdit::TrailingPosition);
+    borrar_->setObjectName(QStringLiteral("borrarBusqueda"));
+    borrar_->setToolTip(::tr("Clear search", "Borrar búsqueda"));
+    borrar_->setText(borrar_->toolTip());
+    borrar_->setVisible(!busqueda.isEmpty());
+    auto* fila = new QHBoxLayout;
+    fila->setContentsMargins(16, 0, 16, 0);
+    fila->addWidget(busqueda_);
+    v->addLayout(fila);
+    connect(borrar_, &QAction::triggered, busqueda_, [this] { busqueda_->clear(); });
+    connect(busqueda_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        borrar_->setVisible(!t.isEmpty());
+        emit busquedaCambiada(t);
+    });
+
+    modelo_ = new ModeloMateriales(this);
+    tarjeta_ = new TarjetaMaterial(puedeEditar, &miniaturas_, this);
+    vista_ = new QListView(this);
+    vista_->setObjectName(QStringLiteral("listaMateriales"));
+    vista_->setAccessibleName(::tr("Materials", "Materiales"));
+    vista_->setModel(modelo_);
+    vista_->setItemDelegate(tarjeta_);
+    vista_->setFrameShape(QFrame::NoFrame);
+    vista_->setSelectionMode(QAbstractItemView::NoSelection);
+    vista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    vista_->verticalScrollBar()->setSingleStep(24);
+    vista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vista_->setMouseTracking(true);
+    vista_->viewport()->setCursor(Qt::PointingHandCursor);
+    vista_->setAttribute(Qt::WA_TranslucentBackground);
+    vista_->viewport()->setAutoFillBackground(false);
+    vista_->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    // Enter on the card in focus opens it, as a tap does.
+    connect(vista_, &QListView::activated, this, [this](const QModelIndex& i) {
+        if (const auto m = modelo_->lista().value(i.row()); m && tarjeta_->alTocar) tarjeta_->alTocar(m);
+    });
+    v->addWidget(vista_, 1);
+
+    vacio_ = new QLabel(::tr("No materials found", "No se encontraron materiales"), this);
+    vacio_->setObjectName(QStringLiteral("sinMateriales"));
+    vacio_->setAlignment(Qt::AlignCenter);
+    vacio_->setProperty("rol", "secundario");
+    vacio_->hide();
+    v->addWidget(vacio_, 1);
+}
+
+void PestanaMateriales::mostrar(ListaMateriales filtrados) {
+    QScrollBar* barra = vista_->verticalScrollBar();
+    const int desplazado = barra->value();
+    const bool vacia = filtrados.isEmpty();
+    modelo_->poner(std::move(filtrados));
+    QSet<QString> codigos;
+    codigos.reserve(materiales.size());
+    for (const auto& m : materiales) codigos.insert(m->codigo);
+    miniaturas_.conservarSolo(codigos);
+    vista_->setVisible(!vacia);
+    vacio_->setVisible(vacia);
+    // The view lays its rows out again after a reset; the position is put back once it has.
+    vista_->doItemsLayout();
+    barra->setValue(desplazado);
+}

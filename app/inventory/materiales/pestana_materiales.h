@@ -1,0 +1,83 @@
+#pragma once
+// The materials tab: the search field over a list of material cards. The list is a model over
+// the filtered materials painted by the card delegate, so a snapshot of thousands of materials
+// refreshes in one frame; the tab itself lives as long as the main screen, so the search field
+// keeps its text, focus and cursor and the list its scroll position through every rebuild.
+#include <QAbstractListModel>
+#include <QStyledItemDelegate>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "core/listas.h"
+#include "inventory/materiales/miniaturas.h"
+
+class QLabel;
+class QLineEdit;
+class QListView;
+
+class ModeloMateriales : public QAbstractListModel {
+public:
+    enum { RolMaterial = Qt::UserRole + 1 };
+    using QAbstractListModel::QAbstractListModel;
+    void poner(ListaMateriales lista);
+    const ListaMateriales& lista() const { return lista_; }
+    int rowCount(const QModelIndex& padre = {}) const override { return padre.isValid() ? 0 : int(lista_.size()); }
+    QVariant data(const QModelIndex& i, int rol) const override;
+
+private:
+    ListaMateriales lista_;
+};
+
+// The material card, painted: photo, full name with the low-stock badge, code and location, lot,
+// stock, and the Stock In / Stock Out buttons for users who may edit materials.
+class TarjetaMaterial : public QStyledItemDelegate {
+public:
+    TarjetaMaterial(bool puedeEditar, Miniaturas* miniaturas, QObject* parent = nullptr);
+
+    static constexpr int kFoto = 74;
+    static constexpr int kAlto = 108;        // a card and the space under it
+    static constexpr int kPieUltima = 88;    // room under the last card for the floating button
+    // Where the parts of a card lie in its row.
+    struct Zonas {
+        QRect caja, foto, entrada, salida;
+    };
+    static Zonas zonas(const QRect& fila, bool puedeEditar, const QFont& base);
+
+    bool puedeEditar;
+    std::function<void(std::shared_ptr<MaterialAlmacen>)> alTocar, alEntrada, alSalida;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    bool editorEvent(QEvent* e, QAbstractItemModel* m, const QStyleOptionViewItem& o, const QModelIndex& i) override;
+
+private:
+    Miniaturas* miniaturas_;
+};
+
+class PestanaMateriales : public QWidget {
+    Q_OBJECT
+public:
+    PestanaMateriales(bool puedeEditar, const QString& busqueda, QWidget* parent = nullptr);
+
+    // The list shown from now on; the scroll position stays where it was.
+    void mostrar(ListaMateriales filtrados);
+
+    QLineEdit* busqueda() const { return busqueda_; }
+    QListView* vista() const { return vista_; }
+    ModeloMateriales* modelo() const { return modelo_; }
+    TarjetaMaterial* tarjeta() const { return tarjeta_; }
+    Miniaturas& miniaturas() { return miniaturas_; }
+
+signals:
+    void busquedaCambiada(const QString& texto);
+
+private:
+    QLineEdit* busqueda_;
+    QAction* borrar_;
+    QListView* vista_;
+    QLabel* vacio_;
+    ModeloMateriales* modelo_;
+    TarjetaMaterial* tarjeta_;
+    Miniaturas miniaturas_;
+};

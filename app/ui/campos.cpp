@@ -1,0 +1,68 @@
+#include "ui/campos.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <algorithm>
+
+#include "ui/tema.h"
+
+namespace ui {
+
+QLineEdit* campo(QWidget* padre, QBoxLayout* en, const QString& etiqueta, const QString& nombre, bool numero,
+                 const QString& texto) {
+    auto* l = new QLabel(etiqueta, padre);
+    l->setObjectName(nombre + QStringLiteral("Etiqueta"));
+    l->setTextFormat(Qt::PlainText);
+    l->setProperty("rol", "secundario");
+    auto* c = new QLineEdit(texto, padre);
+    c->setObjectName(nombre);
+    c->setAccessibleName(etiqueta);
+    if (numero) c->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    l->setBuddy(c);
+    en->addWidget(l);
+    en->addWidget(c);
+    en->addSpacing(4);
+    return c;
+}
+
+QLabel* lineaTenue(QWidget* padre, const QString& texto, const QString& nombre) {
+    auto* l = new QLabel(texto, padre);
+    if (!nombre.isEmpty()) l->setObjectName(nombre);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setStyleSheet(tema::hoja(QStringLiteral("color: @blanco/0.6; font-size: 12px;")));
+    return l;
+}
+
+QVBoxLayout* formularioLargo(QWidget* dialogo, QBoxLayout* cuerpo, const QString& nombre, int espacio) {
+    auto* scroll = new QScrollArea(dialogo);
+    scroll->setObjectName(nombre);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumHeight(160);
+    auto* contenido = new QWidget(scroll);
+    auto* v = new QVBoxLayout(contenido);
+    v->setContentsMargins(0, 0, 8, 0);
+    v->setSpacing(espacio);
+    scroll->setWidget(contenido);
+    cuerpo->addWidget(scroll, 1);
+    return v;
+}
+
+void altoDeVentana(QDialog* d) {
+    const int alto = d->parentWidget() ? d->parentWidget()->window()->height() : 800;
+    d->resize(std::max(d->minimumWidth(), d->sizeHint().width()), std::clamp(alto - 100, 420, 860));
+}
+
+QFont fuentePx(const QFont& base, int px, int peso) {
+    QFont f = base;
+    f.setPixelSize(px);
+    f.setWeight(QFont::Weight(peso));
+    return f;
+}
+
+}  // namespace ui

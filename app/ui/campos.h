@@ -1,0 +1,32 @@
+#pragma once
+// Form fields of the dialogs: a label over a one-line field, the label the field's buddy (so it
+// names the field for screen readers), and the small dim line of a value that is not edited.
+#include <QString>
+
+#include <QFont>
+
+class QBoxLayout;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+class QWidget;
+
+namespace ui {
+
+// A labelled field added to en; numero asks for a decimal-number keyboard.
+QLineEdit* campo(QWidget* padre, QBoxLayout* en, const QString& etiqueta, const QString& nombre,
+                 bool numero = false, const QString& texto = {});
+// Small dim text (12 px), never editable.
+QLabel* lineaTenue(QWidget* padre, const QString& texto, const QString& nombre = {});
+
+// A long form inside a dialog's body: a scrolling area, named nombre, whose column is returned.
+QVBoxLayout* formularioLargo(QWidget* dialogo, QBoxLayout* cuerpo, const QString& nombre, int espacio = 6);
+// A dialog with a long form opens as tall as its window lets it; the form scrolls inside, so an
+// error line finds room without the dialog growing.
+void altoDeVentana(QDialog* d);
+
+// A font of the base family at a pixel size and weight, for painting delegates.
+QFont fuentePx(const QFont& base, int px, int peso);
+
+}  // namespace ui

@@ -1,0 +1,197 @@
+// The materials tab as a person uses it, and the material dialog.
+#include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "almacen.h"
+#include "inventory/inventario.h"
+#include "inventory/materiales/dialogo_material.h"
+#include "ui/avisos.h"
+
+namespace {
+
+using kit::esperarQue;
+using prueba::Almacen;
+using Zona = Almacen::Zona;
+
+QByteArray png(Qt::GlobalColor color) {
+    QImage img(300, 200, QImage::Format_RGB32);
+    img.fill(color);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return b;
+}
+
+class Materiales : public Almacen {
+protected:
+    void ponerVarios(int n) {
+        for (int i = 1; i <= n; ++i) {
+            const QString c = QStringLiteral("MA%1").arg(i, 4, 10, QLatin1Char('0'));
+            poner("materiales/" + c, prueba::materialDoc(c, i % 2 ? "ABS" : "PP", QString::number(i), 100 + i));
+        }
+    }
+    QString error() const {
+        for (auto* d : DialogoBase::abiertos()) return d->error();
+        return {};
+    }
+};
+
+TEST_F(Materiales, LaBusquedaSobreviveALasInstantaneasConSuTextoFocoYCursor) {
+    ponerVarios(40);
+    entrarComo();
+    ASSERT_EQ(pestana()->modelo()->rowCount(), 40);
+    QLineEdit* campo = pestana()->busqueda();
+    campo->setFocus();
+    QTest::keyClicks(campo, "ab");
+    EXPECT_EQ(principal()->_busqueda, "ab");
+    EXPECT_EQ(pestana()->modelo()->rowCount(), 20);
+    campo->setCursorPosition(1);
+    // Another computer adds an ABS: the list follows, the field is untouched.
+    poner("materiales/MA0099", prueba::materialDoc("MA0099", "ABS", "X", 5));
+    ASSERT_TRUE(esperarQue([&] { return pestana()->modelo()->rowCount() == 21; }));
+    EXPECT_EQ(pestana()->busqueda(), campo);
+    EXPECT_EQ(campo->text(), "ab");
+    EXPECT_TRUE(campo->hasFocus());
+    EXPECT_EQ(campo->cursorPosition(), 1);
+
+    // The list keeps its place too.
+    auto* borrar = campo->findChild<QAction*>("borrarBusqueda");
+    ASSERT_TRUE(borrar && borrar->isVisible());
+    borrar->trigger();
+    EXPECT_EQ(principal()->_busqueda, "");
+    EXPECT_FALSE(borrar->isVisible());
+    QScrollBar* barra = pestana()->vista()->verticalScrollBar();
+    barra->setValue(900);
+    const int antes = barra->value();
+    ASSERT_GT(antes, 0);
+    poner("materiales/MA0100", prueba::materialDoc("MA0100", "PC", "Y", 5));
+    ASSERT_TRUE(esperarQue([&] { return pestana()->modelo()->rowCount() == 42; }));
+    EXPECT_EQ(barra->value(), antes);
+
+    QTest::keyClicks(campo, "zzz");
+    EXPECT_TRUE(arriba()->findChild<QLabel*>("sinMateriales")->isVisible());
+    EXPECT_FALSE(pestana()->vista()->isVisible());
+}
+
+TEST_F(Materiales, QuienNoEditaVeLasTarjetasSinBotonesYLasAbre) {
+    poner("materiales/AB0001", prueba::materialDoc("AB0001", "ABS", "750", 10, 20));
+    entrarComo("Viewer");
+    EXPECT_FALSE(pestana()->tarjeta()->puedeEditar);
+    EXPECT_EQ(arriba()->findChild<QWidget*>("botonNuevoMaterial"), nullptr);
+    EXPECT_EQ(pestana()->modelo()->index(0).data(Qt::AccessibleTextRole).toString(),
+              "ABS 750, LOW STOCK, AB0001 - A-1, 10 lb");
+    pulsarTarjeta(0, Zona::Tarjeta);
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaDetalle"); }));
+    kit::avanzar(400);
+    nav()->pop();
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaInventario"); }));
+
+    // The floor opens a material it could not resolve: a notice, and no screen.
+    auto t = abrirFichaMaterial(principal(), nullptr, principal()->usuario());
+    ASSERT_TRUE(kit::terminar(t));
+    EXPECT_EQ(Avisos::ultimo(), "That material is not in the catalog");
+    EXPECT_TRUE(en("PantallaInventario"));
+}
+
+TEST_F(Materiales, LasMiniaturasSeDecodificanUnaVezMientrasLaFotoEsLaMisma) {
+    poner("materiales/AB0001", prueba::materialDoc("AB0001", "ABS", "750", 10));
+    entrarComo();
+    materiales.first()->fotos = {png(Qt::darkCyan)};
+    principal()->reconstruir();
+    pestana()->vista()->grab();
+    EXPECT_EQ(pestana()->miniaturas().decodificadas(), 1);
+    for (int i = 0; i < 3; ++i) {
+        principal()->reconstruir();
+        pestana()->vista()->grab();
+    }
+    // A new record with the same bytes (a snapshot) is no new photo either.
+    auto otro = std::make_shared<MaterialAlmacen>(*materiales.first());
+    materiales = {otro};
+    principal()->reconstruir();
+    pestana()->vista()->grab();
+    EXPECT_EQ(pestana()->miniaturas().decodificadas(), 1);
+    otro->fotos = {png(Qt::darkRed)};
+    pestana()->vista()->grab();
+    EXPECT_EQ(pestana()->miniaturas().decodificadas(), 2);
+}
+
+TEST_F(Materiales, MaterialNuevoConSusComprobacionesYElAvisoDeTemperatura) {
+    poner("materiales/AB0001", prueba::materialDoc("AB0001", "ABS", "750", 10));
+    entrarComo("Editor");
+    pulsar("botonNuevoMaterial");
+    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoMaterial"); }));
+    EXPECT_EQ(buscar<QLabel>("tituloDialogo")->text(), "New Material");
+    EXPECT_EQ(buscar<QLabel>("agregadoPor")->text(), "Added by: ana (automatic, cannot be changed)");
+    pulsar("botonGuardar");
+    EXPECT_EQ(error(), "Name and Grade are required");
+    escribir("campoNombre", " abs ");
+    escribir("campoGrado", "750 ");
+    pulsar("botonGuardar");
+    EXPECT_EQ(error(), "A material with that name and grade already exists");
+    escribir("campoNombre", "  polycarbonate");
+    escribir("campoGrado", "2805");
+    escribir("campoCodigo", "ab0001");
+    pulsar("botonGuardar");
+    EXPECT_EQ(error(), "A material with that code already exists");
+    escribir("campoCodigo", "");
+    escribir("campoStock", "1,200");
+    pulsar("botonGuardar");
+    EXPECT_EQ(error(), "Enter a valid quantity");
+    escribir("campoStock", "1200");
+    escribir("campoTemperatura", "180F");
+    escribir("campoUbicacion", " B-2 ");
+    pulsar("botonGuardar");
+    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoAviso"); }));
+    EXPECT_EQ(buscar<QLabel>("tituloDialogo")->text(), "Drying temperature pending");
+    EXPECT_TRUE(buscar<QLabel>("textoAviso")->text().startsWith("The material \"POLYCARBONATE 2805\" was saved without"));
+    const auto d = leer("materiales", "PO0001");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->value("nombre").toString(), "POLYCARBONATE");
+    EXPECT_EQ(d->value("cantidad"), docstore::Value(1200.0));
+    EXPECT_TRUE(d->value("tempSecado").isNull());
+    EXPECT_EQ(d->value("ubicacion").toString(), "B-2");
+    EXPECT_EQ(d->value("creadoPor").toString(), "ana");
+    EXPECT_EQ(d->value("fecha").toString(), qclock::now().date().toString("yyyy-MM-dd"));
+    pulsar("botonAceptar");
+    ASSERT_TRUE(esperarQue([&] { return DialogoBase::abiertos().isEmpty(); }));
+    EXPECT_EQ(materiales.last()->codigo, "PO0001");
+}
+
+TEST_F(Materiales, EditarSobreElRegistroDeAhoraYCambiarElCodigoMueveElDocumento) {
+    poner("materiales/AB0001", prueba::materialDoc("AB0001", "ABS", "750", 100));
+    entrarComo();
+    auto tarea = dialogoMaterial(principal(), materiales.first(), principal()->usuario());
+    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoMaterial"); }));
+    EXPECT_EQ(buscar<QLabel>("tituloDialogo")->text(), "Edit Material");
+    EXPECT_EQ(buscar<QLabel>("agregadoPor")->text(), "Added by: ana (cannot be changed)");
+    EXPECT_EQ(buscar<QLineEdit>("campoStock")->text(), "100");
+    // A stock out elsewhere while the dialog is open.
+    poner("materiales/AB0001", prueba::materialDoc("AB0001", "ABS", "750", 64));
+    ASSERT_TRUE(esperarQue([&] { return materiales.first()->cantidad == 64; }));
+    escribir("campoCodigo", " ab0002 ");
+    escribir("campoNota", "keep dry");
+    pulsar("botonGuardar");
+    ASSERT_TRUE(kit::terminar(tarea));
+    ASSERT_TRUE(esperarQue([&] { return leer("materiales", "AB0002") && !leer("materiales", "AB0001"); }));
+    const auto d = leer("materiales", "AB0002");
+    EXPECT_EQ(d->value("cantidad"), docstore::Value(64.0));
+    EXPECT_EQ(d->value("nota").toString(), "keep dry");
+    EXPECT_EQ(d->value("creadoPor").toString(), "ana");
+
+    // Cancel writes nothing.
+    auto otra = dialogoMaterial(principal(), materiales.first(), principal()->usuario());
+    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoMaterial"); }));
+    escribir("campoNota", "x");
+    pulsar("botonCancelar");
+    ASSERT_TRUE(kit::terminar(otra));
+    kit::avanzar(200);
+    EXPECT_EQ(leer("materiales", "AB0002")->value("nota").toString(), "keep dry");
+}
+
+}  // namespace
