@@ -11,6 +11,7 @@
 
 #include "core/pantallas/my_app.h"
 #include "core/nube.h"
+#include "core/reglas/primer_uso.h"
 
 namespace {
 
@@ -39,7 +40,9 @@ QCoro::Task<> arrancar(lumeron::Engine* engine, QPointer<QWidget> view) {
         std::fprintf(stderr, "quarnel: the cloud app could not be initialised: %s\n", qUtf8Printable(init.errorMessage));
     if (!view) co_return;
 
-    Nube::empresaActual = prefs::getString(QStringLiteral("empresaId"), QString());
+    // A stored identifier that cannot name the company's document is none: the first run asks again.
+    const QString guardada = prefs::getString(QStringLiteral("empresaId"), QString());
+    Nube::empresaActual = empresaIdUtilizable(guardada) ? guardada : QString();
     Nube::usarBaseDatos(engine->service<docstore::Database>(QLatin1String(kDocumentDatabaseService)));
     // A first run: the company chosen now gets its own client (the shared server's local
     // copy belongs to one company). Nothing has read the database before this.

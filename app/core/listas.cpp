@@ -87,4 +87,5 @@ void reiniciarListas() {
     listaOrdenes.clear();
     listaEventosOperador.clear();
     listaUsuarios = {usuarioInicial()};
+    listaUsuariosLeida = false;
 }

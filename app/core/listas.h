@@ -26,6 +26,10 @@ extern ListaMaquinas listaMaquinas;             // database order
 extern ListaOrdenes listaOrdenes;               // fechaCreacion as text, greatest first
 extern ListaEventosOperador listaEventosOperador;  // fechaHora, newest first
 extern ListaUsuarios listaUsuarios;             // database order; starts with the built-in admin
+// listaUsuarios holds the company's users, as read from the database (or the server holds none, so
+// the built-in user is the company's). False at start: until then the list holds only the
+// built-in user, who vouches for nothing that needs the user list.
+inline bool listaUsuariosLeida = false;
 
 // The 153 materials shown while the cloud has never answered.
 ListaMateriales catalogoSemilla();

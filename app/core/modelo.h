@@ -75,6 +75,9 @@ public:
     QString fecha;  // "YYYY-MM-DD"
     QString creadoPor;
     ListaFotos fotos;
+    // The document it was read from ("" for a record made here, which is saved under _idSeguro of
+    // its code): other clients may store it under an identifier of their own.
+    QString docId;
 
     // The name, then a blank and the grade when there is one.
     QString nombreCompleto() const;
@@ -152,6 +155,9 @@ public:
     QString operadorAutorizado;
     QString operadorAutorizadoPor;
     QString modoTrabajo = ModoTrabajo::operador;
+    // The document it was read from ("" for a record made here, which is saved under _idSeguro of
+    // its name): other clients may store it under an identifier of their own.
+    QString docId;
 
     bool esAutomatica78() const;
     // One English line: state, order, mould and material of the run.
@@ -178,6 +184,9 @@ public:
     QString notas;
     QString creadoPor;
     ListaFotos fotos;
+    // The document it was read from ("" for a record made here, which is saved under _idSeguro of
+    // its code): other clients may store it under an identifier of their own.
+    QString docId;
 };
 
 class OrdenProduccion {
@@ -264,6 +273,9 @@ public:
     QString rol;
     QString idioma = QStringLiteral("en");
     QString ultimaMaquina;
+    // The document it was read from ("" for a record made here, which is saved under _idSeguro of
+    // its name): other clients may store it under an identifier of their own.
+    QString docId;
 };
 
 // One entry of the access log, every value in its text form ("" when missing).

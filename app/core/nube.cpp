@@ -2,6 +2,7 @@
 #include "core/nube_interno.h"
 
 #include "clock/clock.h"
+#include "core/sesion.h"
 
 #include <cmath>
 
@@ -28,6 +29,8 @@ void Nube::usarBaseDatos(std::shared_ptr<docstore::Database> db) { _db = std::mo
 
 const std::shared_ptr<docstore::Database>& Nube::baseDatos() { return _db; }
 
+bool Nube::baseDeDatosLocal() { return _db && _db->backendName() == QLatin1String("sqlite"); }
+
 int Nube::escriturasPendientes() { return _db ? _db->pendingWriteCount() : 0; }
 
 void Nube::alCambiarPendientes(QObject* pantalla, std::function<void(int)> fn) {
@@ -49,23 +52,71 @@ void Nube::_ignorar(const docstore::WriteResult& w) {
     w.onDone([](const docstore::Status&) {});
 }
 
-void Nube::guardarMaterial(const MaterialAlmacen& m) {
-    marcarCambiado(m);
-    if (!enLinea) return;
-    _ignorar(col(QStringLiteral("materiales")).document(_idSeguro(m.codigo)).set(_matMap(m)));
+bool Nube::_puertaAbierta() { return enLinea && !Sesion::porConfirmar; }
+
+void Nube::_recordarLeidos(const QString& coleccion, const docstore::QuerySnapshot& s,
+                           QString (*clave)(const docstore::DocumentSnapshot&)) {
+    QHash<QString, QString> l;
+    l.reserve(s.size());
+    for (const auto& d : s) l.insert(d.id(), clave(d));
+    _leidos.insert(coleccion, std::move(l));
 }
 
-void Nube::borrarSoloMaterial(const QString& codigo) {
-    if (!enLinea) return;
-    _ignorar(col(QStringLiteral("materiales")).document(_idSeguro(codigo)).remove());
+QString Nube::_docParaGuardar(const QString& coleccion, const QString& docId, const QString& clave) {
+    if (!docId.isEmpty()) {
+        const auto l = _leidos.constFind(coleccion);
+        if (l != _leidos.constEnd()) {
+            const auto it = l->constFind(docId);
+            if (it != l->constEnd() && *it == clave) return docId;
+        }
+    }
+    return _idSeguro(clave);
 }
+
+QStringList Nube::_docsParaBorrar(const QString& coleccion, const QString& clave) {
+    const QHash<QString, QString> l = _leidos.value(coleccion);
+    QStringList ids;
+    for (auto it = l.constBegin(); it != l.constEnd(); ++it)
+        if (it.value() == clave) ids << it.key();
+    if (!ids.isEmpty()) {
+        ids.sort();  // the same order every time
+        return ids;
+    }
+    // Never read with that key: its own document, unless that one holds another record.
+    const QString propio = _idSeguro(clave);
+    if (l.contains(propio)) return {};
+    return {propio};
+}
+
+void Nube::_guardarEn(const QString& coleccion, const QString& id, const QString& clave, const docstore::Map& datos) {
+    if (!_puertaAbierta()) return;
+    _ignorar(col(coleccion).document(id).set(datos));
+    _leidos[coleccion].insert(id, clave);
+}
+
+void Nube::_borrarDe(const QString& coleccion, const QString& clave) {
+    if (!_puertaAbierta()) return;
+    for (const QString& id : _docsParaBorrar(coleccion, clave)) {
+        _ignorar(col(coleccion).document(id).remove());
+        _leidos[coleccion].remove(id);
+    }
+}
+
+void Nube::guardarMaterial(const MaterialAlmacen& m) {
+    marcarCambiado(m);
+    const QString c = QStringLiteral("materiales");
+    _guardarEn(c, _docParaGuardar(c, m.docId, m.codigo), m.codigo, _matMap(m));
+}
+
+void Nube::borrarSoloMaterial(const QString& codigo) { _borrarDe(QStringLiteral("materiales"), codigo); }
 
 QCoro::Task<> Nube::borrarMaterial(QString codigo) {
     borrarSoloMaterial(codigo);
     borrarFotosDe(TipoFoto::material, codigo);
-    if (!enLinea) co_return;
-    const auto movs = col(QStringLiteral("movimientos"));
-    const auto r = co_await movs.where(QStringLiteral("codigo"), Value(codigo)).get();
+    if (!_puertaAbierta()) co_return;
+    // No reference to the database is kept across a wait: a client the app lets go of can go.
+    auto consulta = col(QStringLiteral("movimientos")).where(QStringLiteral("codigo"), Value(codigo)).get();
+    const auto r = co_await consulta;
     if (!r.ok() || !_db) co_return;
     const auto& docs = r->documents();
     // One batch even when there is nothing to delete; more when one would be too large.
@@ -73,29 +124,31 @@ QCoro::Task<> Nube::borrarMaterial(QString codigo) {
     do {
         // The engine may have let go of the database while the previous batch was on its way.
         if (!_db) co_return;
-        docstore::WriteBatch lote = _db->batch();
-        for (int n = 0; n < kBorradosPorLote && i < docs.size(); ++n, ++i) lote.remove(movs.document(docs[i].id()));
-        const docstore::Status s = co_await lote.commit().wait();
+        docstore::WriteResult enviado;
+        {
+            const auto movs = col(QStringLiteral("movimientos"));
+            docstore::WriteBatch lote = _db->batch();
+            for (int n = 0; n < kBorradosPorLote && i < docs.size(); ++n, ++i) lote.remove(movs.document(docs[i].id()));
+            enviado = lote.commit();
+        }
+        const docstore::Status s = co_await enviado.wait();
         if (!s.ok()) co_return;
     } while (i < docs.size());
 }
 
 void Nube::guardarMovimiento(const Movimiento& m) {
     marcarCambiado(m);
-    if (!enLinea) return;
+    if (!_puertaAbierta()) return;
     _ignorar(col(QStringLiteral("movimientos")).add(_movMap(m)));
 }
 
 void Nube::guardarMaquina(const Maquina& m) {
     marcarCambiado(m);
-    if (!enLinea) return;
-    _ignorar(col(QStringLiteral("maquinas")).document(_idSeguro(m.nombre)).set(_maqMap(m)));
+    const QString c = QStringLiteral("maquinas");
+    _guardarEn(c, _docParaGuardar(c, m.docId, m.nombre), m.nombre, _maqMap(m));
 }
 
-void Nube::borrarSoloMaquina(const QString& nombre) {
-    if (!enLinea) return;
-    _ignorar(col(QStringLiteral("maquinas")).document(_idSeguro(nombre)).remove());
-}
+void Nube::borrarSoloMaquina(const QString& nombre) { _borrarDe(QStringLiteral("maquinas"), nombre); }
 
 void Nube::borrarMaquina(const QString& nombre) {
     borrarSoloMaquina(nombre);
@@ -104,31 +157,31 @@ void Nube::borrarMaquina(const QString& nombre) {
 
 void Nube::guardarMolde(const Molde& m) {
     marcarCambiado(m);
-    if (!enLinea) return;
-    _ignorar(col(QStringLiteral("moldes")).document(_idSeguro(m.codigo)).set(_moldeMap(m)));
+    const QString c = QStringLiteral("moldes");
+    _guardarEn(c, _docParaGuardar(c, m.docId, m.codigo), m.codigo, _moldeMap(m));
 }
 
 void Nube::borrarMolde(const QString& codigo) {
-    if (enLinea) _ignorar(col(QStringLiteral("moldes")).document(_idSeguro(codigo)).remove());
+    _borrarDe(QStringLiteral("moldes"), codigo);
     borrarFotosDe(TipoFoto::molde, codigo);
 }
 
 void Nube::guardarOrden(const OrdenProduccion& o) {
     marcarCambiado(o);
-    if (!enLinea) return;
+    if (!_puertaAbierta()) return;
     _ignorar(col(QStringLiteral("ordenes")).document(o.id).set(_ordenMap(o)));
 }
 
 void Nube::guardarEventoOperador(const EventoOperador& e) {
     marcarCambiado(e);
-    if (!enLinea) return;
+    if (!_puertaAbierta()) return;
     _ignorar(col(QStringLiteral("eventosOperador")).add(_eventoMap(e)));
 }
 
 void Nube::guardarEventoMaquina(const QString& evento, const QString& maquina, const QString& motivo,
                                 const QString& orden, const QString& usuario, const QString& moldeDestino,
                                 double sobranteLb, const QString& sobranteUbicacion) {
-    if (!enLinea) return;
+    if (!_puertaAbierta()) return;
     _ignorar(col(QStringLiteral("eventosMaquina"))
                  .add(Map{
                      {"maquina", maquina},
@@ -145,17 +198,14 @@ void Nube::guardarEventoMaquina(const QString& evento, const QString& maquina, c
 
 void Nube::guardarUsuario(const Usuario& u) {
     marcarCambiado(u);
-    if (!enLinea) return;
-    _ignorar(col(QStringLiteral("usuarios")).document(_idSeguro(u.nombre)).set(_usuarioMap(u)));
+    const QString c = QStringLiteral("usuarios");
+    _guardarEn(c, _docParaGuardar(c, u.docId, u.nombre), u.nombre, _usuarioMap(u));
 }
 
-void Nube::borrarUsuario(const QString& nombre) {
-    if (!enLinea) return;
-    _ignorar(col(QStringLiteral("usuarios")).document(_idSeguro(nombre)).remove());
-}
+void Nube::borrarUsuario(const QString& nombre) { _borrarDe(QStringLiteral("usuarios"), nombre); }
 
 void Nube::guardarAcceso(const QString& rol, const QString& usuario) {
-    if (!enLinea) return;
+    if (!_puertaAbierta()) return;
     _ignorar(col(QStringLiteral("accesos"))
                  .add(Map{
                      {"usuario", usuario},
@@ -167,7 +217,7 @@ void Nube::guardarAcceso(const QString& rol, const QString& usuario) {
 
 void Nube::guardarSolicitud(const QString& codigo, const QString& grado, const QString& material,
                             const QString& proveedor, const QString& solicitadoPor) {
-    if (!enLinea) return;
+    if (!_puertaAbierta()) return;
     const FechaHora ahora = FechaHora::ahora();
     const std::int64_t ms = ahora.msDesdeEpoch();
     const QString id = QStringLiteral("temp_") + _idSeguro(codigo) + QLatin1Char('_') + QString::number(ms);
@@ -191,7 +241,7 @@ void Nube::guardarSolicitud(const QString& codigo, const QString& grado, const Q
 
 void Nube::guardarEdicionTurno(const EdicionTurno& e) {
     marcarCambiado(e);
-    if (!enLinea) return;
+    if (!_puertaAbierta()) return;
     _ignorar(col(QStringLiteral("edicionesProduccion")).add(_edicionMap(e)));
 }
 
@@ -208,4 +258,5 @@ void Nube::_reiniciar() {
     _cargandoFotos = false;
     _fotosPendientes.clear();
     _olvidarLecturas();
+    _leidos.clear();
 }

@@ -31,6 +31,8 @@ inline std::function<void(const QString& empresa)> alElegirEmpresa;
 // The database client; the app's entry gives the engine's, tests a memory one.
 void usarBaseDatos(std::shared_ptr<docstore::Database> db);
 const std::shared_ptr<docstore::Database>& baseDatos();
+// The database is the embedded file on this computer (not a shared server).
+bool baseDeDatosLocal();
 // Writes of this computer waiting to reach the shared server (0 when none, or without a database).
 int escriturasPendientes();
 // fn runs with the new count whenever it changes, until pantalla is gone.
@@ -100,10 +102,13 @@ Escucha logoStream(QObject* contexto, const QString& id, std::function<void(cons
 
 // --- The company logo: sent whatever enLinea says, and waited for.
 inline constexpr qsizetype kMaxBase64Logo = 950'000;
-// Writes the logo document, then points the settings at it; false when either fails.
-QCoro::Task<bool> guardarLogo(QString base64);
-// Deletes the logo document, then the settings' pointer to it; false when either fails.
-QCoro::Task<bool> quitarLogo();
+// How a logo write ended: done; still on its way when the wait ran out (queued, it is sent when
+// the connection returns); or failed, nothing changed.
+enum class EscrituraLogo { Hecha, EnCamino, Fallida };
+// The logo document and the settings' pointer to it, in one batch: both or neither.
+QCoro::Task<EscrituraLogo> guardarLogo(QString base64);
+// The logo document's delete and the removal of the settings' pointer, in one batch.
+QCoro::Task<EscrituraLogo> quitarLogo();
 
 // --- Photos
 void sincronizarFotos(const QString& tipo, const QString& codigo, const ListaFotos& fotos);

@@ -1,6 +1,8 @@
 // The one-shot load of a company and the live listeners that keep every list current.
 #include "core/nube_interno.h"
 
+#include "core/sesion.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QThreadPool>
@@ -313,6 +315,10 @@ bool mayorTexto(const QString& a, const QString& b) {
 }
 auto sinClave = [](const auto&) { return char(0); };
 
+// The key a document of materials or moulds, and one of machines, was read with.
+QString codigoLeido(const docstore::DocumentSnapshot& d) { return Nube::_texto(d.get(QStringLiteral("codigo"))); }
+QString nombreLeido(const docstore::DocumentSnapshot& d) { return Nube::_texto(d.get(QStringLiteral("nombre"))); }
+
 Lecturas<MaterialAlmacen> g_lecturasMat;
 Lecturas<Movimiento, std::int64_t> g_lecturasMov;
 Lecturas<RegistroProduccion, std::int64_t> g_lecturasProd;
@@ -351,7 +357,8 @@ void Nube::_olvidarLecturas() {
 }
 
 void Nube::_alMateriales(const QuerySnapshot& s, bool conservarFotos) {
-    auto nueva = leerTodos(s, g_lecturasMat, conservarFotos, [](const auto& d) { return _matDe(d); }, sinClave);
+    auto nueva = leerTodos(s, g_lecturasMat, conservarFotos, [](const auto& d) { return _matDe(d, d.id()); }, sinClave);
+    _recordarLeidos(QStringLiteral("materiales"), s, codigoLeido);
     conFotos(materiales, std::move(nueva), conservarFotos, [](const MaterialAlmacen& m) { return m.codigo; });
 }
 
@@ -371,12 +378,14 @@ void Nube::_alEdiciones(const QuerySnapshot& s, bool deEscucha) {
 }
 
 void Nube::_alMoldes(const QuerySnapshot& s, bool conservarFotos) {
-    auto nueva = leerTodos(s, g_lecturasMol, conservarFotos, [](const auto& d) { return _moldeDe(d); }, sinClave);
+    auto nueva = leerTodos(s, g_lecturasMol, conservarFotos, [](const auto& d) { return _moldeDe(d, d.id()); }, sinClave);
+    _recordarLeidos(QStringLiteral("moldes"), s, codigoLeido);
     conFotos(listaMoldes, std::move(nueva), conservarFotos, [](const Molde& m) { return m.codigo; });
 }
 
 void Nube::_alMaquinas(const QuerySnapshot& s, bool conservarFotos) {
-    auto nueva = leerTodos(s, g_lecturasMaq, conservarFotos, [](const auto& d) { return _maqDe(d); }, sinClave);
+    auto nueva = leerTodos(s, g_lecturasMaq, conservarFotos, [](const auto& d) { return _maqDe(d, d.id()); }, sinClave);
+    _recordarLeidos(QStringLiteral("maquinas"), s, nombreLeido);
     conFotos(listaMaquinas, std::move(nueva), conservarFotos, [](const Maquina& m) { return m.nombre; });
 }
 
@@ -391,8 +400,21 @@ void Nube::_alEventosOperador(const QuerySnapshot& s, bool deEscucha) {
 }
 
 void Nube::_alUsuarios(const QuerySnapshot& s) {
-    if (s.empty()) return;
+    if (s.empty()) {
+        // The server itself holds no users: the list this client has is the company's.
+        if (!s.metadata().fromCache) _usuariosLeidos();
+        return;
+    }
     soltarDespues(listaUsuarios, leerTodos(s, g_lecturasUs, true, [](const auto& d) { return _usuarioDe(d.id(), d); }, sinClave));
+    _recordarLeidos(QStringLiteral("usuarios"), s, [](const docstore::DocumentSnapshot& d) {
+        return _texto(d.get(QStringLiteral("nombre")), d.id());
+    });
+    _usuariosLeidos();
+}
+
+void Nube::_usuariosLeidos() {
+    listaUsuariosLeida = true;
+    Sesion::revisarConUsuarios();
 }
 
 QCoro::Task<> Nube::cargarTodo() {
@@ -418,7 +440,9 @@ QCoro::Task<> Nube::cargarTodo() {
             const auto w = col(QStringLiteral("usuarios")).document(_idSeguro(u->nombre)).set(_usuarioMap(*u));
             const docstore::Status s = co_await w.wait(kLimiteSiembra);
             if (!s.ok()) co_return fallar(s.message());
+            _leidos[QStringLiteral("usuarios")].insert(_idSeguro(u->nombre), u->nombre);
         }
+        _usuariosLeidos();
     }
 
     auto mats = co_await leer("materiales");

@@ -108,7 +108,7 @@ Map Nube::_matMap(const MaterialAlmacen& m) {
     };
 }
 
-MaterialAlmacen Nube::_matDe(const Fuente& d) {
+MaterialAlmacen Nube::_matDe(const Fuente& d, const QString& id) {
     const Lector l{d};
     MaterialAlmacen m(l.t(QStringLiteral("codigo")), l.t(QStringLiteral("nombre")), l.r(QStringLiteral("cantidad")), l.t(QStringLiteral("fecha")));
     m.grado = l.t(QStringLiteral("grado"));
@@ -122,6 +122,7 @@ MaterialAlmacen Nube::_matDe(const Fuente& d) {
     m.tempSecado = l.ro(QStringLiteral("tempSecado"));
     m.nota = l.t(QStringLiteral("nota"));
     m.creadoPor = l.t(QStringLiteral("creadoPor"));
+    m.docId = id;
     return m;
 }
 
@@ -181,6 +182,7 @@ Usuario Nube::_usuarioDe(const QString& id, const Fuente& d) {
     Usuario u(l.t(QStringLiteral("nombre"), id), l.t(QStringLiteral("contrasena")), l.t(QStringLiteral("rol"), RolUsuario::visor));
     u.idioma = l.t(QStringLiteral("idioma"), Idioma::en);
     u.ultimaMaquina = l.t(QStringLiteral("ultimaMaquina"));
+    u.docId = id;
     return u;
 }
 
@@ -234,7 +236,7 @@ Map Nube::_maqMap(const Maquina& m) {
     };
 }
 
-Maquina Nube::_maqDe(const Fuente& d) {
+Maquina Nube::_maqDe(const Fuente& d, const QString& id) {
     const Lector l{d};
     Maquina m(l.t(QStringLiteral("nombre")), l.t(QStringLiteral("marca")), l.t(QStringLiteral("modelo")), l.r(QStringLiteral("capacidadToneladas")), l.i(QStringLiteral("anio")), l.t(QStringLiteral("creadoPor")),
               l.t(QStringLiteral("notas")));
@@ -276,6 +278,7 @@ Maquina Nube::_maqDe(const Fuente& d) {
     m.operadorAutorizado = l.t(QStringLiteral("operadorAutorizado"));
     m.operadorAutorizadoPor = l.t(QStringLiteral("operadorAutorizadoPor"));
     m.modoTrabajo = l.t(QStringLiteral("modoTrabajo")) == ModoTrabajo::automatica ? ModoTrabajo::automatica : ModoTrabajo::operador;
+    m.docId = id;
     return m;
 }
 
@@ -295,7 +298,7 @@ Map Nube::_moldeMap(const Molde& m) {
     };
 }
 
-Molde Nube::_moldeDe(const Fuente& d) {
+Molde Nube::_moldeDe(const Fuente& d, const QString& id) {
     const Lector l{d};
     Molde m(l.t(QStringLiteral("codigo")), l.t(QStringLiteral("nombre")), l.t(QStringLiteral("numeroMolde")), l.t(QStringLiteral("estado"), QStringLiteral("In rack")), l.t(QStringLiteral("creadoPor")));
     m.cliente = l.t(QStringLiteral("cliente"));
@@ -304,6 +307,7 @@ Molde Nube::_moldeDe(const Fuente& d) {
     m.rack = l.t(QStringLiteral("rack"));
     m.posicion = l.t(QStringLiteral("posicion"));
     m.notas = l.t(QStringLiteral("notas"));
+    m.docId = id;
     return m;
 }
 

@@ -2,11 +2,12 @@
 #include "core/nube_interno.h"
 
 #include "core/formato.h"
+#include "core/sesion.h"
 
 #include <chrono>
 
 namespace {
-// A logo write that the database has not confirmed by then counts as failed.
+// How long a logo write is waited for; one still queued then goes on when the connection returns.
 constexpr std::chrono::milliseconds kEsperaLogo{15000};
 const QString kIdLogo = QStringLiteral("logo_empresa");
 
@@ -74,27 +75,39 @@ Nube::Escucha Nube::logoStream(QObject* contexto, const QString& id, std::functi
         [fn](const docstore::Status&) { (*fn)({}); }));
 }
 
-QCoro::Task<bool> Nube::guardarLogo(QString base64) {
-    if (!_db) co_return false;
+namespace {
+// Waits for the batch already sent; the batch itself (and the database it holds) is not kept.
+QCoro::Task<Nube::EscrituraLogo> esperarLogo(docstore::WriteResult enviado) {
+    const docstore::Status s = co_await enviado.wait(kEsperaLogo);
+    if (s.ok()) co_return Nube::EscrituraLogo::Hecha;
+    // The wait ran out, not the write: it stays queued and goes when the connection returns.
+    if (s.code() == docstore::Code::DeadlineExceeded) co_return Nube::EscrituraLogo::EnCamino;
+    co_return Nube::EscrituraLogo::Fallida;
+}
+}  // namespace
+
+QCoro::Task<Nube::EscrituraLogo> Nube::guardarLogo(QString base64) {
+    // A session still waiting for the user list writes nothing (a result that is no write fails).
+    if (!_db || Sesion::porConfirmar) return esperarLogo({});
     docstore::Map doc;
     doc.insert(QStringLiteral("tipo"), QStringLiteral("logo"));
     doc.insert(QStringLiteral("codigo"), QStringLiteral("empresa"));
     doc.insert(QStringLiteral("indice"), 0);
     doc.insert(QStringLiteral("datos"), base64);
-    const docstore::Status s1 = co_await col(QStringLiteral("fotos")).document(kIdLogo).set(doc).wait(kEsperaLogo);
-    if (!s1.ok() || !_db) co_return false;
     docstore::Map merge;
     merge.insert(QStringLiteral("logoId"), kIdLogo);
-    const docstore::Status s2 = co_await docConfig().set(merge, true).wait(kEsperaLogo);
-    co_return s2.ok();
+    docstore::WriteBatch lote = _db->batch();
+    lote.set(col(QStringLiteral("fotos")).document(kIdLogo), doc);
+    lote.set(docConfig(), merge, true);
+    return esperarLogo(lote.commit());
 }
 
-QCoro::Task<bool> Nube::quitarLogo() {
-    if (!_db) co_return false;
-    const docstore::Status s1 = co_await col(QStringLiteral("fotos")).document(kIdLogo).remove().wait(kEsperaLogo);
-    if (!s1.ok() || !_db) co_return false;
+QCoro::Task<Nube::EscrituraLogo> Nube::quitarLogo() {
+    if (!_db || Sesion::porConfirmar) return esperarLogo({});
     docstore::Map merge;
     merge.insert(QStringLiteral("logoId"), docstore::Value::deleteField());
-    const docstore::Status s2 = co_await docConfig().set(merge, true).wait(kEsperaLogo);
-    co_return s2.ok();
+    docstore::WriteBatch lote = _db->batch();
+    lote.remove(col(QStringLiteral("fotos")).document(kIdLogo));
+    lote.set(docConfig(), merge, true);
+    return esperarLogo(lote.commit());
 }

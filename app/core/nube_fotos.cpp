@@ -28,7 +28,7 @@ void guardarPendiente(const QString& tipo, const QString& codigo, const ListaFot
 }  // namespace
 
 void Nube::sincronizarFotos(const QString& tipo, const QString& codigo, const ListaFotos& fotos) {
-    if (!enLinea) return;
+    if (!_puertaAbierta()) return;
     if (!_fotosRecibidas) {
         guardarPendiente(tipo, codigo, fotos);
         return;
@@ -53,7 +53,7 @@ void Nube::sincronizarFotos(const QString& tipo, const QString& codigo, const Li
 }
 
 void Nube::borrarFotosDe(const QString& tipo, const QString& codigo) {
-    if (!enLinea) return;
+    if (!_puertaAbierta()) return;
     if (!_fotosRecibidas) {
         guardarPendiente(tipo, codigo, {});
         return;
@@ -168,7 +168,9 @@ void Nube::_aplicarFotosLocal(const QString& tipo, const QString& codigo, const 
 QCoro::Task<> Nube::_cargarFotosEnFondo() {
     if (_fotosRecibidas || _cargandoFotos) co_return;
     _cargandoFotos = true;
-    const auto r = co_await col(QStringLiteral("fotos")).get();
+    // The reference goes before the wait: a client the app lets go of can go, and this read ends.
+    auto lectura = col(QStringLiteral("fotos")).get();
+    const auto r = co_await lectura;
     _cargandoFotos = false;
     if (r.ok() && !_fotosRecibidas) _recibirFotos(r->documents());
     if (_fotosEnEspera && _escuchando && !_subs.empty()) {

@@ -5,7 +5,9 @@
 
 #include "docstore/docstore.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <map>
 #include <optional>
 #include <vector>
@@ -16,6 +18,28 @@ namespace Nube {
 docstore::CollectionReference col(const QString& nombre);
 // Drops the outcome of a write: no error raised, no trace.
 void _ignorar(const docstore::WriteResult& w);
+// The write gate: the cloud has been reached, and no session waits for the user list to confirm it.
+bool _puertaAbierta();
+
+// --- Documents whose identifier another client may choose (materials, machines, moulds, users).
+// For each collection, what the last reading held: document identifier -> key (code or name) as
+// read, kept up to date by this client's own saves and deletes.
+inline QHash<QString, QHash<QString, QString>> _leidos;
+// Notes the documents of a snapshot of that collection; clave gives a document's key.
+void _recordarLeidos(const QString& coleccion, const docstore::QuerySnapshot& s,
+                     QString (*clave)(const docstore::DocumentSnapshot&));
+// Where a record is saved: the document it was read from while its key is still the one read
+// there, else the document named by _idSeguro of its key (a record made here, or renamed).
+QString _docParaGuardar(const QString& coleccion, const QString& docId, const QString& clave);
+// What a delete by key removes: every document read with that key; without one, the document
+// named by _idSeguro of the key, unless that one is known to hold another key.
+QStringList _docsParaBorrar(const QString& coleccion, const QString& clave);
+// Sets or deletes those documents (gated) and notes what this client wrote.
+void _guardarEn(const QString& coleccion, const QString& id, const QString& clave, const docstore::Map& datos);
+void _borrarDe(const QString& coleccion, const QString& clave);
+// The company's users have been read (or the server holds none): the list is theirs, and a
+// session waiting for it stands or closes.
+void _usuariosLeidos();
 
 // --- Reading rules
 std::optional<std::int64_t> _numI(const docstore::Value& v);
@@ -42,16 +66,17 @@ private:
     const docstore::DocumentSnapshot* d_ = nullptr;
 };
 docstore::Map _matMap(const MaterialAlmacen& m);
-MaterialAlmacen _matDe(const Fuente& d);
+// id: the document's identifier, kept as the record's docId.
+MaterialAlmacen _matDe(const Fuente& d, const QString& id = {});
 docstore::Map _movMap(const Movimiento& m);
 Movimiento _movDe(const Fuente& d);
 docstore::Map _usuarioMap(const Usuario& u);
-// The name falls back to the document's identifier.
+// The name falls back to the document's identifier, which the record keeps as its docId.
 Usuario _usuarioDe(const QString& id, const Fuente& d);
 docstore::Map _maqMap(const Maquina& m);
-Maquina _maqDe(const Fuente& d);
+Maquina _maqDe(const Fuente& d, const QString& id = {});
 docstore::Map _moldeMap(const Molde& m);
-Molde _moldeDe(const Fuente& d);
+Molde _moldeDe(const Fuente& d, const QString& id = {});
 docstore::Map _ordenMap(const OrdenProduccion& o);
 OrdenProduccion _ordenDe(const QString& id, const Fuente& d);
 docstore::Map _prodMap(const RegistroProduccion& r);

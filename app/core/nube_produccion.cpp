@@ -35,10 +35,13 @@ bool Nube::_coincideProduccion(const Map& d, const RegistroProduccion& r) {
 
 namespace {
 // Reads the document from the server until it holds the record's values or the window closes.
-QCoro::Task<bool> confirmarEnServidor(docstore::DocumentReference doc, std::shared_ptr<RegistroProduccion> r) {
+// The database is reached afresh for every read: no wait keeps a client the app has let go of.
+QCoro::Task<bool> confirmarEnServidor(QString id, std::shared_ptr<RegistroProduccion> r) {
     const std::int64_t limite = qclock::nowMs() + Nube::kVentanaLecturaMs;
     for (;;) {
-        const auto s = co_await doc.get(docstore::Source::Server);
+        if (!Nube::baseDatos()) co_return false;
+        auto lectura = Nube::col(QStringLiteral("produccion")).document(id).get(docstore::Source::Server);
+        const auto s = co_await lectura;
         if (!s.ok()) co_return false;
         // By content: an older document under this identifier is not this save.
         if (s->exists() && Nube::_coincideProduccion(s->data(), *r)) co_return true;
@@ -50,23 +53,28 @@ QCoro::Task<bool> confirmarEnServidor(docstore::DocumentReference doc, std::shar
 
 QCoro::Task<bool> Nube::guardarProduccionVerificado(std::shared_ptr<RegistroProduccion> r) {
     if (r) marcarCambiado(*r);
-    if (!enLinea || !r) co_return false;
-    const auto c = col(QStringLiteral("produccion"));
-    const auto doc = r->docId.isEmpty() ? c.document() : c.document(r->docId);
-    r->docId = doc.id();
-    // A number that is not finite would reach the document as something else.
-    if (!finito(*r)) co_return false;
-    const docstore::Status s = co_await doc.set(_prodMap(*r)).wait(std::chrono::milliseconds(kLimiteEscrituraMs));
+    if (!_puertaAbierta() || !r) co_return false;
+    docstore::WriteResult enviado;
+    {
+        const auto c = col(QStringLiteral("produccion"));
+        const auto doc = r->docId.isEmpty() ? c.document() : c.document(r->docId);
+        r->docId = doc.id();
+        // A number that is not finite would reach the document as something else.
+        if (!finito(*r)) co_return false;
+        enviado = doc.set(_prodMap(*r));
+    }
+    const docstore::Status s = co_await enviado.wait(std::chrono::milliseconds(kLimiteEscrituraMs));
     if (!s.ok()) co_return false;
-    co_return co_await confirmarEnServidor(doc, r);
+    co_return co_await confirmarEnServidor(r->docId, r);
 }
 
 QCoro::Task<bool> Nube::actualizarProduccionVerificado(std::shared_ptr<RegistroProduccion> r) {
     if (r) marcarCambiado(*r);
-    if (!enLinea || !r || r->docId.isEmpty()) co_return false;
+    if (!_puertaAbierta() || !r || r->docId.isEmpty()) co_return false;
     if (!finito(*r)) co_return false;
-    const auto doc = col(QStringLiteral("produccion")).document(r->docId);
-    const docstore::Status s = co_await doc.update(_prodMap(*r)).wait(std::chrono::milliseconds(kLimiteEscrituraMs));
+    const QString id = r->docId;
+    auto enviado = col(QStringLiteral("produccion")).document(id).update(_prodMap(*r));
+    const docstore::Status s = co_await enviado.wait(std::chrono::milliseconds(kLimiteEscrituraMs));
     if (!s.ok()) co_return false;
-    co_return co_await confirmarEnServidor(doc, r);
+    co_return co_await confirmarEnServidor(id, r);
 }

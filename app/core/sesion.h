@@ -15,6 +15,16 @@ public:
     static void cerrar();
     static inline std::function<void()> alCerrar;
 
+    // Sign-in against the built-in user while the company's users are still unknown (the
+    // database could not be read): the session opens waiting for the real user list. Until it
+    // comes no write is sent and nothing that needs the user list trusts this user.
+    static void iniciarPorConfirmar(const QString& nombre, const QString& clave, const QString& rol);
+    // The company's users have been read: a waiting session stands when the list holds its user
+    // with the same password and a role at least as high; otherwise it closes as an idle one does,
+    // on the next turn of the event loop, with nothing written meanwhile.
+    static void revisarConUsuarios();
+    static inline bool porConfirmar = false;
+
     static inline bool abierta = false;
     // Microseconds since the epoch of the last activity; 0 until first used.
     static inline std::int64_t ultimoToque = 0;
@@ -27,6 +37,9 @@ public:
 private:
     static void _programarRevision(std::uint64_t generacion);
     static void _revisar();
+    static void _olvidarCredencial();
+    // What the waiting session signed in with.
+    static inline QString _nombre, _clave, _rol;
     // Each start or stop of the timer moves this on, so that older ticks die quietly.
     static inline std::uint64_t _generacion = 0;
 };

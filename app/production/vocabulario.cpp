@@ -1,5 +1,6 @@
 #include "production/vocabulario.h"
 
+#include "core/reglas/contrasenas.h"
 #include "core/roles.h"
 
 #include <algorithm>
@@ -143,7 +144,10 @@ bool operadorEsDeOtroTurno72(const Maquina& m, const QDateTime& t) {
 }
 
 bool credencialAdminValida(const Usuario& u, const QString& nombre, const QString& contrasena) {
-    return esAdminRol(u.rol) && u.nombre.trimmed().toLower() == nombre.toLower() && u.contrasena == contrasena;
+    // Before the company's users are read the list holds only the built-in user, who vouches for
+    // nothing: its password is the deployment's, whatever the company has set since.
+    return listaUsuariosLeida && esAdminRol(u.rol) && u.nombre.trimmed().toLower() == nombre.toLower() &&
+           contrasenaCoincide(u.contrasena, contrasena);
 }
 
 QString etiquetaEventoOperador(const QString& evento) {

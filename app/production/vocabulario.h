@@ -78,6 +78,8 @@ double materialConsumido(const Maquina& m);
 double entregadoAMaquina(const Maquina& m);
 QString turnoSegunHora(const QDateTime& t);
 bool operadorEsDeOtroTurno72(const Maquina& m, const QDateTime& t);
+// An administrator's name and password, as a confirmation asks for them; never while the user list
+// is still the built-in one (listaUsuariosLeida).
 bool credencialAdminValida(const Usuario& u, const QString& nombre, const QString& contrasena);
 QString etiquetaEventoOperador(const QString& evento);
 ListaEventosOperador eventosDeMaquina(const QString& maquina);

@@ -1,5 +1,7 @@
 #include "ui/accesible.h"
 
+#include "ui/reserva.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -163,7 +165,7 @@ void marcarAnuncio(QWidget* w) { w->setProperty(kAnuncio, true); }
 void anunciar(QLabel* linea, const QString& texto) {
     const bool cambia = linea->text() != texto;
     linea->setText(texto);
-    linea->setVisible(!texto.isEmpty());
+    linea->setVisible(!texto.isEmpty() || lineaReservada(linea));
     if (!texto.isEmpty() && cambia) anunciar(static_cast<QWidget*>(linea));
 }
 

@@ -27,7 +27,8 @@ QString nombreSugerido(const QWidget* w);
 
 // Marks an error line or a notice: an alert whose name is its text.
 void marcarAnuncio(QWidget* w);
-// Puts the text on a marked line, shows it (hides it when empty) and tells screen readers.
+// Puts the text on a marked line, shows it (hides it when empty, unless its room is reserved) and
+// tells screen readers.
 void anunciar(QLabel* linea, const QString& texto);
 // Tells screen readers that a marked widget, shown now, has something new to say.
 void anunciar(QWidget* w);

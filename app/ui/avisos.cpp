@@ -2,6 +2,7 @@
 
 #include "clock/clock.h"
 #include "ui/accesible.h"
+#include "ui/texto_acotado.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -33,8 +34,9 @@ Avisos::~Avisos() {
 }
 
 void Avisos::mostrar(const QString& texto, Tono tono, int ms) {
-    g_ultimo = texto;
-    if (g_avisos) g_avisos->poner(texto, tono, ms);
+    // A notice may quote a record: what a few wrapped lines can show of it.
+    g_ultimo = ui::acotar(texto, 1000);
+    if (g_avisos) g_avisos->poner(g_ultimo, tono, ms);
 }
 
 QString Avisos::actual() { return g_avisos && g_avisos->isVisible() ? g_avisos->texto_->text() : QString(); }

@@ -9,6 +9,7 @@
 #include "ui/chip_usuario.h"
 #include "ui/idioma.h"
 #include "ui/navegador.h"
+#include "ui/texto_acotado.h"
 
 BarraApp::BarraApp(const QString& titulo, bool conVolver, QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("barraApp"));
@@ -34,14 +35,15 @@ BarraApp::BarraApp(const QString& titulo, bool conVolver, QWidget* parent) : QFr
         fila_->addWidget(volver_);
     }
     posInicio_ = fila_->count();
-    titulo_ = new QLabel(titulo, this);
+    titulo_ = new ui::EtiquetaLinea(titulo, this);
     titulo_->setObjectName(QStringLiteral("tituloBarra"));
+    titulo_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     titulo_->setVisible(!titulo.isEmpty());
     fila_->addWidget(titulo_, 1);
 }
 
 void BarraApp::setTitulo(const QString& titulo) {
-    titulo_->setText(titulo);
+    titulo_->setTexto(titulo);
     titulo_->setVisible(!titulo.isEmpty());
 }
 

@@ -8,8 +8,11 @@
 #include "ui/iconos.h"
 
 class QHBoxLayout;
-class QLabel;
 class QToolButton;
+
+namespace ui {
+class EtiquetaLinea;
+}
 
 class BarraApp : public QFrame {
     Q_OBJECT
@@ -19,7 +22,8 @@ public:
     explicit BarraApp(const QString& titulo, bool conVolver = true, QWidget* parent = nullptr);
 
     void setTitulo(const QString& titulo);
-    QLabel* titulo() const { return titulo_; }
+    // One line, cut with "…" when the bar is short of room (a detail screen's title is a record's).
+    ui::EtiquetaLinea* titulo() const { return titulo_; }
     QToolButton* volver() const { return volver_; }
 
     // At the end of the bar, in order of adding.
@@ -34,7 +38,7 @@ signals:
 
 private:
     QHBoxLayout* fila_;
-    QLabel* titulo_;
+    ui::EtiquetaLinea* titulo_;
     QToolButton* volver_ = nullptr;
     int posInicio_;
 };

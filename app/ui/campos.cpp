@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ui/tema.h"
+#include "ui/texto_acotado.h"
 
 namespace ui {
 
@@ -29,7 +30,8 @@ QLineEdit* campo(QWidget* padre, QBoxLayout* en, const QString& etiqueta, const 
 }
 
 QLabel* lineaTenue(QWidget* padre, const QString& texto, const QString& nombre) {
-    auto* l = new QLabel(texto, padre);
+    // It often quotes a record (a user's name): a few wrapped lines of it at most.
+    auto* l = new QLabel(ui::acotar(texto, 1000), padre);
     if (!nombre.isEmpty()) l->setObjectName(nombre);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);

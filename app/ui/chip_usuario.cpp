@@ -1,10 +1,9 @@
 #include "ui/chip_usuario.h"
 
 #include "ui/tema.h"
+#include "ui/texto_acotado.h"
 
 #include <QFontMetrics>
-#include <QFontMetricsF>
-#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -15,7 +14,8 @@ constexpr int kPadH = 8, kPadV = 3, kIcono = 16, kHueco = 5, kRadio = 20;
 ChipUsuario::ChipUsuario(const QString& nombre, QWidget* parent) : QWidget(parent), nombre_(nombre) {
     setObjectName(QStringLiteral("chipUsuarioActual"));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setToolTip(nombre);
+    setToolTip(ui::acotar(nombre, 500));
+    setAccessibleName(ui::acotar(nombre, 500));
 }
 
 QFont ChipUsuario::fuente() const {
@@ -28,8 +28,8 @@ QFont ChipUsuario::fuente() const {
 QSize ChipUsuario::sizeHint() const {
     const QFontMetrics fm(fuente());
     const int alto = qMax(kIcono, fm.height()) + 2 * kPadV;
-    // Whole pixels rounded up, so a name that fits is never cut by a fraction of a pixel.
-    const int texto = int(std::ceil(QFontMetricsF(fuente()).horizontalAdvance(nombre_))) + 1;
+    // One pixel over the rounded width, so a name that fits is never cut by a fraction of a pixel.
+    const int texto = ui::anchoAcotado(nombre_, fm) + 1;
     return {kPadH + kIcono + kHueco + texto + kPadH, alto};
 }
 
@@ -41,7 +41,7 @@ QSize ChipUsuario::minimumSizeHint() const {
 QString ChipUsuario::textoVisible() const {
     const QFontMetrics fm(fuente());
     const int sitio = width() - (kPadH + kIcono + kHueco + kPadH);
-    return fm.elidedText(nombre_, Qt::ElideRight, qMax(0, sitio));
+    return ui::elidir(nombre_, fm, qMax(0, sitio));
 }
 
 void ChipUsuario::paintEvent(QPaintEvent*) {

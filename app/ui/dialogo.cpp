@@ -3,12 +3,18 @@
 #include "ui/idioma.h"
 #include "ui/accesible.h"
 #include "ui/navegador.h"
+#include "ui/reserva.h"
+#include "ui/texto_acotado.h"
 
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,7 +64,13 @@ DialogoBase::~DialogoBase() {
 }
 
 void DialogoBase::abrirSiHaceFalta() {
-    if (!terminado_ && !isVisible()) open();
+    if (terminado_ || isVisible()) return;
+    // A dialog that asks for input may refuse it: its error line keeps its room while empty, so
+    // the dialog does not grow when an error shows. A menu or a question has none.
+    if (findChild<QLineEdit*>() || findChild<QAbstractSpinBox*>() || findChild<QTextEdit*>() ||
+        findChild<QPlainTextEdit*>())
+        ui::reservarLinea(error_);
+    open();
 }
 
 bool DialogoBase::terminar() {
@@ -86,9 +98,10 @@ void DialogoBase::closeEvent(QCloseEvent* e) {
 }
 
 void DialogoBase::setTitulo(const QString& titulo) {
-    titulo_->setText(titulo);
+    // A title may hold a record's name: what a window title and a wrapped line can show of it.
+    titulo_->setText(ui::acotar(titulo, 200));
     titulo_->setVisible(!titulo.isEmpty());
-    setWindowTitle(titulo);
+    setWindowTitle(ui::acotar(titulo, 200));
 }
 
 void DialogoBase::mostrarError(const QString& texto) {
@@ -134,7 +147,10 @@ QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString
     QPointer<ui::Dialogo<bool>> p(d);
     d->agregarBoton(no.isEmpty() ? ui::texto("No", "No") : no, QStringLiteral("botonNo"), QStringLiteral("texto"),
                     [p] { if (p) p->responder(false); }, siDestruye);
-    d->agregarBoton(si.isEmpty() ? ui::texto("Yes", "Sí") : si, QStringLiteral("botonSi"), varianteSi,
+    // A destructive yes is coral (unless the caller gives its look), never the main button's look,
+    // and Enter answers no.
+    const QString variante = !varianteSi.isEmpty() ? varianteSi : siDestruye ? QStringLiteral("coral") : QString();
+    d->agregarBoton(si.isEmpty() ? ui::texto("Yes", "Sí") : si, QStringLiteral("botonSi"), variante,
                     [p] { if (p) p->responder(true); }, !siDestruye);
     const auto r = co_await d->respuesta();
     co_return r.value_or(false);

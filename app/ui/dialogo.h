@@ -27,7 +27,8 @@ public:
     void descartar();
 
     void setTitulo(const QString& titulo);
-    // The red line for input errors; hidden while empty. Screen readers are told of it.
+    // The red line for input errors; in a dialog with a text field its room is kept while empty.
+    // Screen readers are told of it.
     void mostrarError(const QString& texto);
     void limpiarError() { mostrarError({}); }
     QString error() const;
@@ -89,7 +90,8 @@ private:
 
 }  // namespace ui
 
-// A yes/no question; false when dismissed. Enter answers yes, unless yes is destructive.
+// A yes/no question; false when dismissed. Enter answers yes, unless yes is destructive: then
+// Enter answers no and yes is drawn coral, never as the main button.
 // varianteSi: the look of the yes button ("coral" for an accent red one).
 QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString& texto,
                             const QString& si = {}, const QString& no = {}, bool siDestruye = false,

@@ -1,6 +1,7 @@
 #include "ui/fila.h"
 
 #include "ui/tema.h"
+#include "ui/texto_acotado.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +24,9 @@ QWidget* _fila(const QString& etiqueta, const QString& valor) {
     e->setFixedWidth(130);
     e->setWordWrap(true);
     e->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(tema::css(tema::blanco, 0.6)));
-    auto* v = new QLabel(valor, w);
+    // Wrapped, so what shows of a very long value is bounded: a note of a few lines is whole.
+    auto* v = new QLabel(ui::acotar(valor, 2000), w);
+    v->setTextFormat(Qt::PlainText);
     v->setObjectName(QStringLiteral("valorFila"));
     v->setWordWrap(true);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "ui/tema.h"
+#include "ui/texto_acotado.h"
 
 namespace ui {
 
@@ -15,7 +16,7 @@ QVariant ModeloListaBase::data(const QModelIndex& i, int rol) const {
     case Qt::AccessibleTextRole: {
         QStringList partes;
         for (const QString& t : {f.titulo, f.subtitulo, f.derecha})
-            if (!t.isEmpty()) partes << t;
+            if (!t.isEmpty()) partes << acotar(t, 500);
         return partes.join(QStringLiteral(", "));
     }
     case RolSubtitulo: return f.subtitulo;
@@ -52,16 +53,18 @@ void DelegadoTarjeta::paint(QPainter* p, const QStyleOptionViewItem& o, const QM
     p->drawEllipse(avatar);
     i.data(RolAvatar).value<QIcon>().paint(p, avatar.adjusted(9, 9, -9, -9).toRect());
 
-    const QString derecha = i.data(RolDerecha).toString();
+    // The small text at the right takes at most a third of the card.
     const QFont fDerecha = fuente(o.font, 8, QFont::Normal);
-    const int anchoDerecha = derecha.isEmpty() ? 0 : QFontMetrics(fDerecha).horizontalAdvance(derecha);
+    const QFontMetrics mDerecha(fDerecha);
+    const QString derecha = elidir(i.data(RolDerecha).toString(), mDerecha, int(caja.width() / 3));
+    const int anchoDerecha = derecha.isEmpty() ? 0 : mDerecha.horizontalAdvance(derecha);
     const double x = avatar.right() + kHueco;
     const double ancho = caja.right() - kMargenH - x - (anchoDerecha ? anchoDerecha + kHueco : 0);
     const QFont fTitulo = fuente(o.font, 12, QFont::DemiBold);
     const QFont fSub = o.font;
     const QFontMetrics mTitulo(fTitulo), mSub(fSub);
-    const QString titulo = mTitulo.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, int(ancho));
-    const QString sub = mSub.elidedText(i.data(RolSubtitulo).toString(), Qt::ElideRight, int(ancho));
+    const QString titulo = elidir(i.data(Qt::DisplayRole).toString(), mTitulo, int(ancho));
+    const QString sub = elidir(i.data(RolSubtitulo).toString(), mSub, int(ancho));
     const double alto = mTitulo.height() + 2 + (sub.isEmpty() ? 0 : mSub.height());
     double y = caja.center().y() - alto / 2;
     p->setFont(fTitulo);

@@ -46,7 +46,7 @@ inline void llenarPlanta(int materialesN = 2000, int conFoto = 500, int movimien
     }
     for (int i = 0; i < maquinasN; ++i) {
         auto m = std::make_shared<Maquina>(QStringLiteral("INY-%1").arg(i, 3, 10, QLatin1Char('0')),
-                                           QStringLiteral("Engel"), QStringLiteral("X%1").arg(i), 150, 2019,
+                                           QStringLiteral("Norpress"), QStringLiteral("X%1").arg(i), 150, 2019,
                                            QStringLiteral("ana"), QString());
         m->enUso = i % 2 == 0;
         if (m->enUso) {

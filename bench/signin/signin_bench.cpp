@@ -9,7 +9,11 @@
 #include "core/nube.h"
 #include "core/reglas/login.h"
 #include "docstore/docstore.h"
+#include "core/pantallas/pantalla_usuarios.h"
 #include "inventory/principal/pantalla_inventario.h"
+#include "ui/texto_acotado.h"
+
+#include <QLabel>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -53,5 +57,34 @@ int main(int argc, char** argv) {
     }
     std::printf("main screen rebuild (empty tabs): %.3f ms\n", t.nsecsElapsed() / 1e6 / vueltas);
     delete p;
+
+    // A name of ten megabytes written by another computer: a label laying out all of it, against
+    // the kit's label and the users screen that use a bounded prefix.
+    const QString enorme = QString(10'000'000, QChar('M'));
+    t.restart();
+    {
+        QLabel l(enorme);
+        l.resize(300, 30);
+        l.show();
+        QCoreApplication::processEvents();
+    }
+    std::printf("a plain label showing a 10 MB name: %.1f ms\n", t.nsecsElapsed() / 1e6);
+    t.restart();
+    {
+        ui::EtiquetaLinea l(enorme);
+        l.resize(300, 30);
+        l.show();
+        QCoreApplication::processEvents();
+    }
+    std::printf("the kit's one-line label showing it: %.3f ms\n", t.nsecsElapsed() / 1e6);
+    listaUsuarios = {u, std::make_shared<Usuario>(enorme, "2", "Editor")};
+    t.restart();
+    {
+        PantallaUsuarios usuariosPantalla(u);
+        usuariosPantalla.resize(1280, 720);
+        usuariosPantalla.show();
+        QCoreApplication::processEvents();
+    }
+    std::printf("users screen with a 10 MB user name, built and shown: %.3f ms\n", t.nsecsElapsed() / 1e6);
     return indice == -1;
 }

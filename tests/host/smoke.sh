@@ -6,6 +6,8 @@
 #                                         keeps a picture of the screen before typing (needs imagemagick)
 #   smoke.sh broken BUILD_DIR NOENTRY_SO  a module without entry, no module at all, no display -> 1 with a message
 #   smoke.sh args   BUILD_DIR ARGS_SO     the arguments reach the module's entry; closing the window -> 0
+#   smoke.sh modal  BUILD_DIR MODAL_SO:PROBE  under Xvfb, the window manager's close request while a
+#                                         modal dialog is open dismisses the dialog and closes -> 0
 set -uo pipefail
 mode=$1 build=$2 extra=$3
 tmp=$(mktemp -d /tmp/quarnel-smoke.XXXXXX)
@@ -29,13 +31,17 @@ layout() {
   [ -n "${1:-}" ] && cp "$1" "$tmp/bin/data/app.so"
 }
 
+xvfb() {
+  Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+  [ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+  export DISPLAY=:$(head -n1 "$tmp/display") QT_QPA_PLATFORM=xcb
+}
+
 case "$mode" in
   window)
-    Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-    pids+=($!)
-    for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-    [ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-    export DISPLAY=:$(head -n1 "$tmp/display") QT_QPA_PLATFORM=xcb
+    xvfb
     cd "$tmp"  # the current directory must not matter
     "$build/quarnel" >"$tmp/out" 2>"$tmp/err" &
     qpid=$!
@@ -80,6 +86,23 @@ case "$mode" in
     grep -qx "args: \[one\] \[two words\] \[\]" "$tmp/out" || fail "arguments: $(cat "$tmp/out")"
     grep -qx "window: quarnel 10,10 1280x720 view 1280x720" "$tmp/out" || fail "window: $(cat "$tmp/out")"
     echo "arguments and window reached the module, exit 0"
+    ;;
+  modal)
+    module=${extra%%:*} probe=${extra#*:}
+    xvfb
+    layout "$module"
+    "$tmp/bin/quarnel" >"$tmp/out" 2>"$tmp/err" &
+    qpid=$!
+    pids+=($qpid)
+    for _ in $(seq 200); do grep -qs "dialog open" "$tmp/out" && break; sleep 0.1; done
+    grep -qs "dialog open" "$tmp/out" || fail "no dialog: $(cat "$tmp/err")"
+    "$probe" quarnel 5000 close >/dev/null || fail "window gone before it was closed"
+    for _ in $(seq 100); do kill -0 "$qpid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$qpid" 2>/dev/null && fail "quarnel still runs after its window was closed over a modal dialog"
+    wait "$qpid"; rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc after closing: $(cat "$tmp/err")"
+    grep -qs "dialog dismissed" "$tmp/out" || fail "the dialog was not dismissed: $(cat "$tmp/out")"
+    echo "closed over a modal dialog: dismissed, exit 0"
     ;;
   *) fail "unknown mode $mode" ;;
 esac

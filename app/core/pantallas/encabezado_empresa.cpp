@@ -1,6 +1,5 @@
 #include "core/pantallas/encabezado_empresa.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -9,7 +8,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -21,6 +19,7 @@
 #include "ui/avisos.h"
 #include "ui/barra_app.h"
 #include "ui/iconos.h"
+#include "ui/texto_acotado.h"
 
 namespace {
 
@@ -34,46 +33,26 @@ QImage imagenDeBase64(const QString& datos) {
     return QImage::fromData(*r);
 }
 
-class VistaNombreEmpresa final : public QLabel {
+class VistaNombreEmpresa final : public ui::EtiquetaLinea {
 public:
-    VistaNombreEmpresa(const EstiloNombreEmpresa& e, QWidget* parent) : QLabel(parent) {
+    VistaNombreEmpresa(const EstiloNombreEmpresa& e, QWidget* parent) : ui::EtiquetaLinea({}, parent) {
         setObjectName(QStringLiteral("nombreEmpresa"));
-        QFont f = font();
-        f.setPointSizeF(e.puntos);
-        f.setWeight(e.peso);
-        setFont(f);
-        // Its own sheet: the screens' sheets would otherwise win over the palette.
-        setStyleSheet(QStringLiteral("color: %1; font-size: %2pt; font-weight: %3; background: transparent;")
+        // Its own sheet, in logical pixels like every text of the app: the screens' sheets would
+        // otherwise win over the font and the palette.
+        setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
                           .arg(tema::css(e.color))
-                          .arg(e.puntos)
+                          .arg(e.px)
                           .arg(int(e.peso)));
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         setMinimumWidth(0);
         poner({});
         escucha_ = Nube::empresaStream(this, [this](const ConfigEmpresa& c) { poner(c.cliente); });
     }
-    QString textoCompleto() const { return completo_; }
-    QSize sizeHint() const override {
-        return {fontMetrics().horizontalAdvance(completo_) + 2, QLabel::sizeHint().height()};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QLabel::resizeEvent(e);
-        cortar();
-    }
+    QString textoCompleto() const { return texto(); }
 
 private:
-    void poner(const QString& cliente) {
-        completo_ = cliente.isEmpty() ? kSinNombre : cliente;
-        setToolTip(completo_);
-        setAccessibleName(completo_);
-        updateGeometry();
-        cortar();
-    }
-    void cortar() { setText(fontMetrics().elidedText(completo_, Qt::ElideRight, std::max(0, width()))); }
+    void poner(const QString& cliente) { setTexto(cliente.isEmpty() ? kSinNombre : cliente); }
 
-    QString completo_;
     Nube::Escucha escucha_;
 };
 
@@ -188,15 +167,29 @@ QCoro::Task<QString> _subirLogo85(QWidget* contexto) {
     const QString datos = QString::fromLatin1(elegida->toBase64());
     if (datos.size() > Nube::kMaxBase64Logo)
         co_return ::tr("That image is too large; pick a smaller one", "Esa imagen es muy grande; elige una más chica");
-    if (!co_await Nube::guardarLogo(datos)) co_return fallo;
-    co_return ::tr("Logo saved", "Logo guardado");
+    // What the headers could not draw is no logo.
+    if (QImage::fromData(*elegida).isNull())
+        co_return ::tr("That file is not an image; pick another one", "Ese archivo no es una imagen; elige otro");
+    // Awaited into a name first: gcc 12 mishandles an awaited temporary in a switch.
+    const Nube::EscrituraLogo r = co_await Nube::guardarLogo(datos);
+    switch (r) {
+    case Nube::EscrituraLogo::Hecha: co_return ::tr("Logo saved", "Logo guardado");
+    case Nube::EscrituraLogo::EnCamino:
+        co_return ::tr("The logo will be saved when the connection returns", "El logo se guardará cuando vuelva la conexión");
+    case Nube::EscrituraLogo::Fallida: break;
+    }
+    co_return fallo;
 }
 
 QCoro::Task<QString> _quitarLogo85() {
-    const QString fallo = ::tr("Could not remove the logo. Check the connection.",
-                               "No se pudo quitar el logo. Revisa la conexión.");
-    if (!co_await Nube::quitarLogo()) co_return fallo;
-    co_return ::tr("Logo removed", "Logo quitado");
+    const Nube::EscrituraLogo r = co_await Nube::quitarLogo();
+    switch (r) {
+    case Nube::EscrituraLogo::Hecha: co_return ::tr("Logo removed", "Logo quitado");
+    case Nube::EscrituraLogo::EnCamino:
+        co_return ::tr("The logo will be removed when the connection returns", "El logo se quitará cuando vuelva la conexión");
+    case Nube::EscrituraLogo::Fallida: break;
+    }
+    co_return ::tr("Could not remove the logo. Check the connection.", "No se pudo quitar el logo. Revisa la conexión.");
 }
 
 namespace {
@@ -224,7 +217,7 @@ PantallaEmpresa::PantallaEmpresa(QWidget* parent) : ui::Pantalla(QStringLiteral(
     t->setContentsMargins(20, 20, 20, 20);
     t->setSpacing(12);
     EstiloNombreEmpresa estilo;
-    estilo.puntos = 15;
+    estilo.px = 15;
     estilo.peso = QFont::DemiBold;
     estilo.color = tema::color(tema::blanco);
     t->addWidget(nombreEmpresa85(estilo, tarjeta));

@@ -15,7 +15,7 @@
 #include "ui/tema.h"
 
 struct EstiloNombreEmpresa {
-    qreal puntos = 15;
+    int px = 15;  // logical pixels, like every text of the app
     QFont::Weight peso = QFont::Normal;
     QColor color = tema::color(tema::grisNombre);
 };

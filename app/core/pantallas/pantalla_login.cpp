@@ -25,6 +25,7 @@
 #include "production/produccion.h"
 #include "ui/accesible.h"
 #include "ui/navegador.h"
+#include "ui/reserva.h"
 #include "ui/tema.h"
 
 namespace {
@@ -184,7 +185,7 @@ void PantallaLogin::_construir() {
     col->addWidget(barra, 0, Qt::AlignHCenter);
     col->addSpacing(10);
     EstiloNombreEmpresa estilo;
-    estilo.puntos = 15;
+    estilo.px = 15;
     estilo.color = tema::color(tema::grisNombre);
     auto* nombre = nombreEmpresa85(estilo, _columna);
     if (auto* l = qobject_cast<QLabel*>(nombre)) l->setAlignment(Qt::AlignCenter);
@@ -222,6 +223,8 @@ void PantallaLogin::_construir() {
     _textoError->setObjectName(QStringLiteral("textoError"));
     _textoError->setWordWrap(true);
     ui::marcarAnuncio(_textoError);
+    // The card keeps its size when a wrong password is told.
+    ui::reservarLinea(_textoError);
     t->addWidget(_textoError);
     _avisoSinConexion = new QLabel(tarjeta);
     _avisoSinConexion->setObjectName(QStringLiteral("avisoSinConexion"));
@@ -299,10 +302,24 @@ void PantallaLogin::_reconstruir() {
     _iconoUsuario->setText(_etqUsuario->text());
     _iconoClave->setText(_etqClave->text());
     ui::anunciar(_textoError, _error);
-    ui::anunciar(_avisoSinConexion,
-                 _sinConexion ? ::tr("Could not reach the cloud. You can sign in, but changes will not sync.",
-                                     "Sin conexión a la nube. Puedes entrar, pero los cambios no se sincronizarán.")
-                              : QString());
+    // Headed by what failed: a file on this computer is not the cloud.
+    QString avisoEn, avisoEs;
+    switch (_tipoFallo) {
+    case FalloCarga::Servidor:
+        avisoEn = QStringLiteral("Could not reach the cloud. You can sign in, but changes will not sync.");
+        avisoEs = QStringLiteral("Sin conexión a la nube. Puedes entrar, pero los cambios no se sincronizarán.");
+        break;
+    case FalloCarga::Archivo:
+        avisoEn = QStringLiteral("The database file could not be opened. You can sign in, but changes will not be saved.");
+        avisoEs = QStringLiteral("No se pudo abrir el archivo de la base de datos. Puedes entrar, pero los cambios no se guardarán.");
+        break;
+    case FalloCarga::Nombre:
+        avisoEn = QStringLiteral("This computer's company identifier cannot be used. You can sign in, but changes will not be saved.");
+        avisoEs = QStringLiteral("El identificador de empresa de este equipo no se puede usar. Puedes entrar, pero los cambios no se guardarán.");
+        break;
+    }
+    ui::reservarAlto(_avisoSinConexion, {avisoEn, avisoEs});
+    ui::anunciar(_avisoSinConexion, _sinConexion ? ::tr(avisoEn, avisoEs) : QString());
     _textoDetalleError->setText(_detalleError);
     _textoDetalleError->setVisible(_sinConexion && !_detalleError.isEmpty());
     _botonEntrar->setText(::tr("Sign In", "Entrar"));
@@ -362,6 +379,7 @@ QCoro::Task<> PantallaLogin::_cargar() {
     });
     _cargando = false;
     _sinConexion = !Nube::enLinea;
+    _tipoFallo = tipoDeFalloCarga(Nube::errorCarga, Nube::baseDeDatosLocal());
     _detalleError = detalleParaUsuario(Nube::errorCarga);
     _reconstruir();
 }
@@ -379,7 +397,9 @@ QCoro::Task<> PantallaLogin::_entrar() {
     }
     _entrando = true;
     _error.clear();
-    Sesion::iniciar();
+    // Only the built-in user is in a list never read: the company's users, once read, decide.
+    if (listaUsuariosLeida) Sesion::iniciar();
+    else Sesion::iniciarPorConfirmar(u->nombre, clave, u->rol);
     usuarioActual = u->nombre;
     idiomaActual = u->idioma;
     Nube::guardarAcceso(u->rol, u->nombre);

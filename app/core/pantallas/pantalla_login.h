@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QCoro/QCoroTask>
 
+#include "core/reglas/login.h"
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -31,6 +33,7 @@ public:
     QString _error;
     bool _cargando = true;
     bool _sinConexion = false;
+    FalloCarga _tipoFallo = FalloCarga::Servidor;  // what the offline notice is headed by
     QString _detalleError;
     double _fade = 0;  // entry animation, ease-out
     double _sube = 0.06;  // content offset as a share of its height, cubic ease-out to 0

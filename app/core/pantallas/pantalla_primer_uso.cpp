@@ -6,6 +6,7 @@
 #include "core/textos.h"
 #include "prefs/prefs.h"
 #include "ui/accesible.h"
+#include "ui/reserva.h"
 #include "ui/tarjeta.h"
 
 #include <QHBoxLayout>
@@ -62,7 +63,8 @@ PantallaPrimerUso::PantallaPrimerUso(QWidget* parent) : ui::Pantalla(QStringLite
     l->addWidget(etiqueta_);
     campo_ = new QLineEdit(tarjeta);
     campo_->setObjectName(QStringLiteral("campoEmpresa"));
-    campo_->setMaxLength(200);
+    // Room past what a company's name may be, so that a long paste gets its red line, not a silent cut.
+    campo_->setMaxLength(2000);
     etiqueta_->setBuddy(campo_);
     l->addWidget(campo_);
     error_ = new QLabel(tarjeta);
@@ -70,8 +72,9 @@ PantallaPrimerUso::PantallaPrimerUso(QWidget* parent) : ui::Pantalla(QStringLite
     error_->setProperty("rol", "error");
     ui::marcarAnuncio(error_);
     error_->setWordWrap(true);
-    // The line keeps its room while empty, so the card does not jump when an error shows.
-    error_->setMinimumHeight(error_->fontMetrics().height());
+    // The line keeps the room of its longest message, so the card does not jump when one shows.
+    ui::reservarLinea(error_);
+    ui::reservarAlto(error_, textosErrorEmpresaId());
     l->addWidget(error_);
     l->addSpacing(8);
 
@@ -145,10 +148,13 @@ void PantallaPrimerUso::continuar() {
 
 void PantallaPrimerUso::traducir() {
     titulo_->setText(::tr("Set up this computer", "Configurar este equipo"));
-    explicacion_->setText(::tr("Enter your company's identifier once. This computer will then open your "
-                               "plant's data every time it starts.",
-                               "Escribe una vez el identificador de tu empresa. Desde entonces este equipo "
-                               "abrirá los datos de tu planta cada vez que arranque."));
+    const QString textoEn = QStringLiteral("Enter your company's identifier once. This computer will then open your "
+                                      "plant's data every time it starts.");
+    const QString textoEs = QStringLiteral("Escribe una vez el identificador de tu empresa. Desde entonces este equipo "
+                                      "abrirá los datos de tu planta cada vez que arranque.");
+    explicacion_->setText(::tr(textoEn, textoEs));
+    // The room of the longer of the two, so the card keeps its size when the language changes.
+    ui::reservarAlto(explicacion_, {textoEn, textoEs});
     etiqueta_->setText(::tr("Company identifier", "Identificador de la empresa"));
     campo_->setPlaceholderText(::tr("e.g. north-plant", "p. ej. planta-norte"));
     boton_->setText(::tr("Continue", "Continuar"));

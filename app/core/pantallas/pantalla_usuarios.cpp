@@ -17,6 +17,7 @@
 #include "core/pantallas/pantalla_accesos.h"
 #include "core/reglas/usuarios.h"
 #include "core/roles.h"
+#include "core/sesion.h"
 #include "core/textos.h"
 #include "ui/avisos.h"
 #include "ui/barra_app.h"
@@ -24,6 +25,7 @@
 #include "ui/dialogo.h"
 #include "ui/navegador.h"
 #include "ui/tema.h"
+#include "ui/texto_acotado.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ QWidget* tarjetaUsuario(const Usuario& u, QWidget* parent) {
     b->setProperty("tarjeta", true);
     b->setProperty("usuario", u.nombre);
     // What the card shows, for screen readers: its name and role.
-    b->setAccessibleName(u.nombre + QStringLiteral(", ") + u.rol);
+    b->setAccessibleName(ui::acotar(u.nombre, 200) + QStringLiteral(", ") + ui::acotar(u.rol, 100));
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(64);
     auto* h = new QHBoxLayout(b);
@@ -52,13 +54,14 @@ QWidget* tarjetaUsuario(const Usuario& u, QWidget* parent) {
     h->addWidget(iconos::avatar(iconos::Tipo::Persona, b));
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    auto* nombre = new QLabel(u.nombre, b);
+    // Names and roles come from any computer: one line each, cut to the card.
+    auto* nombre = new ui::EtiquetaLinea(u.nombre, b);
     nombre->setObjectName(QStringLiteral("nombreTarjeta"));
-    nombre->setTextFormat(Qt::PlainText);
+    nombre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     nombre->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* rol = new QLabel(u.rol, b);
+    auto* rol = new ui::EtiquetaLinea(u.rol, b);
     rol->setObjectName(QStringLiteral("rolTarjeta"));
-    rol->setTextFormat(Qt::PlainText);
+    rol->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     rol->setAttribute(Qt::WA_TransparentForMouseEvents);
     textos->addWidget(nombre);
     textos->addWidget(rol);
@@ -147,6 +150,13 @@ void PantallaUsuarios::reconstruir() {
 std::shared_ptr<Usuario> PantallaUsuarios::actorVigente() const { return vigente(listaUsuarios, _actor); }
 
 std::shared_ptr<Usuario> PantallaUsuarios::_actorConDerechos() const {
+    // Signed in with the built-in user while the company's users are unknown: nobody's rights
+    // can be told yet.
+    if (Sesion::porConfirmar) {
+        avisar(::tr("The company's users have not been read yet; try again when the database answers",
+                    "Aún no se han leído los usuarios de la empresa; inténtalo cuando responda la base de datos"));
+        return {};
+    }
     auto a = actorVigente();
     if (!a) {
         avisar(::tr("Your user is no longer in the user list", "Tu usuario ya no está en la lista de usuarios"));
@@ -269,6 +279,8 @@ QCoro::Task<> PantallaUsuarios::_tocarUsuario(std::shared_ptr<Usuario> objetivo)
         auto* b = new QPushButton(texto, menu);
         b->setObjectName(nombre);
         b->setProperty("variante", rojo ? QStringLiteral("peligro") : QStringLiteral("texto"));
+        // Enter chooses the option that has the focus, never the destructive one.
+        b->setAutoDefault(!rojo);
         QPointer<ui::Dialogo<OpcionUsuario>> m = menu;
         connect(b, &QPushButton::clicked, menu, [m, valor] { if (m) m->responder(valor); });
         menu->cuerpo()->addWidget(b);

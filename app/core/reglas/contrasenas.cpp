@@ -11,5 +11,5 @@ bool contrasenaCoincide(const QString& guardada, const QString& tecleada) {
         const unsigned b = i < m ? tecleada.at(i).unicode() : 0u;
         diferencia |= a ^ b;
     }
-    return diferencia == 0u;
+    return diferencia == 0u && n > 0;
 }

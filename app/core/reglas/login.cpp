@@ -4,9 +4,31 @@
 #include "core/textos.h"
 #include "settings/settings.h"
 
+namespace {
+// The database's own words for a name it cannot take: they hold no connection details.
+bool esFalloDeNombre(const QString& error) {
+    const QString bajo = error.toLower();
+    if (!bajo.contains(QLatin1String("name"))) return false;
+    for (const char* f : {"is empty", "may not contain", "not valid names", "invalid character", "longer than 1500 bytes"})
+        if (bajo.contains(QLatin1String(f))) return true;
+    return false;
+}
+}  // namespace
+
+FalloCarga tipoDeFalloCarga(const QString& error, bool archivoLocal) {
+    if (esFalloDeNombre(error)) return FalloCarga::Nombre;
+    if (archivoLocal) return FalloCarga::Archivo;
+    // The shared server's local copy and outbox are files on this computer too.
+    const QString bajo = error.toLower();
+    for (const char* f : {"database file", "local copy", "outbox", "on this computer"})
+        if (bajo.contains(QLatin1String(f))) return FalloCarga::Archivo;
+    return FalloCarga::Servidor;
+}
+
 QString detalleParaUsuario(const QString& error) {
     const QString t = error.trimmed();
     if (t.isEmpty()) return {};
+    if (esFalloDeNombre(t)) return t;
     const QString bajo = t.toLower();
     const QString clave = settings::adminPassword();
     const bool delicado = t.contains(QLatin1String("://")) || t.contains(QLatin1Char('=')) ||
@@ -19,6 +41,18 @@ QString detalleParaUsuario(const QString& error) {
                     "La base de datos rechazó el acceso de esta computadora. Pide a tu administrador que revise la configuración de la base de datos.");
     return ::tr("The database server cannot be reached. Check the network connection.",
                 "No se puede llegar al servidor de la base de datos. Revisa la conexión de red.");
+}
+
+namespace {
+int nivelRol(const QString& rol) {
+    if (esSuperAdminRol(rol)) return 2;
+    return esAdminRol(rol) ? 1 : 0;
+}
+}  // namespace
+
+bool rolAlMenos(const QString& rol, const QString& requerido) {
+    const int n = nivelRol(rol), r = nivelRol(requerido);
+    return r == 0 ? n > 0 || rol == requerido : n >= r;
 }
 
 bool nombreCoincide(const QString& guardado, const QString& tecleado) {

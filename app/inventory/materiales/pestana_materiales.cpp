@@ -14,6 +14,7 @@
 
 #include "core/textos.h"
 #include "inventory/reglas/materiales.h"
+#include "ui/texto_acotado.h"
 #include "ui/iconos.h"
 #include "ui/campos.h"
 #include "ui/tema.h"
@@ -122,7 +123,7 @@ void TarjetaMaterial::paint(QPainter* p, const QStyleOptionViewItem& o, const QM
     // Title, and the badge on the same line.
     const int anchoInsignia = l.insignia.isEmpty() ? 0 : mInsignia.horizontalAdvance(l.insignia) + 16;
     const int anchoTitulo = qMax(0, derecha - x - (anchoInsignia ? anchoInsignia + 8 : 0));
-    const QString titulo = mTitulo.elidedText(l.titulo, Qt::ElideRight, anchoTitulo);
+    const QString titulo = ui::elidir(l.titulo, mTitulo, anchoTitulo);
     p->setFont(fTitulo);
     p->setPen(tema::color(tema::blanco));
     p->drawText(QRect(x, y, anchoTitulo, mTitulo.height()), Qt::AlignLeft | Qt::AlignVCenter, titulo);
@@ -141,12 +142,12 @@ void TarjetaMaterial::paint(QPainter* p, const QStyleOptionViewItem& o, const QM
     p->setFont(fLinea);
     p->setPen(tema::color(tema::blanco, 0.62));
     p->drawText(QRect(x, y, derecha - x, mLinea.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                mLinea.elidedText(l.codigoUbicacion, Qt::ElideRight, derecha - x));
+                ui::elidir(l.codigoUbicacion, mLinea, derecha - x));
     y += mLinea.height();
     if (!l.lote.isEmpty()) {
         const int ancho = (puedeEditar ? z.entrada.x() - 8 : derecha) - x;
         p->drawText(QRect(x, y, ancho, mLinea.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    mLinea.elidedText(l.lote, Qt::ElideRight, ancho));
+                    ui::elidir(l.lote, mLinea, ancho));
     }
 
     // The stock, at the foot, beside the buttons.

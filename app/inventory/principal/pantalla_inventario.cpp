@@ -33,6 +33,7 @@
 #include "ui/chip_usuario.h"
 #include "ui/navegador.h"
 #include "ui/tema.h"
+#include "ui/texto_acotado.h"
 
 QWidget* nuevaPantallaInventario(std::shared_ptr<Usuario> usuario) { return new PantallaInventario(std::move(usuario)); }
 
@@ -47,7 +48,7 @@ bool PantallaInventario::verMoldes(const QString& rol) { return rolVeMoldes(rol)
 namespace {
 
 const char* kEstilo = R"(
-#franjaUsuario { background: @barra; color: @blanco/0.78; font-size: 9pt; padding: 4px 14px; }
+#franjaUsuario { background: @barra; color: @blanco/0.78; font-size: 12px; padding: 4px 14px; }
 #botonIdiomaInv { background: transparent; border: none; color: @blanco; font-weight: bold; font-size: 11pt;
   padding: 6px 10px; border-radius: 6px; }
 #botonIdiomaInv:hover { background: @blanco/0.10; }
@@ -111,7 +112,7 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
     pila->setContentsMargins(0, 0, 0, 0);
     pila->setSpacing(3);
     EstiloNombreEmpresa estilo;
-    estilo.puntos = 12;
+    estilo.px = 12;
     estilo.peso = QFont::DemiBold;
     estilo.color = tema::color(tema::blanco, 178 / 255.0);
     pila->addWidget(nombreEmpresa85(estilo, encabezado));
@@ -180,10 +181,10 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
     }
     ponerBarra(barra);
 
-    _franja = new QLabel(this);
+    _franja = new ui::EtiquetaLinea({}, this);
     _franja->setObjectName(QStringLiteral("franjaUsuario"));
     _franja->setAttribute(Qt::WA_StyledBackground);
-    _franja->setTextFormat(Qt::PlainText);
+    _franja->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     cuerpo()->addWidget(_franja);
 
     auto* zonaPestanas = new QWidget(this);
@@ -264,7 +265,7 @@ QWidget* PantallaInventario::_crearPestana(PestanaInv p) {
 }
 
 void PantallaInventario::reconstruir() {
-    _franja->setText(_usuario->nombre + QStringLiteral(" - ") + _usuario->rol);
+    _franja->setTexto(_usuario->nombre + QStringLiteral(" - ") + _usuario->rol);
     // The materials tab stays and only refreshes its list, so its search field keeps text, focus
     // and cursor; the summary and by-machine pages stay and take the current lists, so what the
     // user opened or scrolled stays; the others are made afresh. The selection is kept.

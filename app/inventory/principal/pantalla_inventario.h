@@ -21,6 +21,10 @@ class QTabBar;
 class QToolButton;
 class Usuario;
 
+namespace ui {
+class EtiquetaLinea;
+}
+
 class PantallaInventario : public ui::Pantalla {
     Q_OBJECT
 public:
@@ -90,7 +94,7 @@ private:
     std::vector<PestanaInv> _pestanas;
     QTabBar* _barra = nullptr;
     QStackedWidget* _paginas = nullptr;
-    QLabel* _franja = nullptr;
+    ui::EtiquetaLinea* _franja = nullptr;
     QPushButton* _botonIdioma = nullptr;
     QPushButton* _nuevoMaterial = nullptr;
     std::vector<std::pair<AccionInv, QWidget*>> _acciones;

@@ -5,6 +5,7 @@
 #include "inventory/reglas/resumen.h"
 #include "inventory/resumen/pintura.h"
 #include "ui/tema.h"
+#include "ui/texto_acotado.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -135,7 +136,7 @@ public:
             const QFontMetrics fm(f);
             const QRect texto = r.adjusted(68, 12, -44, -12);
             p->drawText(QRect(texto.left(), texto.top(), texto.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                        fm.elidedText(i.data().toString(), Qt::ElideRight, texto.width()));
+                        ui::elidir(i.data().toString(), fm, texto.width()));
             QFont s = o.font;
             s.setPointSizeF(9);
             p->setFont(s);
@@ -163,13 +164,13 @@ public:
             const QFontMetrics fm(o.font);
             int y = r.top() + 8;
             p->drawText(QRect(r.left() + 14, y, r.width() - 28, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                        fm.elidedText(i.data().toString(), Qt::ElideRight, r.width() - 28));
+                        ui::elidir(i.data().toString(), fm, r.width() - 28));
             y += fm.height() + 2;
             p->setFont(o.font);
             p->setPen(tema::color(tema::blanco, 0.67));
             for (const QString& l : i.data(kRolLineas).toStringList()) {
                 p->drawText(QRect(r.left() + 14, y, r.width() - 28, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                            fm.elidedText(l, Qt::ElideRight, r.width() - 28));
+                            ui::elidir(l, fm, r.width() - 28));
                 y += fm.height() + 1;
             }
         }

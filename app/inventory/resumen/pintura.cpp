@@ -2,6 +2,7 @@
 
 #include "ui/iconos.h"
 #include "ui/tema.h"
+#include "ui/texto_acotado.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -47,14 +48,14 @@ void tarjetaConAviso(QPainter* p, const QRect& r, const QString& titulo, const Q
     p->setPen(tema::color(tema::blanco));
     const QFontMetrics fm(f);
     p->drawText(QRect(texto.left(), texto.top(), texto.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                fm.elidedText(titulo, Qt::ElideRight, texto.width()));
+                ui::elidir(titulo, fm, texto.width()));
     f.setBold(false);
     f.setPointSizeF(9);
     p->setFont(f);
     p->setPen(tema::color(tema::blanco, 0.67));
     const QFontMetrics fs(f);
     p->drawText(QRect(texto.left(), texto.top() + fm.height() + 4, texto.width(), fs.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, fs.elidedText(subtitulo, Qt::ElideRight, texto.width()));
+                Qt::AlignLeft | Qt::AlignVCenter, ui::elidir(subtitulo, fs, texto.width()));
     p->restore();
 }
 

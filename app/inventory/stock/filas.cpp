@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/texto_acotado.h"
 #include "ui/iconos.h"
 #include "ui/campos.h"
 #include "ui/tema.h"
@@ -67,14 +68,14 @@ void DelegadoFilas::paint(QPainter* p, const QStyleOptionViewItem& o, const QMod
     p->setFont(fTitulo);
     p->setPen(tema::color(tema::blanco));
     p->drawText(QRect(x, y, derecha - x, mT.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                mT.elidedText(f.titulo, Qt::ElideRight, derecha - x));
+                ui::elidir(f.titulo, mT, derecha - x));
     y += mT.height();
     p->setFont(fLinea);
     for (const auto& [texto, alerta] : {std::pair{f.linea1, false}, std::pair{f.linea2, f.alerta}}) {
         if (texto.isEmpty()) continue;
         p->setPen(alerta ? tema::color(tema::coral) : tema::color(tema::blanco, 0.62));
         p->drawText(QRect(x, y, derecha - x, mL.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    mL.elidedText(texto, Qt::ElideRight, derecha - x));
+                    ui::elidir(texto, mL, derecha - x));
         y += mL.height();
     }
     if (f.marca)

@@ -28,7 +28,10 @@ docstore::Settings databaseSettings(const QString& company) {
 // Opening never fails for a server that is down: the first operation reports it. A first run
 // learns its company later and opens the shared server again through the opener, to get its copy.
 void registerDocumentDatabase(lumeron::Registrar& registrar) {
-    const docstore::Settings s = databaseSettings(prefs::getString(QStringLiteral("empresaId")));
+    // A stored identifier that is no valid name is none, as the app module reads it too.
+    QString company = prefs::getString(QStringLiteral("empresaId"));
+    if (!docstore::validateId(company).ok()) company.clear();
+    const docstore::Settings s = databaseSettings(company);
     registrar.publishService<docstore::Database>(QLatin1String(kDocumentDatabaseService), docstore::open(s));
     auto opener = std::make_shared<docstore::CompanyOpener>();
     opener->open = [](const QString& company) -> std::shared_ptr<docstore::Database> {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <lumeron/lumeron_c.h>
+#include <memory>
 
 class LumeronWindow : public QWidget {
 public:
@@ -27,7 +28,10 @@ private:
     void releaseController();
     static void reveal(void* window);
 
+    class CloseWhileModal;
+
     LumeronProjectRef project_;
+    std::unique_ptr<CloseWhileModal> closeWhileModal_;
     LumeronViewControllerRef controller_ = nullptr;
     QString error_;
 };

@@ -21,7 +21,7 @@ inline docstore::Map materialDoc(const QString& codigo, const QString& nombre, c
 
 inline docstore::Map maquinaDoc(const QString& nombre, bool enUso = false, const QString& orden = {},
                                 const QString& molde = {}) {
-    return docstore::Map{{"nombre", nombre},   {"marca", "Engel"}, {"modelo", "X200"}, {"capacidadToneladas", 150.0},
+    return docstore::Map{{"nombre", nombre},   {"marca", "Norpress"}, {"modelo", "X200"}, {"capacidadToneladas", 150.0},
                          {"enUso", enUso},     {"usoOrden", orden}, {"usoMoldeCodigo", molde}};
 }
 

@@ -156,9 +156,13 @@ TEST_F(Vocabulario, RolesYCredenciales) {
         EXPECT_EQ(puedeCambiarEstadoMolde(u), c.molde) << c.rol;
     }
     Usuario jefe(" Jefe ", "0042", "Admin");
+    // The built-in list, never read from the database, vouches for nobody.
+    EXPECT_FALSE(credencialAdminValida(*usuarioInicial(), "admin", usuarioInicial()->contrasena));
+    listaUsuariosLeida = true;
     EXPECT_TRUE(credencialAdminValida(jefe, "JEFE", "0042"));
     EXPECT_FALSE(credencialAdminValida(jefe, "jefe", "0042 "));
     EXPECT_FALSE(credencialAdminValida(Usuario("ana", "1", "Editor"), "ana", "1"));
+    EXPECT_FALSE(credencialAdminValida(Usuario("sin clave", "", "Admin"), "sin clave", ""));
 }
 
 TEST_F(Vocabulario, EstadoYOperadorDeMaquina) {

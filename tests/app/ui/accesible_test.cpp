@@ -84,7 +84,7 @@ TEST_F(Accesible, ErrorLinesAndNoticesAreAlertsNamedByTheirText) {
     EXPECT_EQ(rol(error), QAccessible::AlertMessage);
     EXPECT_EQ(nombre(error), "Quantity must be greater than 0");
     d->limpiarError();
-    EXPECT_FALSE(error->isVisible());
+    EXPECT_TRUE(error->text().isEmpty());
     d->descartar();
     girar();
 

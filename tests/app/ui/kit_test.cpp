@@ -7,6 +7,8 @@
 #include "ui/avisos.h"
 #include "ui/barra_app.h"
 #include "ui/tarjeta.h"
+#include "ui/lista.h"
+#include "ui/texto_acotado.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,8 +29,8 @@
 #include <memory>
 
 namespace {
-QCoro::Task<> preguntarEn(bool* respuesta, bool* llego) {
-    *respuesta = co_await preguntar(nullptr, "Delete?", "Really?");
+QCoro::Task<> preguntarEn(bool* respuesta, bool* llego, bool destruye = false) {
+    *respuesta = co_await preguntar(nullptr, "Delete?", "Really?", {}, {}, destruye);
     *llego = true;
 }
 }  // namespace
@@ -91,6 +93,46 @@ TEST(Dialogo, YesNoQuestion) {
     EXPECT_FALSE(si) << "a dismissed question is a no";
 }
 
+TEST(Dialogo, EnterTakesTheMainActionButNeverADestructiveOne) {
+    for (bool destruye : {false, true}) {
+        bool si = !destruye, llego = false;
+        preguntarEn(&si, &llego, destruye);
+        girar();
+        ASSERT_EQ(DialogoBase::abiertos().size(), 1);
+        DialogoBase* d = DialogoBase::abiertos()[0];
+        auto* botonSi = d->findChild<QPushButton*>("botonSi");
+        EXPECT_EQ(botonSi->isDefault(), !destruye);
+        // Destructive: coral, not the main button's look.
+        EXPECT_EQ(botonSi->property("variante").toString(), destruye ? "coral" : "");
+        QTest::keyClick(d, Qt::Key_Return);
+        girar();
+        EXPECT_TRUE(llego);
+        EXPECT_EQ(si, !destruye);
+    }
+}
+
+TEST(Dialogo, TheErrorLineKeepsItsRoom) {
+    auto* d = new ui::Dialogo<bool>;
+    d->cuerpo()->addWidget(new QLineEdit(d));
+    d->respuesta();
+    d->resize(400, 200);
+    girar();
+    // The height the dialog needs at its width, with and without an error.
+    auto alto = [&] {
+        const int h = d->layout()->totalHeightForWidth(d->width());
+        return h >= 0 ? h : d->layout()->totalSizeHint().height();
+    };
+    const int antes = alto();
+    d->mostrarError("Quantity must be greater than 0");
+    girar();
+    EXPECT_EQ(alto(), antes);
+    d->limpiarError();
+    girar();
+    EXPECT_EQ(alto(), antes);
+    d->descartar();
+    girar();
+}
+
 TEST(Fila, EmptyValueGivesNothingAndAValueGivesLabelAndValue) {
     QWidget w;
     auto* l = new QVBoxLayout(&w);
@@ -133,6 +175,71 @@ TEST(Chip, SizedToItsContentAndCutWithAnEllipsis) {
     EXPECT_EQ(w->objectName(), "chipUsuarioActual");
     const QImage img = [&] { w->resize(w->sizeHint()); return w->grab().toImage(); }();
     EXPECT_EQ(img.pixelColor(img.width() / 2, 1).rgb(), QColor::fromRgba(tema::ambar).rgb());
+}
+
+// Ten megabytes of a name from another computer: laid out whole it took seconds.
+const QString& textoEnorme() {
+    static const QString t = QString(5'000'000, QChar('W')) + QString(5'000'000, QChar('i'));
+    return t;
+}
+
+TEST(TextoAcotado, ShowsWhatFitsFromABoundedPrefix) {
+    const QFontMetrics fm(QApplication::font());
+    EXPECT_EQ(ui::elidir("Maria", fm, 400), "Maria");
+    EXPECT_EQ(ui::elidir("two\nlines", fm, 400), "two lines");
+    const QString corto = ui::elidir(textoEnorme(), fm, 300);
+    EXPECT_TRUE(corto.endsWith(QChar(0x2026)));
+    EXPECT_LE(fm.horizontalAdvance(corto), 300);
+    EXPECT_GT(corto.size(), 10);
+    // Narrow letters past the prefix still end with the mark, even though the prefix would fit.
+    const QString estrecho = ui::elidir(QString(100'000, QChar('i')), fm, 2000);
+    EXPECT_TRUE(estrecho.endsWith(QChar(0x2026)));
+    EXPECT_LE(ui::anchoAcotado(textoEnorme(), fm), 4096);
+    // A pair of surrogates is never split at the cut.
+    const QString emoji = QString(QStringLiteral("\U0001F600")).repeated(300);
+    const QString acotado = ui::acotar(emoji, 101);
+    EXPECT_EQ(acotado.size(), 101);
+    EXPECT_FALSE(acotado.at(acotado.size() - 2).isHighSurrogate());
+    EXPECT_EQ(ui::acotar("abc", 3), "abc");
+}
+
+TEST(TextoAcotado, LabelsChipAndCardsOfATenMegabyteName) {
+    ui::EtiquetaLinea l(textoEnorme());
+    l.resize(240, l.sizeHint().height());
+    l.show();
+    girar();
+    EXPECT_TRUE(l.text().endsWith(QChar(0x2026)));
+    EXPECT_LT(l.text().size(), 300);
+    EXPECT_LE(l.sizeHint().width(), 4096 + 2);
+    EXPECT_LE(l.toolTip().size(), 501);
+    EXPECT_LE(l.accessibleName().size(), 501);
+    EXPECT_EQ(l.texto().size(), textoEnorme().size());
+    l.setTexto("ana");
+    EXPECT_EQ(l.text(), "ana");
+
+    ChipUsuario chip(textoEnorme());
+    chip.resize(200, chip.sizeHint().height());
+    EXPECT_TRUE(chip.textoVisible().endsWith(QChar(0x2026)));
+    EXPECT_LE(chip.sizeHint().width(), 4096 + 100);
+    EXPECT_LE(chip.toolTip().size(), 501);
+
+    // A list card paints a title, a subtitle and a right-hand text of that size.
+    ui::FilaTarjeta f{{}, textoEnorme(), textoEnorme(), textoEnorme()};
+    ui::ModeloLista<ui::FilaTarjeta> modelo([](const ui::FilaTarjeta& x) { return x; });
+    modelo.poner({std::make_shared<ui::FilaTarjeta>(f)});
+    EXPECT_LE(modelo.data(modelo.index(0), Qt::AccessibleTextRole).toString().size(), 3 * 501 + 4);
+    ui::VistaTarjetas vista(true);
+    vista.setModel(&modelo);
+    vista.resize(500, 200);
+    vista.show();
+    girar();
+    EXPECT_FALSE(vista.grab().isNull());
+
+    BarraApp barra(textoEnorme());
+    barra.resize(600, 56);
+    barra.show();
+    girar();
+    EXPECT_TRUE(barra.titulo()->text().endsWith(QChar(0x2026)));
 }
 
 TEST(Flujo, WrapsOntoTheNextRowWhenTheWidthRunsOut) {

@@ -158,6 +158,52 @@ int main(int argc, char** argv) {
         primera.show();
         esperar(600);
         primera.grab().save(dir + "/primer_uso.png");
+        // Identifiers that cannot name the company, refused with the red line, in both languages.
+        auto* pantalla = primera.navegador()->pantallaActual();
+        auto* campo = pantalla->findChild<QLineEdit*>("campoEmpresa");
+        auto* continuar = pantalla->findChild<QPushButton*>("botonContinuar");
+        const struct {
+            const char* nombre;
+            QString texto;
+        } malos[] = {{"punto", "."}, {"puntos", ".."}, {"largo", QString(1501, QChar('x'))},
+                     {"unicode", QString("planta") + QChar(0xD800)}};
+        for (const char* idioma : {"en", "es"}) {
+            pantalla->findChild<QPushButton*>(idioma == QByteArray("es") ? "botonIdiomaEs" : "botonIdiomaEn")->click();
+            for (const auto& m : malos) {
+                campo->setText(m.texto);
+                continuar->click();
+                esperar(100);
+                primera.grab().save(dir + "/primer_uso_" + m.nombre + "_" + idioma + ".png");
+            }
+        }
+    }
+    {
+        // Ten megabytes of a company name and of a user name from another computer.
+        idiomaActual = "en";
+        Nube::empresaActual = "acme";
+        const QString enorme = QString("Tembril Plastics, the plant with a name that never ends ").repeated(180'000);
+        docstore::Map largo;
+        largo.insert("cliente", enorme);
+        (void)db->document("empresas/acme/config/general").set(largo);
+        (void)db->document("empresas/acme/usuarios/largo").set(kit::usuarioDoc(enorme, "z", "Admin"));
+        esperar(200);
+        MyApp grande;
+        grande.resize(1280, 720);
+        grande.show();
+        esperar(1200);
+        grande.grab().save(dir + "/nombre_largo_login.png");
+        auto* l2 = qobject_cast<PantallaLogin*>(grande.navegador()->pantallaActual());
+        if (!l2) return 1;
+        l2->findChild<QLineEdit*>("campoUsuario")->setText("maria");
+        l2->findChild<QLineEdit*>("campoClave")->setText("x");
+        l2->findChild<QPushButton*>("botonEntrar")->click();
+        esperar(900);
+        grande.grab().save(dir + "/nombre_largo_principal.png");
+        if (auto* b = grande.navegador()->pantallaActual()->findChild<QToolButton*>("accionUsuarios")) b->click();
+        esperar(900);
+        grande.grab().save(dir + "/nombre_largo_usuarios.png");
+        Sesion::cerrar();
+        esperar(300);
     }
     return 0;
 }

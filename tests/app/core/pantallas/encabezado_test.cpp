@@ -1,4 +1,6 @@
 // The company's name and logo in the headers, live; the logo's upload and removal.
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 
 #include "core/pantallas/encabezado_empresa.h"
@@ -45,6 +47,18 @@ TEST_F(Encabezado, NameAndLogoFollowTheCompanySettingsLive) {
 
 QCoro::Task<> correr(QCoro::Task<QString> t, std::shared_ptr<std::optional<QString>> r) { *r = co_await std::move(t); }
 
+// A picture whose file has exactly n bytes (a PNG, then bytes its reader leaves alone).
+QByteArray imagenDe(qsizetype n) {
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    b.append(QByteArray(n - b.size(), '\0'));
+    return b;
+}
+
 TEST_F(Encabezado, LogoUploadLimitAndRemoval) {
     auto elegida = std::make_shared<std::optional<QByteArray>>();
     const auto antes = elegirImagenLogo;
@@ -64,11 +78,15 @@ TEST_F(Encabezado, LogoUploadLimitAndRemoval) {
     EXPECT_EQ(subir(), "");
     *elegida = QByteArray();
     EXPECT_EQ(subir(), "That image could not be read; pick another one");
-    *elegida = QByteArray(712'501, 'x');  // 950,004 characters of Base64
+    *elegida = imagenDe(712'501);  // 950,004 characters of Base64
     EXPECT_EQ(subir(), "That image is too large; pick a smaller one");
+    *elegida = QByteArray("%PDF-1.4 not a picture");
+    EXPECT_EQ(subir(), "That file is not an image; pick another one");
     EXPECT_EQ(server->commitCount(), commits);
-    *elegida = QByteArray(712'500, 'x');  // exactly 950,000
+    *elegida = imagenDe(712'500);  // exactly 950,000
+    ASSERT_FALSE(QImage::fromData(**elegida).isNull());
     EXPECT_EQ(subir(), "Logo saved");
+    EXPECT_EQ(server->commitCount(), commits + 1) << "the picture and the settings in one batch";
     docstore::Map otra;
     otra.insert("cliente", "Plant 2");
     bool hayLogo = false;
@@ -89,8 +107,40 @@ TEST_F(Encabezado, LogoUploadLimitAndRemoval) {
     docstore::Faults f;
     f.rejectWrites = docstore::Status(docstore::Code::Aborted, "refused");
     server->setFaults(f);
-    *elegida = QByteArray(10, 'y');
+    *elegida = imagenDe(200);
     EXPECT_EQ(subir(), "Could not save the logo. Check the connection.");
+    EXPECT_TRUE(leer("fotos").isEmpty());
+    elegirImagenLogo = antes;
+}
+
+// The server answers only after the 15 s wait: the writes are on their way, not failed, and the
+// picture and the settings' pointer arrive together.
+TEST_F(Encabezado, ALogoWriteStillQueuedWhenTheWaitRunsOutIsSavedLaterWhole) {
+    const auto antes = elegirImagenLogo;
+    elegirImagenLogo = [](QWidget*, int, int) -> QCoro::Task<std::optional<QByteArray>> { co_return imagenDe(300); };
+    docstore::Faults lento;
+    lento.delayMs = 20'000;
+    server->setFaults(*db, lento);
+    auto r = std::make_shared<std::optional<QString>>();
+    correr(_subirLogo85(nullptr), r);
+    ASSERT_TRUE(esperarQue([&] { return r->has_value(); }, 17'000, 100));
+    EXPECT_EQ(**r, "The logo will be saved when the connection returns");
+    EXPECT_TRUE(leer("fotos").isEmpty());
+    EXPECT_TRUE(leer("config").isEmpty());
+    kit::avanzar(6'000);
+    ASSERT_EQ(leer("fotos").size(), 1);
+    ASSERT_EQ(leer("config").size(), 1);
+    EXPECT_EQ(leer("config")[0].get("logoId").toString(), "logo_empresa");
+
+    r->reset();
+    correr(_quitarLogo85(), r);
+    ASSERT_TRUE(esperarQue([&] { return r->has_value(); }, 17'000, 100));
+    EXPECT_EQ(**r, "The logo will be removed when the connection returns");
+    EXPECT_EQ(leer("fotos").size(), 1);
+    EXPECT_TRUE(leer("config")[0].contains("logoId"));
+    kit::avanzar(6'000);
+    EXPECT_TRUE(leer("fotos").isEmpty());
+    EXPECT_FALSE(leer("config")[0].contains("logoId")) << "no pointer left to a missing picture";
     elegirImagenLogo = antes;
 }
 

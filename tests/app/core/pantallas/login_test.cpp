@@ -4,6 +4,7 @@
 #include "pantallas.h"
 #include "core/sesion.h"
 #include "settings/settings.h"
+#include "ui/avisos.h"
 
 namespace {
 
@@ -70,6 +71,59 @@ TEST_F(Login, FailedLoadOffersTheBuiltInAdministratorAndSendsNoAccess) {
     EXPECT_EQ(usuarioActual, "admin");
     kit::avanzar(100);
     EXPECT_EQ(server->commitCount(), antes);
+}
+
+TEST_F(Login, ALockedDatabaseFileIsNotHeadedAsTheCloud) {
+    docstore::Faults f;
+    f.rejectReads = docstore::Status(docstore::Code::Unavailable,
+                                     "The database file could not be used (/home/ana/quarnel.db): database is locked");
+    server->setFaults(*db, f);
+    abrir();
+    ASSERT_TRUE(esperarQue([&] { return cargado(); }));
+    EXPECT_EQ(login()->findChild<QLabel*>("avisoSinConexion")->text(),
+              "The database file could not be opened. You can sign in, but changes will not be saved.");
+    EXPECT_EQ(login()->findChild<QLabel*>("detalleErrorCarga")->text(),
+              "The database file could not be used (/home/ana/quarnel.db): database is locked");
+    auto* tarjeta = login()->findChild<QWidget*>("tarjetaLogin");
+    kit::girar();
+    const int alto = tarjeta->height();
+    login()->findChild<QPushButton*>("botonES")->click();
+    kit::girar();
+    EXPECT_EQ(login()->findChild<QLabel*>("avisoSinConexion")->text(),
+              "No se pudo abrir el archivo de la base de datos. Puedes entrar, pero los cambios no se guardarán.");
+    EXPECT_EQ(tarjeta->height(), alto) << "the card keeps its size when the language changes";
+    entrar("nadie", "x");
+    kit::girar();
+    EXPECT_EQ(tarjeta->height(), alto) << "nor when the error line shows";
+}
+
+TEST_F(Login, TheBuiltInAdministratorSignedInOfflineGoesWhenTheCompanysUsersSayOtherwise) {
+    // The company changed the built-in administrator's password; this computer cannot read it.
+    poner("usuarios/admin", usuarioDoc("admin", "7391", "Super Admin"));
+    poner("usuarios/luis", usuarioDoc("luis", "1", "Viewer"));
+    docstore::Faults f;
+    f.unreachable = true;
+    server->setFaults(*db, f);
+    const auto antes = server->commitCount();
+    abrir();
+    ASSERT_TRUE(esperarQue([&] { return escuchando(); }));
+    entrar("admin", settings::adminPassword());
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaInventario"); }));
+    EXPECT_TRUE(Sesion::porConfirmar);
+    // The users screen trusts nobody yet.
+    pulsar("accionUsuarios");
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaUsuarios"); }));
+    pulsar("botonAgregarUsuario");
+    kit::girar();
+    EXPECT_TRUE(DialogoBase::abiertos().isEmpty());
+    EXPECT_EQ(Avisos::ultimo(), "The company's users have not been read yet; try again when the database answers");
+
+    server->clearFaults(*db);
+    ASSERT_TRUE(esperarQue([&] { return !Sesion::abierta && cargado() && nav()->profundidad() == 1; }));
+    EXPECT_EQ(usuarioActual, "");
+    kit::avanzar(100);
+    EXPECT_EQ(server->commitCount(), antes);
+    EXPECT_EQ((*leer("usuarios", "admin"))["contrasena"], docstore::Value("7391"));
 }
 
 TEST_F(Login, SpinnerUntilTheLoadEndsAndTheOfflineNoticeLeavesWithTheFirstSnapshot) {

@@ -87,7 +87,7 @@ TEST_F(RaizTest, WithAStoredCompanyTheFirstScreenIsSignIn) {
     EXPECT_EQ(navKey()->profundidad(), 1);
 }
 
-TEST_F(RaizTest, FirstRunRefusesEmptyAndSlashAndStoresAValidIdentifier) {
+TEST_F(RaizTest, FirstRunRefusesWhatCannotNameTheCompanyAndStoresAValidIdentifier) {
     crear();
     auto* primera = qobject_cast<PantallaPrimerUso*>(navKey()->pantallaActual());
     ASSERT_NE(primera, nullptr);
@@ -96,24 +96,36 @@ TEST_F(RaizTest, FirstRunRefusesEmptyAndSlashAndStoresAValidIdentifier) {
     auto* error = primera->findChild<QLabel*>("errorEmpresa");
     ASSERT_TRUE(campo && boton && error);
 
-    for (const char* malo : {"", "   ", "a/b", "/"}) {
+    auto* tarjeta = primera->findChild<QWidget*>("tarjetaPrimerUso");
+    kit::girar();
+    const QRect sitio = tarjeta->geometry();
+    const QString malos[] = {"", "   ", "a/b", "/", ".", " .. ", QString(1501, QChar('x')), QString(QChar(0xD800)) + "acme"};
+    for (const QString& malo : malos) {
         campo->setText(malo);
         QTest::mouseClick(boton, Qt::LeftButton);
-        EXPECT_TRUE(error->isVisible()) << malo;
-        EXPECT_FALSE(error->text().isEmpty()) << malo;
+        kit::girar();
+        EXPECT_TRUE(error->isVisible()) << malo.left(20).toStdString();
+        EXPECT_EQ(error->text(), validarEmpresaId(malo));
+        EXPECT_FALSE(error->text().isEmpty()) << malo.left(20).toStdString();
         EXPECT_EQ(primera->error(), error->text());
-        EXPECT_FALSE(prefs::contains("empresaId")) << malo;
+        EXPECT_FALSE(prefs::contains("empresaId")) << malo.left(20).toStdString();
         EXPECT_TRUE(Nube::empresaActual.isEmpty());
         EXPECT_EQ(navKey()->pantallaActual(), primera);
+        // The card stays where it was: its error line had its room.
+        EXPECT_EQ(tarjeta->geometry(), sitio) << malo.left(20).toStdString();
     }
     EXPECT_NE(validarEmpresaId("a/b"), validarEmpresaId(""));
 
     // The texts follow the EN/ES choice, the error line included.
     QTest::mouseClick(primera->findChild<QPushButton*>("botonIdiomaEs"), Qt::LeftButton);
+    kit::girar();
     EXPECT_EQ(boton->text(), "Continuar");
     EXPECT_TRUE(error->text().startsWith("El identificador")) << error->text().toStdString();
+    EXPECT_EQ(tarjeta->geometry(), sitio) << "nor when the language changes";
     QTest::mouseClick(primera->findChild<QPushButton*>("botonIdiomaEn"), Qt::LeftButton);
+    kit::girar();
     EXPECT_EQ(boton->text(), "Continue");
+    EXPECT_EQ(tarjeta->geometry(), sitio);
 
     // The company is announced before the sign-in screen exists, so its load already runs
     // on the database opened for that company.

@@ -1,8 +1,10 @@
 // The users screen: who may do what to whom, the menu's actions, changes made elsewhere meanwhile,
 // and the session closing while a flow waits on a dialog.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "core/pantallas/pantalla_usuarios.h"
 #include "core/sesion.h"
@@ -74,10 +76,11 @@ TEST_F(Usuarios, NewUserRefusesNamesThatWouldShareADocumentAndSavesTheRest) {
     EXPECT_EQ(d->findChild<QComboBox*>("comboRolNuevo")->itemText(0), "Super Admin");
     nombre->setText(" Planta-1 ");
     clave->setText("  ");
-    d->findChild<QPushButton*>("botonGuardar")->click();
+    // Enter in a field takes the main action, Save.
+    QTest::keyClick(clave, Qt::Key_Return);
     EXPECT_EQ(d->error(), "That user already exists");
     nombre->setText(" Nueva ");
-    d->findChild<QPushButton*>("botonGuardar")->click();
+    QTest::keyClick(nombre, Qt::Key_Enter);
     ASSERT_TRUE(esperarQue([&] { return listaUsuarios.size() == 3; }));
     std::shared_ptr<Usuario> nueva;
     for (const auto& u : listaUsuarios)
@@ -91,6 +94,56 @@ TEST_F(Usuarios, NewUserRefusesNamesThatWouldShareADocumentAndSavesTheRest) {
         return false;
     }));
     EXPECT_NE(tarjeta(arriba(), "Nueva"), nullptr);
+}
+
+TEST_F(Usuarios, DialogsAnswerEnterAndEscapeAndDeleteIsNeverTheDefault) {
+    abrirCargado();
+    auto jefe = agregar("admin", "1", "Super Admin");
+    auto luis = agregar("luis", "2", "Editor");
+    nav()->abrir(new PantallaUsuarios(jefe));
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaUsuarios"); }));
+    tarjeta(arriba(), "luis")->click();
+    DialogoBase* menu = nullptr;
+    ASSERT_TRUE(esperarQue([&] { return (menu = dialogo("menuUsuario")) != nullptr && menu->isVisible(); }));
+    auto* borrar = menu->findChild<QPushButton*>("opcionBorrar");
+    EXPECT_FALSE(borrar->isDefault());
+    EXPECT_FALSE(borrar->autoDefault());
+    EXPECT_NE(QApplication::focusWidget(), borrar);
+    // Escape closes the menu with no choice.
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(esperarQue([&] { return dialogo("menuUsuario") == nullptr; }));
+    EXPECT_EQ(listaUsuarios.size(), 2);
+
+    // Change password: Enter saves, Escape cancels.
+    for (Qt::Key tecla : {Qt::Key_Escape, Qt::Key_Return}) {
+        tarjeta(arriba(), "luis")->click();
+        ASSERT_TRUE(esperarQue([&] { return (menu = dialogo("menuUsuario")) != nullptr && menu->isVisible(); }));
+        menu->findChild<QPushButton*>("opcionClave")->click();
+        DialogoBase* d = nullptr;
+        ASSERT_TRUE(esperarQue([&] { return (d = dialogo("dialogoClave")) != nullptr && d->isVisible(); }));
+        auto* campo = d->findChild<QLineEdit*>("campoClaveNueva");
+        campo->setText("nueva");
+        QTest::keyClick(campo, tecla);
+        ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoClave") == nullptr; }));
+        kit::girar();
+        EXPECT_EQ(luis->contrasena, tecla == Qt::Key_Return ? "nueva" : "2");
+    }
+}
+
+TEST_F(Usuarios, ANameOfTenMegabytesShowsCutOnItsCard) {
+    abrirCargado();
+    auto jefe = agregar("admin", "1", "Super Admin");
+    const QString enorme = QString(10'000'000, QChar('M'));
+    agregar(enorme, "2", "Editor");
+    nav()->abrir(new PantallaUsuarios(jefe));
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaUsuarios"); }));
+    kit::girar();
+    auto* t = tarjeta(arriba(), enorme);
+    ASSERT_TRUE(t);
+    auto* nombre = t->findChild<QLabel*>("nombreTarjeta");
+    EXPECT_TRUE(nombre->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(nombre->width(), arriba()->width());
+    EXPECT_LE(t->accessibleName().size(), 320);
 }
 
 TEST_F(Usuarios, ProtectedAccountsAndOwnUser) {

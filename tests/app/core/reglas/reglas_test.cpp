@@ -6,19 +6,39 @@
 
 #include "core/reglas/contrasenas.h"
 #include "core/reglas/login.h"
+#include "core/reglas/primer_uso.h"
+#include "docstore/docstore.h"
 #include "core/reglas/usuarios.h"
 #include "core/textos.h"
 
 namespace {
 
-TEST(Contrasenas, ExactComparisonOnly) {
+TEST(Contrasenas, ExactComparisonOnlyAndAnEmptyStoredOneMatchesNothing) {
     EXPECT_TRUE(contrasenaCoincide("Abc 1", "Abc 1"));
-    EXPECT_TRUE(contrasenaCoincide("", ""));
+    EXPECT_TRUE(contrasenaCoincide(" ", " "));
+    EXPECT_FALSE(contrasenaCoincide("", ""));
     EXPECT_FALSE(contrasenaCoincide("Abc 1", "abc 1"));
     EXPECT_FALSE(contrasenaCoincide("Abc 1", "Abc 1 "));
     EXPECT_FALSE(contrasenaCoincide("Abc", "Ab"));
     EXPECT_FALSE(contrasenaCoincide("", "x"));
     EXPECT_FALSE(contrasenaCoincide("x", ""));
+}
+
+TEST(PrimerUso, ACompanyIdentifierIsWhatTheDatabaseTakesAsADocumentsName) {
+    const QString casos[] = {"acme", "planta norte", "Ñandú-7", QStringLiteral("\U0001F3ED"), "", " ", "a/b/c", "/", ".",
+                             "..", "...", QString(1500, QChar('x')), QString(1501, QChar('x')),
+                             QString(500, QChar(0x4E2D)), QString(501, QChar(0x4E2D)), QString(QChar(0xDC00)),
+                             QString("ab") + QChar(0xD83C)};
+    for (const QString& c : casos) {
+        const bool vale = docstore::validateId(c).ok();
+        EXPECT_EQ(empresaIdUtilizable(c), vale) << c.left(12).toStdString();
+        // Typed: the blanks around it do not count.
+        EXPECT_EQ(validarEmpresaId(c).isEmpty(), docstore::validateId(c.trimmed()).ok()) << c.left(12).toStdString();
+    }
+    idiomaActual = "en";
+    EXPECT_EQ(validarEmpresaId(".."), "The company identifier cannot be \".\" or \"..\"");
+    EXPECT_EQ(validarEmpresaId(QString(1501, QChar('x'))), "The company identifier is too long (at most 1,500 bytes)");
+    EXPECT_EQ(validarEmpresaId(QString(QChar(0xD800))), "The company identifier holds a character that cannot be stored");
 }
 
 struct U {
@@ -36,6 +56,45 @@ TEST(LoginMatch, NameIgnoresCaseAndBlanksPasswordIsExact) {
     EXPECT_EQ(buscarUsuario(lista, "maria", "UNO"), nullptr);
     EXPECT_EQ(buscarUsuario(lista, "maria", "uno "), nullptr);
     EXPECT_EQ(buscarUsuario(lista, "mari", "uno"), nullptr);
+    // A user document without a password signs nobody in, not even with an empty one.
+    lista.push_back(std::make_shared<U>(U{"sinclave", ""}));
+    EXPECT_EQ(buscarUsuario(lista, "sinclave", ""), nullptr);
+}
+
+struct UR {
+    QString nombre, contrasena, rol;
+};
+
+TEST(SesionPorConfirmar, TheReadListMustHoldTheUserWithItsPasswordAndARoleAsHigh) {
+    struct {
+        const char* caso;
+        UR leido;
+        bool confirma;
+    } casos[] = {
+        {"unchanged", {"admin", "1234", "Super Admin"}, true},
+        {"name in other case and blanks", {" Admin ", "1234", "Super Admin"}, true},
+        {"password changed", {"admin", "9999", "Super Admin"}, false},
+        {"password missing", {"admin", "", "Super Admin"}, false},
+        {"demoted to Admin", {"admin", "1234", "Admin"}, false},
+        {"role in other case", {"admin", "1234", "super admin"}, false},
+        {"another user", {"ana", "1234", "Super Admin"}, false},
+    };
+    for (const auto& c : casos) {
+        std::vector<std::shared_ptr<UR>> lista{std::make_shared<UR>(UR{"ana", "x", "Viewer"}), std::make_shared<UR>(c.leido)};
+        EXPECT_EQ(sesionConfirmada(lista, "admin", "1234", "Super Admin"), c.confirma) << c.caso;
+    }
+}
+
+TEST(SesionPorConfirmar, RolesRankSuperAdminAdminThenTheRest) {
+    struct {
+        const char *rol, *requerido;
+        bool basta;
+    } casos[] = {
+        {"Super Admin", "Super Admin", true}, {"Admin", "Super Admin", false}, {"Super Admin", "Admin", true},
+        {"Admin", "Admin", true},             {"Editor", "Admin", false},      {"Editor", "Editor", true},
+        {"Admin", "Editor", true},            {"Viewer", "Editor", false},     {"QC", "Operator", false},
+    };
+    for (const auto& c : casos) EXPECT_EQ(rolAlMenos(c.rol, c.requerido), c.basta) << c.rol << " / " << c.requerido;
 }
 
 TEST(DetalleError, ConnectionDetailsAndAccountsNeverReachTheScreen) {
@@ -56,8 +115,28 @@ TEST(DetalleError, ConnectionDetailsAndAccountsNeverReachTheScreen) {
          acceso},
         {"postgresql://quarnel:secret@db/quarnel unreachable", red},
         {"host=db user=quarnel password=secret", acceso},
+        // The database's words for a bad name are the real reason, quotes and all.
+        {"A document or collection name may not contain \"/\"", "A document or collection name may not contain \"/\""},
+        {"\".\" and \"..\" are not valid names", "\".\" and \"..\" are not valid names"},
     };
     for (const auto& c : casos) EXPECT_EQ(detalleParaUsuario(c.entrada), c.salida) << c.entrada.toStdString();
+}
+
+TEST(DetalleError, TheNoticeIsHeadedByWhatFailed) {
+    struct {
+        const char* error;
+        bool archivoLocal;
+        FalloCarga tipo;
+    } casos[] = {
+        {"The database file could not be used (/home/ana/quarnel.db): database is locked", true, FalloCarga::Archivo},
+        {"The documents could not be read (/home/ana/quarnel.db): file is not a database", true, FalloCarga::Archivo},
+        {"The database server cannot be reached. Check the network connection.", true, FalloCarga::Archivo},
+        {"The database server db:5432 cannot be reached: Connection refused", false, FalloCarga::Servidor},
+        {"The local copy cannot be opened (/home/ana/.local/x.sqlite): disk I/O error", false, FalloCarga::Archivo},
+        {"A name holds an invalid character", false, FalloCarga::Nombre},
+        {"A document or collection name is longer than 1500 bytes", true, FalloCarga::Nombre},
+    };
+    for (const auto& c : casos) EXPECT_EQ(tipoDeFalloCarga(c.error, c.archivoLocal), c.tipo) << c.error;
 }
 
 struct CasoVinculo {

@@ -6,6 +6,7 @@
 #include "inventory/principal/pantalla_inventario.h"
 #include "inventory/reglas/principal.h"
 #include "pantallas.h"
+#include "ui/texto_acotado.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_F(Principal, ShowsTheTabsFirstTabAndActionsOfEachRole) {
             EXPECT_EQ(p.findChild<QWidget*>(nombre) != nullptr, debe) << rol << " " << nombre;
         }
         EXPECT_EQ(p.findChild<QWidget*>("botonNuevoMaterial") != nullptr, PantallaInventario::puedeEditar(rol)) << rol;
-        EXPECT_EQ(p.findChild<QLabel*>("franjaUsuario")->text(), QString("luis - ") + rol);
+        EXPECT_EQ(p.findChild<ui::EtiquetaLinea*>("franjaUsuario")->texto(), QString("luis - ") + rol);
         EXPECT_EQ(usuarioActual, "luis");
     }
 }

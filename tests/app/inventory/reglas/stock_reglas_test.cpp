@@ -23,7 +23,7 @@ std::shared_ptr<Molde> molde(const QString& codigo, const QString& nombre = {}, 
 
 std::shared_ptr<Maquina> maquina(const QString& nombre, bool enUso = false, const QString& orden = {},
                                  const QString& moldeCodigo = {}) {
-    auto m = std::make_shared<Maquina>(nombre, QStringLiteral("Engel"), QStringLiteral("X200"), 150, 2019,
+    auto m = std::make_shared<Maquina>(nombre, QStringLiteral("Norpress"), QStringLiteral("X200"), 150, 2019,
                                        QStringLiteral("ana"), QString());
     m->enUso = enUso;
     m->usoOrden = orden;
@@ -290,7 +290,7 @@ TEST_F(StockReglas, LineasDeEstadoYFilasDeLasListas) {
     EXPECT_EQ(filaMoldeSalida(*listaMoldes[0], "M-02").detalle, "On machine: M-02");
     EXPECT_EQ(filaMoldeSalida(*listaMoldes[1], "M-02").detalle, "In rack");
     EXPECT_EQ(filaMaquinaSalida(*listaMaquinas[0]).uso, "Available");
-    EXPECT_EQ(filaMaquinaSalida(*listaMaquinas[0]).descripcion, "Engel X200 150 t");
+    EXPECT_EQ(filaMaquinaSalida(*listaMaquinas[0]).descripcion, "Norpress X200 150 t");
 
     QStringList f;
     for (const auto& k : filtrarMoldes(" CAP ")) f << k->codigo;

@@ -168,11 +168,11 @@ void sembrar(const std::shared_ptr<docstore::Database>& db) {
     };
     poner(db, "fotos/mat_AB0001_0", fotoDoc("mat", "AB0001", foto(QColor(210, 190, 140), QColor(120, 90, 40))));
     poner(db, "fotos/mat_PC0001_0", fotoDoc("mat", "PC0001", foto(QColor(170, 200, 230), QColor(60, 90, 140))));
-    poner(db, "maquinas/M-01", docstore::Map{{"nombre", "M-01"}, {"marca", "Engel"}, {"modelo", "Victory 200"},
+    poner(db, "maquinas/M-01", docstore::Map{{"nombre", "M-01"}, {"marca", "Norpress"}, {"modelo", "NP 200"},
                                               {"capacidadToneladas", 200.0}, {"enUso", true}, {"usoOrden", "A-100"},
                                               {"usoMoldeCodigo", "CA0001"}, {"usoMaterial", "ABS 750"},
                                               {"usoMaterialCodigo", "AB0001"}});
-    poner(db, "maquinas/M-02", docstore::Map{{"nombre", "M-02"}, {"marca", "Arburg"}, {"modelo", "470"},
+    poner(db, "maquinas/M-02", docstore::Map{{"nombre", "M-02"}, {"marca", "Vitrex"}, {"modelo", "470"},
                                               {"capacidadToneladas", 110.0}, {"enUso", false}});
     poner(db, "moldes/CA0001", docstore::Map{{"codigo", "CA0001"}, {"nombre", "Cap 38 mm"}, {"numeroMolde", "38"},
                                               {"estado", "On machine"}, {"maquina", "M-01"}, {"cavidades", 8}});
