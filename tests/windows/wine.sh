@@ -14,6 +14,10 @@ mkdir -p "$WINEPREFIX"
     # Debian's Wine does not look for its own fonts where their package puts them: without its
     # Tahoma the system's UI font resolves to whatever family comes first.
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    # Text smoothing as Windows sets it out of the box (ClearType). Wine's own default, the
+    # greyscale kind, draws small text without its glyphs' first columns.
+    wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothingType /t REG_DWORD /d 2 /f </dev/null >/dev/null 2>&1 9>&-
+    wineserver -w
     touch "$WINEPREFIX/.ready"
   fi
   # Wine's server and the system programs that the first program starts outlive it and keep its
