@@ -14,14 +14,7 @@ set -uo pipefail
 mode=$1 build=$2
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run="$here/wine.sh"
-tmp=$(mktemp -d /tmp/quarnel-wine.XXXXXX)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$here/../host/harness.sh" quarnel-wine
 winpath() { echo "Z:${1//\//\\}"; }
 export QUARNEL_PREFS_FILE=$(winpath "$tmp/prefs.ini") QUARNEL_DB_PATH=$(winpath "$tmp/quarnel.db")
 
