@@ -32,6 +32,16 @@ QString executableDir() {
     return QFileInfo(exe.symLinkTarget()).absolutePath();
 }
 
+int dismissModalDialogs() {
+    int closed = 0;
+    for (int i = 0; i < 32; ++i) {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->close()) break;
+        ++closed;
+    }
+    return closed;
+}
+
 Project Project::fromDataFolder(const QString& base) {
     Project p;
     p.assetsPath = base + QStringLiteral("/lumeron_assets");

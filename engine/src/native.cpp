@@ -42,9 +42,16 @@ std::uintptr_t nativeWindowOf(View* view) {
     return handle;
 }
 
-bool handleTopLevelMessage(View* view, void*, unsigned int message, std::uintptr_t wparam, std::intptr_t lparam,
-                           std::intptr_t*) {
+bool handleTopLevelMessage(View* view, void* window, unsigned int message, std::uintptr_t wparam, std::intptr_t lparam,
+                           std::intptr_t* result) {
     switch (message) {
+        // Closing over open dialogs: they are dismissed first and the window closes on the next
+        // turn, once their owners have had that turn. A dialog that refused is left to go with it.
+        case WM_CLOSE:
+            if (dismissModalDialogs() == 0) return false;
+            PostMessageW(static_cast<HWND>(window), WM_CLOSE, 0, 0);
+            if (result) *result = 0;
+            return true;
         // Changes of the system's settings, colours, theme and displays are sent to top-level
         // windows only; the view's window is a child, so it hears of them from here. The host
         // still handles them after the engine.

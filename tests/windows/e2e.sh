@@ -4,6 +4,7 @@
 #                                           the view fills its client area; WM_CLOSE -> exit 0
 #   e2e.sh broken BUILD                     no app module, or one that is no library -> exit 1 with a message
 #   e2e.sh args   BUILD ARGS_MODULE PROBE        UTF-8 arguments without the program name reach the module
+#   e2e.sh modal  BUILD MODAL_MODULE PROBE   WM_CLOSE while a modal dialog is open: the dialog is dismissed, exit 0
 #   e2e.sh icon   BUILD                     the icon holds the ten images of resource 101
 #   e2e.sh signin BUILD PROBE               first run: the company identifier is typed and stored, the
 #                                           sign-in screen follows and the administrator signs in on the
@@ -107,6 +108,17 @@ case "$mode" in
     finish
     tr -d '\r' <"$tmp/out" | grep -qx "args: \[one\] \[two words\] \[ñandú\] \[\]" || fail "arguments: $(cat "$tmp/out")"
     echo "UTF-8 arguments reached the module without the program name, exit 0"
+    ;;
+  modal)
+    probe=$4
+    layout "$3"
+    start "$tmp/bin/quarnel.exe"
+    for _ in $(seq 600); do grep -qs "dialog open" "$tmp/out" && break; sleep 0.1; done
+    grep -qs "dialog open" "$tmp/out" || fail "no dialog: $(cat "$tmp/err")"
+    "$wine_run" "$probe" 5000 close >/dev/null 2>&1 || fail "window gone before it was closed"
+    finish
+    grep -qs "dialog dismissed" "$tmp/out" || fail "the dialog was not dismissed: $(cat "$tmp/out")"
+    echo "closed over a modal dialog: dismissed, exit 0"
     ;;
   signin)
     probe=$3
