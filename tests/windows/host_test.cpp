@@ -1,7 +1,9 @@
-// The Win32 host's own parts under Wine: the command line, the theme choice and the window
-// class's life.
+// The Win32 host's own parts under Wine: the command line, the theme choice, the window
+// class's life and a DPI change.
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include <vector>
 
 #include "command_line.h"
 #include "lumeron_window.h"
@@ -87,6 +89,30 @@ TEST(Win32Window, ClassLivesAsLongAsAWindowObject) {
     EXPECT_EQ(ActiveWindowCount(), 0);
     EXPECT_FALSE(WindowClassRegistered());
     EXPECT_FALSE(GetClassInfoW(GetModuleHandleW(nullptr), kWindowClassName, &wc));
+}
+
+// A real move to a monitor of another DPI cannot happen under Wine: the message it brings is
+// sent by hand, with the rectangle Windows would suggest.
+TEST(Win32Window, DpiChangeTakesTheSuggestedRectangleAndTheContentFollows) {
+    Win32Window window;
+    ASSERT_TRUE(window.Open(L"quarnel-test", {10, 10}, {320, 200}));
+    HWND content = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window.WindowHandle(),
+                                   nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(content, nullptr);
+    window.EmbedContent(content);
+    const RECT before = window.ClientArea();
+    RECT suggested{15, 15, 15 + 480, 15 + 300};
+    SendMessageW(window.WindowHandle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    RECT now{};
+    GetWindowRect(window.WindowHandle(), &now);
+    EXPECT_EQ(std::vector<LONG>({now.left, now.top, now.right, now.bottom}),
+              std::vector<LONG>({suggested.left, suggested.top, suggested.right, suggested.bottom}));
+    const RECT client = window.ClientArea();
+    EXPECT_GT(client.right - client.left, before.right - before.left);
+    RECT inner{};
+    GetClientRect(content, &inner);
+    EXPECT_EQ(inner.right - inner.left, client.right - client.left);
+    EXPECT_EQ(inner.bottom - inner.top, client.bottom - client.top);
 }
 
 TEST(LumeronWindow, FailsToOpenWithoutTheAppModule) {
