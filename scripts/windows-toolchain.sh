@@ -76,7 +76,7 @@ apt_setup() {
 
 # fetch SOURCE VERSION: unpacks Debian's source package (patches applied) and prints its folder.
 fetch() {
-  local pkg=$1 ver=$2 dir=$cache/src/$1_$2
+  local pkg=$1 ver=$2 dir=$cache/src/$1_$2 got=""
   if [ ! -f "$dir/.unpacked" ]; then
     apt_setup
     rm -rf "$dir" "$cache/src/dl"
@@ -86,7 +86,7 @@ fetch() {
       # The archive keeps only current versions: a security update may have replaced the
       # installed one. The newest source that can be fetched is the nearest there is.
       log "the source of $pkg $ver is no longer in the archive: taking the newest one there is"
-      local v got=""
+      local v
       for v in $(apt-cache "${apt_opts[@]}" showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | sort -ruV); do
         rm -rf "$cache/src/dl" && mkdir -p "$cache/src/dl"
         if (cd "$cache/src/dl" && apt-get "${apt_opts[@]}" source -qq "$pkg=$v" >/dev/null 2>&1); then
@@ -101,10 +101,15 @@ fetch() {
     top=$(find "$cache/src/dl" -mindepth 1 -maxdepth 1 -type d | head -n 1)
     mv "$top" "$dir"
     rm -rf "$cache/src/dl"
+    echo "${got:-$ver}" >"$dir/.version"
     touch "$dir/.unpacked"
   fi
   echo "$dir"
 }
+
+# taken SRC: the version of the source in the folder fetch gave, which may be newer than the
+# installed one it was asked for.
+taken() { cat "$1/.version" 2>/dev/null || basename "$1" | sed 's/^[^_]*_//'; }
 
 # write_pc PREFIX FILE NAME DESCRIPTION VERSION LIB: the pkg-config file the build finds it by.
 write_pc() {
@@ -126,7 +131,7 @@ build_qt() {
   key="$src_pkg $src_ver|$compiler_id|$script_id"
   fresh qt "$key" && return
   local src; src=$(fetch "$src_pkg" "$src_ver")
-  log "building Qt $src_ver for Windows (${jobs} jobs)"
+  log "building Qt $(taken "$src") for Windows (${jobs} jobs)"
   rm -rf "$prefix" "$cache/build/qt"
   # Host tools come from the installed Qt of the same version. Only what the system uses is
   # built; tablet events need the wintab headers, which Debian's tarball leaves out, and
@@ -159,7 +164,7 @@ build_sqlite() {
   key="$src_pkg $src_ver|$compiler_id|$script_id"
   fresh sqlite "$key" && return
   local src; src=$(fetch "$src_pkg" "$src_ver")
-  log "building SQLite $src_ver for Windows"
+  log "building SQLite $(taken "$src") for Windows"
   rm -rf "$prefix" "$cache/build/sqlite"
   mkdir -p "$cache/build/sqlite" "$prefix/include" "$prefix/lib/pkgconfig" "$prefix/bin"
   local b=$cache/build/sqlite
@@ -183,7 +188,7 @@ build_openssl() {
   key="$src_pkg $src_ver|$compiler_id|$script_id"
   fresh openssl "$key" && return
   local src; src=$(fetch "$src_pkg" "$src_ver")
-  log "building OpenSSL $src_ver for Windows (${jobs} jobs)"
+  log "building OpenSSL $(taken "$src") for Windows (${jobs} jobs)"
   rm -rf "$prefix" "$cache/build/openssl"
   local b=$cache/build/openssl
   mkdir -p "$b"
@@ -203,7 +208,7 @@ build_libpq() {
   key="$src_pkg $src_ver|openssl $(cat "$cache/openssl/.stamp")|$compiler_id|$script_id"
   fresh libpq "$key" && return
   local src; src=$(fetch "$src_pkg" "$src_ver")
-  log "building libpq $src_ver for Windows"
+  log "building libpq $(taken "$src") for Windows"
   rm -rf "$prefix" "$cache/build/libpq"
   local b=$cache/build/libpq
   mkdir -p "$b"
