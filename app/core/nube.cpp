@@ -54,6 +54,8 @@ void Nube::_ignorar(const docstore::WriteResult& w) {
 
 bool Nube::_puertaAbierta() { return enLinea && !Sesion::porConfirmar; }
 
+bool Nube::escriturasAbiertas() { return _puertaAbierta(); }
+
 void Nube::_recordarLeidos(const QString& coleccion, const docstore::QuerySnapshot& s,
                            QString (*clave)(const docstore::DocumentSnapshot&)) {
     QHash<QString, QString> l;

@@ -22,6 +22,9 @@ namespace Nube {
 inline QString empresaActual;
 // The cloud has been reached: gated writes are sent only while it holds.
 inline bool enLinea = false;
+// Saves are sent now: connected, and no session waits for the user list (a screen that reports a
+// write as sent asks this first).
+bool escriturasAbiertas();
 // Description of the last failed load.
 inline QString errorCarga;
 
@@ -111,6 +114,8 @@ QCoro::Task<EscrituraLogo> guardarLogo(QString base64);
 QCoro::Task<EscrituraLogo> quitarLogo();
 
 // --- Photos
+// What one photo document holds at the most, in Base64 characters; a longer photo is not stored.
+inline constexpr qsizetype kMaxBase64 = 950'000;
 void sincronizarFotos(const QString& tipo, const QString& codigo, const ListaFotos& fotos);
 void borrarFotosDe(const QString& tipo, const QString& codigo);
 

@@ -120,7 +120,6 @@ inline bool _fotosRecibidas = false;
 inline bool _cargandoFotos = false;
 // Insertion order kept; a new request for a key replaces the earlier one in place.
 inline std::vector<std::pair<QString, FotoPendiente>> _fotosPendientes;
-inline constexpr qsizetype kMaxBase64 = 950'000;
 
 QString _idFoto(const QString& tipo, const QString& codigo, int indice);
 void _recibirFotos(const QList<docstore::DocumentSnapshot>& docs);

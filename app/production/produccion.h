@@ -28,6 +28,12 @@ bool registrarOperadorDesdePicker76(Maquina& maquina, Usuario& usuario);
 // The notice "Machine reactivated and mold released from repair".
 void avisarReactivacion79();
 
+// --- The administrator confirmation asked before every deletion (a material, a machine, a mould):
+// true once an administrator's name and password were confirmed (credencialAdminValida), false
+// when cancelled or closed; a wrong pair shows "Wrong administrator user or password" and the
+// dialog stays open for another try.
+QCoro::Task<bool> pedirCredencialAdmin(QWidget* contexto);
+
 // --- What the warehouse's stock out asks of the floor (the mould code and the taking of a mould
 // off other machines are in production/vocabulario.h).
 

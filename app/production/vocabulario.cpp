@@ -114,9 +114,9 @@ double materialConsumido(const Maquina& m) {
     return s;
 }
 
-double entregadoAMaquina(const Maquina& m) {
+double entregadoAMaquina(const Maquina& m, const ListaMovimientos& movs) {
     double s = 0;
-    for (const auto& mv : movimientos)
+    for (const auto& mv : movs)
         if (mv->tipo == TipoMovimiento::salida && mv->orden == m.usoOrden && mismaMaquina(*mv, m)) s += mv->cantidad;
     return s;
 }
@@ -148,6 +148,17 @@ bool credencialAdminValida(const Usuario& u, const QString& nombre, const QStrin
     // nothing: its password is the deployment's, whatever the company has set since.
     return listaUsuariosLeida && esAdminRol(u.rol) && u.nombre.trimmed().toLower() == nombre.toLower() &&
            contrasenaCoincide(u.contrasena, contrasena);
+}
+
+bool credencialAdminValida(const ListaUsuarios& usuarios, const QString& nombre, const QString& contrasena) {
+    const QString n = nombre.trimmed();
+    for (const auto& u : usuarios)
+        if (credencialAdminValida(*u, n, contrasena)) return true;
+    return false;
+}
+
+bool credencialAdminValida(const QString& nombre, const QString& contrasena) {
+    return credencialAdminValida(listaUsuarios, nombre, contrasena);
 }
 
 QString etiquetaEventoOperador(const QString& evento) {

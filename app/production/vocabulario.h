@@ -75,12 +75,17 @@ QString textoMolde(const QString& codigo);
 std::shared_ptr<MaterialAlmacen> materialDeMaquina(const Maquina& m);
 ListaProduccion produccionDe(const Maquina& m);
 double materialConsumido(const Maquina& m);
-double entregadoAMaquina(const Maquina& m);
+// Over movimientos, or over a part of it that holds every stock out of the machine's order.
+double entregadoAMaquina(const Maquina& m, const ListaMovimientos& movs = movimientos);
 QString turnoSegunHora(const QDateTime& t);
 bool operadorEsDeOtroTurno72(const Maquina& m, const QDateTime& t);
 // An administrator's name and password, as a confirmation asks for them; never while the user list
 // is still the built-in one (listaUsuariosLeida).
 bool credencialAdminValida(const Usuario& u, const QString& nombre, const QString& contrasena);
+// Some user of the list (listaUsuarios when none is given) is an "Admin" or "Super Admin" whose name,
+// trimmed, equals the typed name trimmed, ignoring case, and whose password is the typed one exactly.
+bool credencialAdminValida(const ListaUsuarios& usuarios, const QString& nombre, const QString& contrasena);
+bool credencialAdminValida(const QString& nombre, const QString& contrasena);
 QString etiquetaEventoOperador(const QString& evento);
 ListaEventosOperador eventosDeMaquina(const QString& maquina);
 ListaEdiciones edicionesDeMaquina(const Maquina& m);

@@ -28,9 +28,8 @@ QWidget* _fila(const QString& etiqueta, const QString& valor) {
     auto* v = new QLabel(ui::acotar(valor, 2000), w);
     v->setTextFormat(Qt::PlainText);
     v->setObjectName(QStringLiteral("valorFila"));
-    v->setWordWrap(true);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    v->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ui::ajustarAlAncho(v);
     l->addWidget(e, 0, Qt::AlignTop);
     l->addWidget(v, 1, Qt::AlignTop);
     return w;

@@ -138,6 +138,50 @@ void dibujar(QPainter& p, Tipo t, const QColor& c) {
         p.drawPolyline(QPolygonF({{9, 6}, {9, 3}, {15, 3}, {15, 6}}));
         p.drawPolygon(QPolygonF({{6, 6}, {7, 21}, {17, 21}, {18, 6}}));
         break;
+    case Tipo::Camara:
+        p.drawPolygon(QPolygonF({{3, 8}, {7, 8}, {9, 5}, {14, 5}, {16, 8}, {17, 8}, {17, 19}, {3, 19}}));
+        p.drawEllipse(QPointF(10, 13), 3, 3);
+        p.drawLine(QPointF(20, 3), QPointF(20, 9));
+        p.drawLine(QPointF(17, 6), QPointF(23, 6));
+        break;
+    case Tipo::Termometro:
+        p.drawArc(QRectF(10, 2, 4, 4), 0, 180 * 16);
+        p.drawLine(QPointF(10, 4), QPointF(10, 13.5));
+        p.drawLine(QPointF(14, 4), QPointF(14, 13.5));
+        p.drawArc(QRectF(8, 13, 8, 8), 60 * 16, -300 * 16);
+        p.setBrush(c);
+        p.drawEllipse(QPointF(12, 17), 2, 2);
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(12, 9), QPointF(12, 15));
+        break;
+    case Tipo::Impresora:
+        p.drawPolyline(QPolygonF({{7, 9}, {7, 3}, {17, 3}, {17, 9}}));
+        p.drawPolyline(QPolygonF({{7, 17}, {4, 17}, {4, 9}, {20, 9}, {20, 17}, {17, 17}}));
+        p.drawRect(QRectF(7, 14, 10, 7));
+        break;
+    case Tipo::Lapiz:
+        p.drawPolygon(QPolygonF({{4, 20}, {5, 15}, {16, 4}, {20, 8}, {9, 19}}));
+        p.drawLine(QPointF(13.5, 6.5), QPointF(17.5, 10.5));
+        break;
+    case Tipo::FlechaAbajo:
+        p.drawLine(QPointF(12, 4), QPointF(12, 20));
+        p.drawPolyline(QPolygonF({{6, 14}, {12, 20}, {18, 14}}));
+        break;
+    case Tipo::FlechaArriba:
+        p.drawLine(QPointF(12, 4), QPointF(12, 20));
+        p.drawPolyline(QPolygonF({{6, 10}, {12, 4}, {18, 10}}));
+        break;
+    case Tipo::Cruce:
+        p.drawLine(QPointF(4, 8), QPointF(19, 8));
+        p.drawPolyline(QPolygonF({{15, 4}, {19, 8}, {15, 12}}));
+        p.drawLine(QPointF(20, 16), QPointF(5, 16));
+        p.drawPolyline(QPolygonF({{9, 12}, {5, 16}, {9, 20}}));
+        break;
+    case Tipo::Aviso:
+        p.drawPolygon(QPolygonF({{12, 3}, {22, 20}, {2, 20}}));
+        p.drawLine(QPointF(12, 9), QPointF(12, 14));
+        p.drawPoint(QPointF(12, 17));
+        break;
     case Tipo::Lupa:
         p.drawEllipse(QPointF(10, 10), 6, 6);
         p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));

@@ -59,6 +59,8 @@ inline constexpr QRgb botonApagado = 0xFF2A3442; // a disabled button on a card
 inline constexpr QRgb verde = 0xFF4CAF50;        // what may be done, an available machine
 inline constexpr QRgb rojo = 0xFFEF5350;         // what may not be done
 inline constexpr QRgb naranja = 0xFFE67E22;      // the offline notice
+inline constexpr QRgb verdeClaro = 0xFF69F0AE;   // enough left, in use now
+inline constexpr QRgb negro = 0xFF000000;        // text and shadows on white paper
 inline constexpr QRgb fotoVaciaDesde = 0xFF1D3A5F; // the gradient of a photo placeholder
 inline constexpr QRgb fotoVaciaHasta = 0xFF33507E;
 

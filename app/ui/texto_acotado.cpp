@@ -45,6 +45,13 @@ int anchoAcotado(const QString& t, const QFontMetrics& fm, int tope) {
     return qMin(tope, fm.horizontalAdvance(enUnaLinea(prefijo(t, caben(tope)))));
 }
 
+void ajustarAlAncho(QLabel* etiqueta) {
+    etiqueta->setWordWrap(true);
+    QSizePolicy p(QSizePolicy::Ignored, etiqueta->sizePolicy().verticalPolicy());
+    p.setHeightForWidth(true);
+    etiqueta->setSizePolicy(p);
+}
+
 EtiquetaLinea::EtiquetaLinea(const QString& texto, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);

@@ -16,6 +16,10 @@ QString elidir(const QString& t, const QFontMetrics& fm, int ancho);
 // The width t takes on one line, but no more than `tope` pixels: measured on a bounded prefix.
 int anchoAcotado(const QString& t, const QFontMetrics& fm, int tope = 4096);
 
+// A wrapped label of such a text takes the width its layout gives it and wraps there: a word
+// wider than that is cut at the edge rather than widening the screen around it.
+void ajustarAlAncho(QLabel* etiqueta);
+
 // A one-line label for a text of any length: it shows what fits, cut with "…", and asks for the
 // text's own width (bounded) so that layouts give it the room it needs when there is some.
 // Its tooltip and accessible name hold the text (bounded too). Use setTexto, not setText.

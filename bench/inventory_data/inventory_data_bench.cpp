@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "../mediana.h"
 #include "core/listas.h"
 #include "core/nube.h"
 #include "inventory/documentos/dialogo_respaldo.h"
@@ -27,17 +28,7 @@
 
 namespace {
 
-double mediana(int veces, const std::function<void()>& fn) {
-    std::vector<double> t;
-    for (int i = 0; i < veces; ++i) {
-        QElapsedTimer r;
-        r.start();
-        fn();
-        t.push_back(double(r.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
+using banco::mediana;
 
 void informar(const char* que, double ms, double objetivo) {
     std::printf("%-58s %9.2f ms   (target < %.0f ms)\n", que, ms, objetivo);

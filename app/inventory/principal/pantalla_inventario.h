@@ -11,6 +11,7 @@
 
 #include "core/listas.h"
 #include "inventory/reglas/principal.h"
+#include "inventory/reglas/reposicion.h"
 #include "ui/pantalla.h"
 
 class PestanaMateriales;
@@ -62,8 +63,11 @@ public:
     // Opens the material's detail screen, waits until it closes, then rebuilds.
     QCoro::Task<> _abrirDetalle(std::shared_ptr<MaterialAlmacen> material);
 
-    // --- The replenishment reminder (reposicion.cpp), after every change of the store.
+    // --- The replenishment reminder (reposicion.cpp), after every change of the store: once per
+    // screen, for those who may edit materials, when materials, machines and movements are there.
     void _revisarReposicion();
+    // "Materials to restock"; a tapped row opens that material's detail.
+    QCoro::Task<> _mostrarRecordatorioReposicion(QList<PendienteReposicion> pendientes);
     // --- The sample data (muestra.cpp), offered once after the first frame.
     QCoro::Task<> _ofrecerMuestra85();
     // --- The material import (importar.cpp), from the app bar; its message in a small dialog

@@ -27,6 +27,12 @@ void aplicarPlan(const Plan& plan) {
                        [](const cambio::GuardarMaquina& p) { Nube::guardarMaquina(*p.maquina); },
                        [](const cambio::BorrarSoloMaterial& p) { Nube::borrarSoloMaterial(p.codigo); },
                        [](const cambio::SoltarMoldeEnOtras& p) { limpiarMoldeDeOtrasMaquinas70(*p.molde, p.maquina); },
+                       [](const cambio::MoverFotosMaterial& p) {
+                           // Codes of one document name the same slots: they are written over, not freed.
+                           if (Nube::_idSeguro(p.anterior) != Nube::_idSeguro(p.material->codigo))
+                               Nube::borrarFotosDe(TipoFoto::material, p.anterior);
+                           Nube::sincronizarFotos(TipoFoto::material, p.material->codigo, p.material->fotos);
+                       },
                    },
                    c);
 }

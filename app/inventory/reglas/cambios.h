@@ -26,12 +26,15 @@ struct GuardarMaquina { std::shared_ptr<Maquina> maquina; };
 struct BorrarSoloMaterial { QString codigo; };
 // Every other machine than the named one lets go of the mould, and is saved.
 struct SoltarMoldeEnOtras { std::shared_ptr<Molde> molde; QString maquina; };
+// A material whose code changed: its photos are stored under the new code and the old code's
+// slots freed, so that a later material with the old code does not inherit them.
+struct MoverFotosMaterial { std::shared_ptr<MaterialAlmacen> material; QString anterior; };
 }  // namespace cambio
 
 using Cambio = std::variant<cambio::PonerMaterial, cambio::PonerMolde, cambio::PonerMaquina, cambio::AgregarMaterial,
                             cambio::AgregarMolde, cambio::InsertarMovimiento, cambio::GuardarMaterial,
                             cambio::GuardarMovimiento, cambio::GuardarMolde, cambio::GuardarMaquina,
-                            cambio::BorrarSoloMaterial, cambio::SoltarMoldeEnOtras>;
+                            cambio::BorrarSoloMaterial, cambio::SoltarMoldeEnOtras, cambio::MoverFotosMaterial>;
 using Plan = std::vector<Cambio>;
 
 // Carries out every step in order: the lists in memory, then each save as it comes.

@@ -129,5 +129,6 @@ PlanMaterial planMaterial(const CamposMaterial& campos, const CamposMaterial& in
     r.plan.push_back(cambio::GuardarMaterial{r.registro});
     if (anterior && Nube::_idSeguro(*anterior) != Nube::_idSeguro(v.codigo))
         r.plan.push_back(cambio::BorrarSoloMaterial{*anterior});
+    if (anterior && *anterior != v.codigo) r.plan.push_back(cambio::MoverFotosMaterial{r.registro, *anterior});
     return r;
 }

@@ -157,6 +157,13 @@ TEST(Fila, EmptyValueGivesNothingAndAValueGivesLabelAndValue) {
     EXPECT_TRUE(valor->wordWrap());
     EXPECT_EQ(valor->x(), 130);
     EXPECT_EQ(fila->layout()->contentsMargins(), QMargins(0, 5, 0, 5));
+
+    // One word wider than the row wraps at the edge instead of widening what holds the row.
+    QWidget* palabra = _fila("Note", QString(3000, QLatin1Char('n')));
+    l->addWidget(palabra);
+    girar();
+    EXPECT_LE(w.minimumSizeHint().width(), 400);
+    EXPECT_LE(palabra->findChild<QLabel*>("valorFila")->width(), 400 - 130);
 }
 
 TEST(Chip, SizedToItsContentAndCutWithAnEllipsis) {

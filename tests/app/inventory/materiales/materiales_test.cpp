@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "almacen.h"
+#include "entorno.h"
 #include "inventory/inventario.h"
 #include "inventory/materiales/dialogo_material.h"
 #include "ui/avisos.h"
@@ -18,15 +19,7 @@ using kit::esperarQue;
 using prueba::Almacen;
 using Zona = Almacen::Zona;
 
-QByteArray png(Qt::GlobalColor color) {
-    QImage img(300, 200, QImage::Format_RGB32);
-    img.fill(color);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return b;
-}
+QByteArray png(Qt::GlobalColor color) { return prueba::png(color, 300, 200); }
 
 class Materiales : public Almacen {
 protected:

@@ -1,4 +1,5 @@
 // The materials tab's filter and card, the material code rule and the material dialog's rules.
+#include "listas_limpias.h"
 #include "core/nube.h"
 #include "core/textos.h"
 #include "inventory/reglas/material.h"
@@ -29,15 +30,7 @@ QStringList codigos(const ListaMateriales& l) {
     return r;
 }
 
-class MaterialesReglas : public ::testing::Test {
-protected:
-    void SetUp() override {
-        reiniciarListas();
-        materiales.clear();
-        idiomaActual = QStringLiteral("en");
-    }
-    void TearDown() override { reiniciarListas(); }
-};
+class MaterialesReglas : public prueba::ListasLimpias {};
 
 TEST_F(MaterialesReglas, FiltroBuscaCincoCamposSinRecortarYEnElOrdenDeLaLista) {
     auto abs = mat("MA0002", "ABS", "GP-22");
@@ -213,7 +206,8 @@ TEST_F(MaterialesReglas, EditarCambiaSoloLoTecleadoSobreElRegistroActualYBorraEl
 
     const PlanMaterial p = planMaterial(c, inicial, vigente, "Maria", QDate(2026, 1, 1), materiales);
     EXPECT_EQ(prueba::lineas(p.plan),
-              QStringList({"material AB0001 = 70 lb", "guardar material AB0001", "borrar material AB0001"}));
+              QStringList({"material AB0001 = 70 lb", "guardar material AB0001", "borrar material AB0001",
+                           "mover fotos de AB0001"}));
     aplicarPlan(p.plan);
     EXPECT_EQ(vigente->codigo, "AB0002");
     EXPECT_EQ(vigente->cantidad, 70);       // stock text left as opened
@@ -233,7 +227,8 @@ TEST_F(MaterialesReglas, EditarCambiaSoloLoTecleadoSobreElRegistroActualYBorraEl
               QStringList({"material PP/01 = 5 lb", "guardar material PP/01"}));
     d.codigo = "pp-01";
     const PlanMaterial q = planMaterial(d, di, pp, "M", QDate(2026, 1, 1), materiales);
-    EXPECT_EQ(prueba::lineas(q.plan), QStringList({"material PP/01 = 5 lb", "guardar material PP/01"}));
+    EXPECT_EQ(prueba::lineas(q.plan),
+              QStringList({"material PP/01 = 5 lb", "guardar material PP/01", "mover fotos de PP/01"}));
     aplicarPlan(q.plan);
     EXPECT_EQ(pp->codigo, "PP-01");
     EXPECT_FALSE(q.temperaturaPendiente);

@@ -39,6 +39,7 @@ inline QString lineaDe(const Cambio& c) {
             [](const cambio::GuardarMolde& p) { return QStringLiteral("guardar molde %1").arg(p.molde->codigo); },
             [](const cambio::GuardarMaquina& p) { return QStringLiteral("guardar maquina %1").arg(p.maquina->nombre); },
             [](const cambio::BorrarSoloMaterial& p) { return QStringLiteral("borrar material %1").arg(p.codigo); },
+            [](const cambio::MoverFotosMaterial& p) { return QStringLiteral("mover fotos de %1").arg(p.anterior); },
             [](const cambio::SoltarMoldeEnOtras& p) {
                 return QStringLiteral("soltar molde %1 fuera de %2").arg(p.molde->codigo, p.maquina);
             },

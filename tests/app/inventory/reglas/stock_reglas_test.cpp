@@ -1,5 +1,6 @@
 // The stock dialogs' rules: mould codes, the stock-in check, the stock-out check order with its
 // questions, the status lines, and what a stock out changes and saves in each machine case.
+#include "listas_limpias.h"
 #include "core/textos.h"
 #include "inventory/reglas/aplicar_salida.h"
 #include "inventory/reglas/entrada.h"
@@ -38,14 +39,8 @@ std::shared_ptr<OrdenProduccion> orden(const QString& numero, const QString& est
     return o;
 }
 
-class StockReglas : public ::testing::Test {
+class StockReglas : public prueba::ListasLimpias {
 protected:
-    void SetUp() override {
-        reiniciarListas();
-        materiales.clear();
-        idiomaActual = QStringLiteral("en");
-    }
-    void TearDown() override { reiniciarListas(); }
 
     // The floor of most cases: an idle M-01, M-02 running A-100 with mould TA0001, M-03 in use
     // without an order; three moulds; a completed, a cancelled and a pending order.

@@ -1,0 +1,46 @@
+#include "inventory/materiales/foto_guardable.h"
+
+#include "core/nube.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+bool cabe(qsizetype bytes) { return largoBase64(bytes) <= Nube::kMaxBase64; }
+
+QByteArray jpeg(const QImage& img, int calidad) {
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "JPEG", calidad);
+    return out;
+}
+
+// JPEG has no transparency: what was transparent becomes white, not black.
+QImage sobreBlanco(const QImage& img) {
+    if (!img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_RGB32);
+    QImage r(img.size(), QImage::Format_RGB32);
+    r.fill(Qt::white);
+    QPainter p(&r);
+    p.drawImage(0, 0, img);
+    return r;
+}
+}  // namespace
+
+std::optional<QByteArray> fotoGuardable(const QByteArray& bytes) {
+    if (cabe(bytes.size())) return bytes;
+    QImage img;
+    if (!img.loadFromData(bytes) || img.isNull()) return std::nullopt;
+    img = sobreBlanco(img);
+    constexpr int kAnchoMinimo = 160;
+    for (int ancho = std::min(img.width(), 1280);; ancho = ancho * 3 / 4) {
+        const QImage escalada = ancho < img.width() ? img.scaledToWidth(ancho, Qt::SmoothTransformation) : img;
+        for (int calidad : {70, 55, 40}) {
+            QByteArray b = jpeg(escalada, calidad);
+            if (!b.isEmpty() && cabe(b.size())) return b;
+        }
+        if (ancho <= kAnchoMinimo) break;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Deleting a material for good: its record, its movement history and its photos.
+#include <QString>
+
+// Takes every material of that code and every movement of it out of the lists, then asks the
+// store to delete the same (not awaited). A code no longer listed is no error: a snapshot may
+// have taken the record away already, and the store's delete still runs.
+void eliminarMaterial(const QString& codigo);
