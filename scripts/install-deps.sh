@@ -10,6 +10,9 @@ pkgs=(
   libsqlite3-dev libpq-dev postgresql
   xvfb xauth poppler-utils fonts-liberation fontconfig
   libx11-dev imagemagick
+  # The Windows build (cross-compiled with MinGW from Debian's sources) and its tests under Wine.
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  dpkg-dev xz-utils tcl python3 wine wine64 fonts-wine icoutils
 )
 missing=()
 for p in "${pkgs[@]}"; do

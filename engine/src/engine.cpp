@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -14,12 +15,31 @@
 
 #include "lumeron/lumeron.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace lumeron {
 
 QString executableDir() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+#ifdef _WIN32
+    wchar_t path[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameW(nullptr, path, DWORD(std::size(path)));
+    return QFileInfo(QString::fromWCharArray(path, int(n))).absolutePath();
+#endif
     QFileInfo exe(QStringLiteral("/proc/self/exe"));
     return QFileInfo(exe.symLinkTarget()).absolutePath();
+}
+
+int dismissModalDialogs() {
+    int closed = 0;
+    for (int i = 0; i < 32; ++i) {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->close()) break;
+        ++closed;
+    }
+    return closed;
 }
 
 Project Project::fromDataFolder(const QString& base) {
@@ -212,21 +232,28 @@ void View::redraw() {
     }
     contentTimer_.stop();
     if (isVisible()) {
+        paintedNow_ = false;
         repaint();
-        return;
+        if (paintedNow_) return;
     }
-    // A hidden view still draws its frame, off screen.
+    // A hidden view still draws its frame, off screen. So does a view that could not paint on
+    // screen, such as a child window of a host window that is still hidden.
     if (width() <= 0 || height() <= 0) {
         if (engine_) engine_->frameDrawn();
         return;
     }
     QImage frame(size(), QImage::Format_ARGB32_Premultiplied);
     frame.fill(Qt::transparent);
+    paintedNow_ = false;
     render(&frame);
+    // A native child window that its system has not mapped yet is not drawn even off screen;
+    // the frame is as ready as it will be until the host shows it.
+    if (!paintedNow_ && engine_) engine_->frameDrawn();
 }
 
 void View::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    paintedNow_ = true;
     if (engine_) engine_->frameDrawn();
 }
 
@@ -246,7 +273,7 @@ bool View::event(QEvent* event) {
             if (contentTimer_.isActive() && hasContent()) redraw();
         });
     // Content that arrives while the view holds the keyboard takes it over.
-    if (event->type() == QEvent::ChildPolished && hasFocus())
+    if (event->type() == QEvent::ChildPolished && holdsKeyboard())
         QTimer::singleShot(0, this, [this] { passFocusOn(); });
     return r;
 }
@@ -257,8 +284,12 @@ void View::focusInEvent(QFocusEvent* event) {
 }
 
 void View::passFocusOn() {
-    if (hasFocus()) focusNextPrevChild(true);
+    if (holdsKeyboard()) focusNextPrevChild(true);
 }
+
+// A native host's window system makes the view's window the active one, which gives the focus
+// to no widget while the view is still empty: the keyboard is the view's all the same.
+bool View::holdsKeyboard() const { return hasFocus() || (isActiveWindow() && !QApplication::focusWidget()); }
 
 void View::fillChildren() {
     if (layout()) return;

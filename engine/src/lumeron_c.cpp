@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include "lumeron/lumeron.h"
+#include "native.h"
 
 using namespace lumeron;
 
@@ -61,6 +62,10 @@ void LumeronProjectSetArguments(LumeronProjectRef ref, int argc, const char* con
     project(ref)->arguments = args;
 }
 
+LumeronProjectRef LumeronProjectCopy(LumeronProjectRef ref) {
+    return reinterpret_cast<LumeronProjectRef>(ref ? new Project(*project(ref)) : new Project);
+}
+
 void LumeronProjectDestroy(LumeronProjectRef ref) { delete project(ref); }
 
 LumeronViewControllerRef LumeronViewControllerCreate(int width, int height, LumeronProjectRef ref) {
@@ -91,10 +96,21 @@ void LumeronViewControllerForceRedraw(LumeronViewControllerRef ref) {
 
 void* LumeronViewGetNativeHandle(LumeronViewRef ref) { return static_cast<QWidget*>(View::fromHandle(ref)); }
 
-uintptr_t LumeronViewGetNativeWindow(LumeronViewRef ref) {
-    View* v = View::fromHandle(ref);
-    return v ? uintptr_t(v->winId()) : 0;
+uintptr_t LumeronViewGetNativeWindow(LumeronViewRef ref) { return nativeWindowOf(View::fromHandle(ref)); }
+
+int LumeronViewControllerHandleTopLevelMessage(LumeronViewControllerRef ref, void* window, unsigned int message,
+                                               uintptr_t wparam, intptr_t lparam, intptr_t* result) {
+    View* v = ref ? controller(ref)->controller.view() : nullptr;
+    return v && handleTopLevelMessage(v, window, message, wparam, lparam, result) ? 1 : 0;
 }
+
+void LumeronEngineReloadSystemFonts(LumeronEngineRef ref) {
+    if (ref) reloadSystemFonts();
+}
+
+unsigned int LumeronGetDpiForMonitor(void* monitor) { return monitorDpi(monitor); }
+
+void LumeronResyncOutputStreams(void) { resyncOutputStreams(); }
 
 void LumeronEngineSetNextFrameCallback(LumeronEngineRef ref, LumeronVoidCallback callback, void* userData) {
     if (!ref) return;

@@ -157,14 +157,25 @@ TEST(EngineFrames, TheFirstFrameWaitsForTheAppsContent) {
 }
 
 TEST(EngineFrames, KeyboardFocusGivenToTheViewReachesTheAppsField) {
-    ViewController vc(320, 200, testProject());
-    ASSERT_TRUE(vc.engine());
-    vc.view()->show();
-    vc.view()->activateWindow();
-    vc.view()->setFocus();  // as the host does, before the app has built anything
-    QWidget* field = nullptr;
-    ASSERT_TRUE(spinUntil([&] { return (field = vc.view()->findChild<QWidget*>(QStringLiteral("moduleField"))); }));
-    EXPECT_TRUE(spinUntil([&] { return field->hasFocus(); })) << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+    // Before the app has built anything, the host gives the view the focus (a Qt host), or only
+    // makes the view's window the active one (a native host, through the window system).
+    for (const bool setFocus : {true, false}) {
+        SCOPED_TRACE(setFocus ? "focus set on the view" : "view's window activated");
+        ViewController vc(320, 200, testProject());
+        ASSERT_TRUE(vc.engine());
+        vc.view()->show();
+        if (setFocus) {
+            vc.view()->activateWindow();
+            vc.view()->setFocus();
+        } else {
+            QApplication::setActiveWindow(vc.view());  // what the window system's activation comes to
+        }
+        ASSERT_FALSE(vc.view()->findChild<QWidget*>(QStringLiteral("moduleField")));
+        QWidget* field = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (field = vc.view()->findChild<QWidget*>(QStringLiteral("moduleField"))); }));
+        EXPECT_TRUE(spinUntil([&] { return field->hasFocus(); }))
+            << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+    }
 }
 
 TEST(EngineServices, TypedServiceObjectsByName) {

@@ -10,14 +10,7 @@
 #                                         modal dialog is open dismisses the dialog and closes -> 0
 set -uo pipefail
 mode=$1 build=$2 extra=$3
-tmp=$(mktemp -d /tmp/quarnel-smoke.XXXXXX)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/harness.sh" quarnel-smoke
 
 export QUARNEL_PREFS_FILE=$tmp/prefs.ini QUARNEL_DB_PATH=$tmp/quarnel.db XDG_RUNTIME_DIR=$tmp
 mkdir -m 700 -p "$tmp"

@@ -19,6 +19,10 @@ namespace lumeron {
 // Folder of the running executable (resolved through /proc/self/exe without an application object).
 LUMERON_EXPORT QString executableDir();
 
+// Closes the open modal dialogs, newest first, as their rejection, so that their owners see a
+// dismissal before the window goes. Stops at a dialog that stays open; says how many closed.
+LUMERON_EXPORT int dismissModalDialogs();
+
 struct LUMERON_EXPORT Project {
     QString assetsPath;
     QString icuDataPath;
@@ -180,10 +184,12 @@ protected:
 private:
     void fillChildren();
     void passFocusOn();
+    bool holdsKeyboard() const;
     bool hasContent() const;
     Engine* engine_;
     QTimer contentTimer_;
     bool waitedForContent_ = false;
+    bool paintedNow_ = false;
 };
 
 // Owns the engine and its view.

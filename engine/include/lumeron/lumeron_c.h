@@ -41,6 +41,8 @@ LUMERON_EXPORT LumeronProjectRef LumeronProjectCreate(const char* assets_path, c
 LUMERON_EXPORT LumeronProjectRef LumeronProjectCreateFromDataFolder(const char* base);
 /* The arguments handed to the app module's entry (copied). */
 LUMERON_EXPORT void LumeronProjectSetArguments(LumeronProjectRef project, int argc, const char* const* argv);
+/* A project of its own with the same paths and arguments. */
+LUMERON_EXPORT LumeronProjectRef LumeronProjectCopy(LumeronProjectRef project);
 LUMERON_EXPORT void LumeronProjectDestroy(LumeronProjectRef project);
 
 /* View controller: creates the engine (loads the app module) and its view of the given size;
@@ -61,8 +63,23 @@ LUMERON_EXPORT void LumeronViewControllerForceRedraw(LumeronViewControllerRef co
 /* The view's native object: the QWidget* a Qt host embeds in its window. */
 LUMERON_EXPORT void* LumeronViewGetNativeHandle(LumeronViewRef view);
 /* The view's own window in the windowing system (an HWND on Windows, an X11 window id on
- * X11), made on first use, for hosts that parent it into a window of their own. */
+ * X11), made on first use, for hosts that parent it into a window of their own. On Windows it
+ * is a shown child window, parked in a hidden window of the engine's until the host parents it. */
 LUMERON_EXPORT uintptr_t LumeronViewGetNativeWindow(LumeronViewRef view);
+
+/* Offers a message of the host's top-level window (HWND, message, WPARAM, LPARAM on Windows)
+ * to the engine first. 1 with *result set when the engine handled it, so that the host returns
+ * *result; 0 when the host goes on with the message. */
+LUMERON_EXPORT int LumeronViewControllerHandleTopLevelMessage(LumeronViewControllerRef controller, void* window,
+                                                              unsigned int message, uintptr_t wparam,
+                                                              intptr_t lparam, intptr_t* result);
+/* Makes the engine take up fonts installed or removed while it runs. */
+LUMERON_EXPORT void LumeronEngineReloadSystemFonts(LumeronEngineRef engine);
+/* The DPI of a monitor (an HMONITOR on Windows; NULL: the primary screen); 96 when unknown. */
+LUMERON_EXPORT unsigned int LumeronGetDpiForMonitor(void* monitor);
+/* After the host reopened the process's standard files (a console it opened), the engine's
+ * output streams write to them too. */
+LUMERON_EXPORT void LumeronResyncOutputStreams(void);
 
 typedef void (*LumeronVoidCallback)(void* user_data);
 /* One-shot: called once, after the view has drawn its next frame. Replaces an earlier one. */

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <lumeron/lumeron.h>
 #include <xcb/xcb.h>
 
 #include "native_services.h"
@@ -45,11 +46,7 @@ public:
         const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
         if (m->type != protocols_ || m->data.data32[0] != deleteWindow_) return false;
         if (m->window != xcb_window_t(window_->winId()) || !QApplication::activeModalWidget()) return false;
-        // Newest first; a dialog that stays open (it refused) ends the loop.
-        for (int i = 0; i < 32; ++i) {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (!dialog || !dialog->close()) break;
-        }
+        lumeron::dismissModalDialogs();
         QMetaObject::invokeMethod(window_, [w = window_] { if (w) w->close(); }, Qt::QueuedConnection);
         return true;
     }

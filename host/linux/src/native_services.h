@@ -7,10 +7,8 @@ inline constexpr char kFileSelectionRegistrar[] = "FileSelectorLinux";
 inline constexpr char kCloudCoreRegistrar[] = "FirebaseCorePluginCApi";
 inline constexpr char kPrintingRegistrar[] = "PrintingPlugin";
 
-// The service object under which the document database client is published.
-inline constexpr char kDocumentDatabaseService[] = "docstore";
-// The service that opens the database again for a company chosen after start-up.
-inline constexpr char kCompanyOpenerService[] = "docstore.company";
+// The service names of the document database: see native_glue.h.
+#include <native_glue.h>
 
 // Registers every native service with the engine: document database, file selection,
 // cloud app core, printing.

@@ -1,5 +1,7 @@
 #include "codec.h"
 
+#include "per_thread.h"
+
 #include <cstring>
 #include <vector>
 
@@ -110,10 +112,7 @@ struct Reader {
     struct Memo {
         std::vector<std::pair<QByteArray, QString>> keys, texts;
     };
-    static Memo& memo() {
-        thread_local Memo m;
-        return m;
-    }
+    static Memo& memo() { return perThread<Memo>(); }
     bool memoString(QString& s, std::vector<std::pair<QByteArray, QString>>& cache, std::size_t at) {
         std::uint64_t n;
         if (!varint(n) || std::uint64_t(end - p) < n) return ok = false;
@@ -341,10 +340,7 @@ struct ReadMemo {
 };
 static_assert((ReadMemo::kHints & (ReadMemo::kHints - 1)) == 0 && ReadMemo::kHints == 256);
 
-ReadMemo& readMemo() {
-    thread_local ReadMemo m;
-    return m;
-}
+ReadMemo& readMemo() { return perThread<ReadMemo>(); }
 
 bool valueDeeperThan(const Value& v, int limit) {
     if (!v.isMap() && !v.isList()) return false;

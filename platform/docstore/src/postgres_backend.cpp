@@ -3,9 +3,8 @@
 #include "backends.h"
 #include "worker.h"
 
-#include <endian.h>
+#include <QtEndian>
 #include <libpq-fe.h>
-#include <poll.h>
 
 namespace docstore::detail {
 
@@ -31,7 +30,7 @@ std::optional<std::int64_t> int8At(const PGresult* r, int row, int col) {
     if (PQgetisnull(r, row, col) || PQgetlength(r, row, col) != 8) return std::nullopt;
     std::uint64_t v;
     std::memcpy(&v, PQgetvalue(r, row, col), 8);
-    return std::int64_t(be64toh(v));
+    return std::int64_t(qFromBigEndian(v));
 }
 
 Status unexpected() {
@@ -175,7 +174,7 @@ public:
 
     Status putData(const QString& collection, const QString& id, const QByteArray* data, std::int64_t seq) override {
         const QByteArray c = collection.toUtf8(), i = id.toUtf8();
-        std::uint64_t be = htobe64(std::uint64_t(seq));
+        std::uint64_t be = qToBigEndian(std::uint64_t(seq));
         const QByteArray s(reinterpret_cast<const char*>(&be), 8);
         PgResult r(run("put", {&c, &i, data, &s}));
         if (r.status() != PGRES_COMMAND_OK) return fail(r.r, QStringLiteral("A document could not be written"));
@@ -193,7 +192,7 @@ public:
                 appendElement(ids, puts[i].id.toUtf8());
                 appendElement(datas, puts[i].data, !puts[i].exists);
             }
-            std::uint64_t be = htobe64(std::uint64_t(seq));
+            std::uint64_t be = qToBigEndian(std::uint64_t(seq));
             const QByteArray s(reinterpret_cast<const char*>(&be), 8);
             PgResult r(run("put_many", {&colls, &ids, &datas, &s}));
             if (r.status() != PGRES_COMMAND_OK) return fail(r.r, QStringLiteral("The documents could not be written"));
@@ -223,7 +222,7 @@ public:
     }
 
     Status changesSince(std::int64_t seq, std::vector<RawDoc>& out, std::int64_t& newest) override {
-        std::uint64_t be = htobe64(std::uint64_t(seq));
+        std::uint64_t be = qToBigEndian(std::uint64_t(seq));
         const QByteArray s(reinterpret_cast<const char*>(&be), 8);
         PgResult r(run("changes", {&s}));
         if (r.status() != PGRES_TUPLES_OK) return fail(r.r, QStringLiteral("The changes could not be read"));
@@ -245,7 +244,7 @@ public:
     }
 
     Result<bool> claimWrite(const QByteArray& client, std::int64_t seq) override {
-        std::uint64_t be = htobe64(std::uint64_t(seq));
+        std::uint64_t be = qToBigEndian(std::uint64_t(seq));
         const QByteArray s(reinterpret_cast<const char*>(&be), 8);
         PgResult r(run("claim", {&client, &s}));
         if (r.status() != PGRES_TUPLES_OK) return fail(r.r, QStringLiteral("The change could not be recorded"));
@@ -260,12 +259,11 @@ public:
         return *seq;
     }
 
-    bool waitForChange(int wakeFd, int timeoutMs, bool) override {
+    bool waitForChange(WakeSignal& wake, int timeoutMs, bool) override {
         if (!conn_) return false;
         if (drainNotifications()) return true;
-        pollfd p[2] = {{wakeFd, POLLIN, 0}, {PQsocket(conn_), POLLIN, 0}};
-        if (::poll(p, 2, timeoutMs) <= 0) return false;
-        if (p[1].revents) {
+        if (!waitWithSocket(wake, PQsocket(conn_), timeoutMs).other) return false;
+        {
             if (!PQconsumeInput(conn_)) {
                 disconnect();
                 return false;
@@ -283,7 +281,7 @@ private:
     }
 
     static void appendInt32(QByteArray& out, std::int32_t v) {
-        const std::uint32_t be = htobe32(std::uint32_t(v));
+        const std::uint32_t be = qToBigEndian(std::uint32_t(v));
         out.append(reinterpret_cast<const char*>(&be), 4);
     }
     static QByteArray arrayHeader(std::size_t n) {

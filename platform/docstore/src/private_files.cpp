@@ -2,13 +2,32 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#ifdef _WIN32
+#include <QFile>
+#else
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace docstore::detail {
+
+#ifdef _WIN32
+
+// Windows has no modes: the file and its folder take the access of the folder they are made
+// in (the user's own data folder by default).
+QString makePrivateFile(const QString& path) {
+    if (QFileInfo::exists(path)) return {};
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return QStringLiteral("the folder cannot be made");
+    QFile f(path);
+    if (f.open(QIODevice::ReadWrite | QIODevice::NewOnly) || QFileInfo::exists(path)) return {};
+    return f.errorString();
+}
+
+#else
 
 namespace {
 
@@ -33,5 +52,7 @@ QString makePrivateFile(const QString& path) {
     if (errno == EEXIST) return {};
     return QString::fromLocal8Bit(std::strerror(errno));
 }
+
+#endif
 
 }  // namespace docstore::detail

@@ -5,10 +5,7 @@
 #include "worker.h"
 
 #include <chrono>
-#include <poll.h>
 #include <sqlite3.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 namespace docstore::detail {
 
@@ -143,28 +140,12 @@ public:
 
     bool connected() const override { return db_ != nullptr; }
 
-    void drainEvents() {
-        alignas(inotify_event) char buf[4096];
-        while (::read(notifyFd_, buf, sizeof buf) > 0) {
-        }
-    }
-
     // Writers append to the write-ahead log, which lives as long as any connection (this one
     // too) is open: its changes are the events to wait for.
-    void watchLog() {
-        if (notifyFd_ >= 0) return;
-        notifyFd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (notifyFd_ < 0) return;
-        const QByteArray wal = (path_ + QStringLiteral("-wal")).toLocal8Bit();
-        if (inotify_add_watch(notifyFd_, wal.constData(), IN_MODIFY) < 0) {
-            ::close(notifyFd_);
-            notifyFd_ = -1;
-        }
-    }
+    void watchLog() { logWatch_.watch(path_ + QStringLiteral("-wal")); }
 
     void disconnect() override {
-        if (notifyFd_ >= 0) ::close(notifyFd_);
-        notifyFd_ = -1;
+        logWatch_.close();
         for (Stmt* s : {&seqNext_, &seqGet_, &read_, &put_, &loadColl_, &loadDoc_, &changes_, &version_}) s->finalize();
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -270,10 +251,9 @@ public:
         return seq;
     }
 
-    bool waitForChange(int wakeFd, int timeoutMs, bool watching) override {
+    bool waitForChange(WakeSignal& wake, int timeoutMs, bool watching) override {
         if (!watching) {
-            pollfd p{wakeFd, POLLIN, 0};
-            ::poll(&p, 1, timeoutMs);
+            wake.wait(timeoutMs);
             return false;
         }
         const std::int64_t deadline = monoUs() + std::int64_t(timeoutMs) * 1000;
@@ -283,12 +263,10 @@ public:
             std::int64_t step = look_.nextStep(now);
             if (step < 0) step = std::int64_t(kFallbackPollMs) * 1000;
             step = std::min(step, deadline - now);
-            pollfd p[2] = {{wakeFd, POLLIN, 0}, {notifyFd_, POLLIN, 0}};
-            const timespec ts{time_t(step / 1'000'000), long(step % 1'000'000) * 1000};
-            const int n = ::ppoll(p, notifyFd_ >= 0 ? 2 : 1, &ts, nullptr);
-            if (n > 0 && p[0].revents) return changedSinceLastLook();
-            if (n > 0 && notifyFd_ >= 0 && p[1].revents) {
-                drainEvents();
+            const Ready ready = waitWithFile(wake, logWatch_, step);
+            if (ready.wake) return changedSinceLastLook();
+            if (ready.other) {
+                logWatch_.drain();
                 look_.fileChanged(monoUs());
             }
             // Looking goes on after a commit shows: another one may be on its way.
@@ -351,7 +329,7 @@ private:
     sqlite3* db_ = nullptr;
     Stmt seqNext_, seqGet_, read_, put_, loadColl_, loadDoc_, changes_, version_;
     std::int64_t dataVersion_ = -1;
-    int notifyFd_ = -1;
+    FileWatch logWatch_;
     CloseLook look_;
 };
 

@@ -4,10 +4,7 @@
 
 #include <QDateTime>
 #include <QMetaObject>
-#include <fcntl.h>
-#include <poll.h>
 #include <set>
-#include <unistd.h>
 
 namespace docstore::detail {
 
@@ -33,20 +30,16 @@ DocPtr toDoc(RawDoc& r) {
 }
 }  // namespace
 
-Worker::Worker(QString name, std::unique_ptr<Engine> engine) : name_(std::move(name)), engine_(std::move(engine)) {
-    if (::pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) wakeFds_[0] = wakeFds_[1] = -1;
-}
+Worker::Worker(QString name, std::unique_ptr<Engine> engine) : name_(std::move(name)), engine_(std::move(engine)) {}
 
 Worker::~Worker() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
-    if (wakeFds_[1] >= 0) (void)!::write(wakeFds_[1], "x", 1);
+    wake_.raise();
     if (thread_.joinable()) thread_.join();
     engine_.reset();
-    for (int fd : wakeFds_)
-        if (fd >= 0) ::close(fd);
 }
 
 void Worker::setSink(Sink* sink, QObject* context) {
@@ -62,7 +55,7 @@ void Worker::enqueue(Op op) {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(op));
     }
-    if (wakeFds_[1] >= 0) (void)!::write(wakeFds_[1], "x", 1);
+    wake_.raise();
 }
 
 void Worker::commit(std::vector<Write> writes, std::function<void(Status)> done) {
@@ -193,10 +186,9 @@ void Worker::run() {
             if (!up && wantConnection) ensureConnected(false);
             const int timeout = engine_->connected() ? kIdleWaitMs : (wantConnection ? std::max(backoffMs_, 50) : kIdleWaitMs);
             if (engine_->connected()) {
-                changed = engine_->waitForChange(wakeFds_[0], timeout, !watches_.empty());
+                changed = engine_->waitForChange(wake_, timeout, !watches_.empty());
             } else {
-                pollfd p{wakeFds_[0], POLLIN, 0};
-                ::poll(&p, 1, timeout);
+                wake_.wait(timeout);
             }
             drainWake();
             if (!engine_->connected() && up) afterFailure({Code::Unavailable, QStringLiteral("The connection to the database server was lost")});
@@ -237,18 +229,13 @@ void Worker::run() {
         }
         if (!held_.empty()) {
             // Try the connection again soon; new operations wake the wait.
-            pollfd p{wakeFds_[0], POLLIN, 0};
-            ::poll(&p, 1, 50);
+            wake_.wait(50);
             drainWake();
         }
     }
 }
 
-void Worker::drainWake() {
-    char buf[256];
-    while (::read(wakeFds_[0], buf, sizeof buf) > 0) {
-    }
-}
+void Worker::drainWake() { wake_.clear(); }
 
 void Worker::failAll(std::vector<Op>& group, const Status& s) {
     for (Op& op : group) toUi([done = std::move(op.commitDone), s] { done(s); });

@@ -7,6 +7,7 @@
 // Worker::runCommits, snapshots are assembled on the UI thread by the Client from the
 // loads (Worker::runWatch) and change groups (Worker::pollChanges) posted here.
 #include "internal.h"
+#include "wait.h"
 
 #include <QByteArray>
 #include <atomic>
@@ -62,9 +63,9 @@ public:
     virtual Status changesSince(std::int64_t seq, std::vector<RawDoc>& out, std::int64_t& newest) = 0;
     virtual Result<std::int64_t> currentSeq() = 0;
 
-    // Blocks until wakeFd is readable, the database may have changed, or timeoutMs passes.
+    // Blocks until wake is raised, the database may have changed, or timeoutMs passes.
     // Returns true when the database may have changed. watching: some listener wants changes.
-    virtual bool waitForChange(int wakeFd, int timeoutMs, bool watching) = 0;
+    virtual bool waitForChange(WakeSignal& wake, int timeoutMs, bool watching) = 0;
 
     // Inside a write transaction: records that the outbox write (client, seq) is applied.
     // False when it was applied before (a replay), and then it must be skipped. A client
@@ -145,7 +146,7 @@ private:
     std::mutex mutex_;
     std::deque<Op> queue_;
     bool stop_ = false;
-    int wakeFds_[2] = {-1, -1};
+    WakeSignal wake_;
     std::thread thread_;
 
     // Worker thread only.

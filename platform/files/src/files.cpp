@@ -241,3 +241,7 @@ QCoro::Task<PickResult> pickImage(int quality, int maxWidth, QObject* owner) {
 }
 
 }  // namespace files
+
+extern "C" void FileSelectorWindowsRegisterWithRegistrar(LumeronRegistrarRef registrar) {
+    if (registrar) files::registerWithRegistrar(*lumeron::Registrar::fromHandle(registrar));
+}

@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 
 #include <deque>
+#include <mutex>
 
 #include "context.h"
 
@@ -18,10 +19,17 @@ struct Placed {
     BlockPtr block;
     double y;
 };
-struct PageOut {
+
+}  // namespace
+
+struct Document::Page {
     PageFormat format;
     std::vector<Placed> placed;
 };
+
+namespace {
+
+using PageOut = Document::Page;
 
 // Stacks the blocks onto pages, breaking between them.
 std::vector<PageOut> paginate(Context& ctx, const PageFormat& f, const std::vector<BlockPtr>& blocks) {
@@ -72,6 +80,40 @@ QPageLayout layoutFor(const PageFormat& f) {
                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
+// Printers take paper upright and turn it: a wide page is upright paper in landscape.
+QPageLayout paperFor(const PageFormat& f) {
+    const QSizeF upright = f.landscape() ? QSizeF(f.height, f.width) : QSizeF(f.width, f.height);
+    return QPageLayout(QPageSize(upright, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                       f.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Point);
+}
+
+void paintPage(Context& ctx, QPainter& painter, const PageOut& page) {
+    const PageFormat& f = page.format;
+    painter.save();
+    painter.setClipRect(QRectF(f.margins.left, f.margins.top, f.contentWidth(), f.contentHeight()));
+    for (const Placed& pl : page.placed)
+        pl.block->paint(ctx, painter, f.margins.left, f.margins.top + pl.y, f.contentWidth());
+    painter.restore();
+}
+
+// Documents recently saved, with their bytes, for printing them from their layout.
+struct Saved {
+    QByteArray bytes;
+    std::shared_ptr<const Document> document;
+};
+constexpr std::size_t kSavedKept = 8;
+std::mutex savedMutex;
+std::deque<Saved>& saved() {
+    static std::deque<Saved> list;
+    return list;
+}
+// Bytes that only this list still holds belong to a document nobody prints any more.
+void forgetUnheld() {
+    auto& list = saved();
+    std::erase_if(list, [](const Saved& s) { return s.bytes.isDetached(); });
+}
+
 }  // namespace
 
 void Document::addPage(const PageFormat& format, BlockPtr block) {
@@ -80,6 +122,24 @@ void Document::addPage(const PageFormat& format, BlockPtr block) {
 
 void Document::addFlow(const PageFormat& format, std::vector<BlockPtr> blocks) {
     parts_.push_back({format, std::move(blocks), true});
+}
+
+std::vector<Document::Page> Document::layOut(Context& ctx) const {
+    std::vector<PageOut> pages;
+    for (const Part& part : parts_) {
+        if (part.flow) {
+            auto more = paginate(ctx, part.format, part.blocks);
+            pages.insert(pages.end(), more.begin(), more.end());
+        } else {
+            PageOut page{part.format, {}};
+            if (!part.blocks.empty() && part.blocks.front())
+                page.placed.push_back({part.blocks.front(), 0});
+            pages.push_back(std::move(page));
+        }
+    }
+    if (pages.empty())
+        pages.push_back({PageFormat::letter(), {}});
+    return pages;
 }
 
 QByteArray Document::save(const DocumentInfo& info) const {
@@ -93,43 +153,67 @@ QByteArray Document::save(const DocumentInfo& info) const {
         writer.setTitle(info.title);
         writer.setPageLayout(layoutFor(parts_.empty() ? PageFormat::letter() : parts_.front().format));
         Context ctx{&writer};
-
-        std::vector<PageOut> pages;
-        for (const Part& part : parts_) {
-            if (part.flow) {
-                auto more = paginate(ctx, part.format, part.blocks);
-                pages.insert(pages.end(), more.begin(), more.end());
-            } else {
-                PageOut page{part.format, {}};
-                if (!part.blocks.empty() && part.blocks.front())
-                    page.placed.push_back({part.blocks.front(), 0});
-                pages.push_back(std::move(page));
-            }
-        }
-        if (pages.empty())
-            pages.push_back({PageFormat::letter(), {}});
+        const std::vector<PageOut> pages = layOut(ctx);
 
         QPainter painter;
         for (size_t i = 0; i < pages.size(); ++i) {
-            const PageFormat& f = pages[i].format;
+            writer.setPageLayout(layoutFor(pages[i].format));
             if (i == 0) {
-                writer.setPageLayout(layoutFor(f));
                 painter.begin(&writer);
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setRenderHint(QPainter::TextAntialiasing);
             } else {
-                writer.setPageLayout(layoutFor(f));
                 writer.newPage();
             }
-            painter.save();
-            painter.setClipRect(QRectF(f.margins.left, f.margins.top, f.contentWidth(), f.contentHeight()));
-            for (const Placed& pl : pages[i].placed)
-                pl.block->paint(ctx, painter, f.margins.left, f.margins.top + pl.y, f.contentWidth());
-            painter.restore();
+            paintPage(ctx, painter, pages[i]);
         }
         painter.end();
     }
+    buffer.close();
+    std::lock_guard lock(savedMutex);
+    forgetUnheld();
+    saved().push_back({bytes, std::make_shared<const Document>(*this)});
+    if (saved().size() > kSavedKept)
+        saved().pop_front();
     return bytes;
+}
+
+bool Document::draw(QPagedPaintDevice& device) const {
+    // Measured as save() measures, on a PDF writer at 72 dpi, so that the pages break alike.
+    QByteArray unused;
+    QBuffer sink(&unused);
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter measure(&sink);
+    measure.setResolution(72);
+    Context ctx{&measure};
+    const std::vector<PageOut> pages = layOut(ctx);
+
+    QPainter painter;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        device.setPageLayout(paperFor(pages[i].format));
+        if (i == 0) {
+            if (!painter.begin(&device))
+                return false;
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+        } else if (!device.newPage()) {
+            return false;
+        }
+        painter.resetTransform();
+        // One unit is one point, whatever the device's resolution.
+        painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+        paintPage(ctx, painter, pages[i]);
+    }
+    return painter.end();
+}
+
+std::shared_ptr<const Document> Document::savedAs(const QByteArray& bytes) {
+    std::lock_guard lock(savedMutex);
+    forgetUnheld();
+    for (const Saved& s : saved())
+        if (s.bytes == bytes)
+            return s.document;
+    return nullptr;
 }
 
 }  // namespace pdf

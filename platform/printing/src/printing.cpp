@@ -155,6 +155,12 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 bool drawPdfPages(const QByteArray& pdf, QPagedPaintDevice& device, int maxDpi, Renderer renderer) {
     if (!pdf.startsWith("%PDF"))
         return false;
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        printer->setFullPage(true);
+    // A document made here is drawn from its own layout: sharp at the printer's resolution and
+    // with no rasteriser, which the Windows build has none of.
+    if (const auto document = pdf::Document::savedAs(pdf))
+        return document->draw(device);
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/quarnel-print-XXXXXX.pdf"));
     if (!file.open() || file.write(pdf) != pdf.size() || !file.flush())
         return false;
@@ -172,8 +178,6 @@ bool drawPdfPages(const QByteArray& pdf, QPagedPaintDevice& device, int maxDpi, 
         return false;
 
     const int dpi = std::clamp(std::min(device.logicalDpiX(), maxDpi), 72, 1200);
-    if (auto* printer = dynamic_cast<QPrinter*>(&device))
-        printer->setFullPage(true);
     QPainter painter;
     for (int i = 0; i < source->count(); ++i) {
         PageImage page = source->page(i, dpi);
@@ -390,3 +394,7 @@ QCoro::Task<bool> layoutPdf(LayoutCallback onLayout, QString jobName) {
 }  // namespace printing
 
 #include "printing.moc"
+
+extern "C" void PrintingPluginRegisterWithRegistrar(LumeronRegistrarRef registrar) {
+    if (registrar) printing::registerWithRegistrar(*lumeron::Registrar::fromHandle(registrar));
+}

@@ -1,12 +1,35 @@
 #include "package.h"
 
+#ifdef XLSX_WITHOUT_ZIP
+// A build without the zip library (the Windows build: QuaZip needs Qt's Core5Compat, whose
+// source cannot be had there): no package opens, so every workbook is refused as unreadable.
+class QuaZip {};
+class QuaZipFile {};
+#else
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#endif
 
 #include <QUrl>
 
 namespace xlsx::detail {
 
+
+#ifdef XLSX_WITHOUT_ZIP
+Package::Package(const QByteArray& bytes, const Limits& limits, std::int64_t& readTotal)
+    : bytes_(bytes), limits_(limits), readTotal_(readTotal) {}
+Package::~Package() = default;
+bool Package::has(const QString&) const { return false; }
+QString Package::storedName(const QString&) const { return {}; }
+XmlPart::XmlPart(Package& pkg, const QString&) : pkg_(pkg) {}
+XmlPart::~XmlPart() = default;
+void XmlPart::fail(Error e) {
+    if (error_ == Error::None) error_ = e;
+    atEnd_ = true;
+}
+bool XmlPart::feed() { return false; }
+QXmlStreamReader::TokenType XmlPart::next() { return QXmlStreamReader::Invalid; }
+#else
 namespace {
 constexpr qint64 kChunk = 256 * 1024;
 
@@ -105,6 +128,8 @@ QXmlStreamReader::TokenType XmlPart::next() {
         return t;
     }
 }
+
+#endif
 
 QStringView XmlPart::attr(QLatin1StringView local) const {
     // Iterated as const: a detached copy per look-up would cost more than the parse.

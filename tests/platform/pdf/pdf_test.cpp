@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -336,4 +337,61 @@ TEST(PdfDocument, OnePageLabelOfNestedBlocks) {
     EXPECT_NEAR(val->xMin, 18 + 1 + 18 + 120, 1.5);
     const QStringList imgs = pdftest::images(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     ASSERT_EQ(imgs.size(), 1);
+}
+
+// Drawn onto another paged device (a printer at its own resolution), a document keeps the
+// pages, paper sizes and places of what it saves.
+TEST(PdfDocument, DrawnOnAPagedDeviceAsSaved) {
+    std::vector<BlockPtr> blocks;
+    for (int i = 1; i <= 12; ++i) {
+        BoxStyle s;
+        s.height = 100;
+        blocks.push_back(box(text(QStringLiteral("block%1").arg(i), style(14, i % 2)), s));
+    }
+    Document doc;
+    doc.addFlow(PageFormat::letter(36), blocks);
+    doc.addPage(PageFormat::letterLandscape(28), text(QStringLiteral("wide"), style(20, true)));
+    const QByteArray saved = doc.save();
+
+    QByteArray printed;
+    {
+        QBuffer buf(&printed);
+        buf.open(QIODevice::WriteOnly);
+        QPdfWriter printer(&buf);
+        printer.setResolution(600);
+        ASSERT_TRUE(doc.draw(printer));
+    }
+    ASSERT_EQ(pdftest::pageCount(printed), pdftest::pageCount(saved));
+    EXPECT_EQ(pdftest::pageSizes(printed), pdftest::pageSizes(saved));
+    const auto want = pdftest::words(saved), got = pdftest::words(printed);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].text, want[i].text);
+        EXPECT_EQ(got[i].page, want[i].page) << qPrintable(want[i].text);
+        EXPECT_NEAR(got[i].xMin, want[i].xMin, 0.5) << qPrintable(want[i].text);
+        EXPECT_NEAR(got[i].yMin, want[i].yMin, 0.5) << qPrintable(want[i].text);
+    }
+}
+
+// The document behind saved bytes is found again while the bytes are held, by their content;
+// bytes nobody holds any more, or made elsewhere, find none.
+TEST(PdfDocument, SavedDocumentFoundByItsBytes) {
+    Document doc;
+    doc.addPage(PageFormat::letter(36), text(QStringLiteral("kept")));
+    QByteArray bytes = doc.save();
+    const QByteArray copy(bytes.constData(), bytes.size());
+    const auto found = Document::savedAs(copy);
+    ASSERT_TRUE(found);
+    QByteArray again;
+    {
+        QBuffer buf(&again);
+        buf.open(QIODevice::WriteOnly);
+        QPdfWriter w(&buf);
+        ASSERT_TRUE(found->draw(w));
+    }
+    EXPECT_NE(pdftest::text(again, 1, false).indexOf(QStringLiteral("kept")), -1);
+
+    bytes = QByteArray();
+    EXPECT_FALSE(Document::savedAs(copy));
+    EXPECT_FALSE(Document::savedAs(QByteArray("%PDF-1.4 made elsewhere")));
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QBuffer>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -164,26 +165,67 @@ TEST_F(PrintService, TheDialogsOwnControlsPrintToAFile) {
     EXPECT_EQ(f.readAll(), doc);
 }
 
-// Pages drawn onto a printer-like device keep their number, their own paper sizes
-// and their content, with either rasteriser.
-TEST_F(PrintService, PagesDrawOntoAPagedDevice) {
+namespace {
+
+// The same two pages written by Qt's PDF writer itself: PDF bytes not made by pdf::Document.
+QByteArray foreignPages() {
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    QPdfWriter w(&buf);
+    w.setResolution(72);
+    w.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    QPainter p(&w);
+    p.setFont(QFont(pdf::helveticaFamily(), 20, QFont::Bold));
+    p.drawText(QPointF(36, 60), QStringLiteral("First page"));
+    w.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF()));
+    w.newPage();
+    p.drawText(QPointF(28, 60), QStringLiteral("Second page"));
+    p.end();
+    return out;
+}
+
+// Onto a printer-like device at its own resolution.
+QByteArray drawn(const QByteArray& pdfBytes, printing::Renderer renderer = printing::Renderer::Best) {
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buf);
+    writer.setResolution(150);
+    EXPECT_TRUE(printing::drawPdfPages(pdfBytes, writer, 100, renderer));
+    return out;
+}
+
+void expectTwoPagesOfTheirOwnSizes(const QByteArray& out) {
+    ASSERT_EQ(pdftest::pageCount(out), 2);
+    const auto sizes = pdftest::pageSizes(out);
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_NEAR(sizes[0].width(), 612, 1);
+    EXPECT_NEAR(sizes[0].height(), 792, 1);
+    EXPECT_NEAR(sizes[1].width(), 792, 1);
+    EXPECT_NEAR(sizes[1].height(), 612, 1);
+}
+
+}  // namespace
+
+// A document made here reaches the printer drawn from its own layout, as text and shapes (no
+// rasteriser needed), each page on paper of its own size.
+TEST_F(PrintService, DocumentsMadeHereDrawFromTheirLayout) {
+    const QByteArray doc = manyPages();
+    const QByteArray out = drawn(doc);
+    expectTwoPagesOfTheirOwnSizes(out);
+    EXPECT_EQ(pdftest::images(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2);  // the header only
+    EXPECT_NE(pdftest::text(out, 1, false).indexOf(QStringLiteral("First page")), -1);
+    EXPECT_NE(pdftest::text(out, 2, false).indexOf(QStringLiteral("Second page")), -1);
+}
+
+// Other PDF bytes are rasterised, with either rasteriser: pages keep their number, their own
+// paper sizes and their content.
+TEST_F(PrintService, OtherPdfBytesAreRasterised) {
     for (auto renderer : {printing::Renderer::Best, printing::Renderer::Poppler}) {
         SCOPED_TRACE(int(renderer));
-        QByteArray out;
-        {
-            QBuffer buf(&out);
-            buf.open(QIODevice::WriteOnly);
-            QPdfWriter writer(&buf);
-            writer.setResolution(150);
-            ASSERT_TRUE(printing::drawPdfPages(manyPages(), writer, 100, renderer));
-        }
-        ASSERT_EQ(pdftest::pageCount(out), 2);
-        const auto sizes = pdftest::pageSizes(out);
-        ASSERT_EQ(sizes.size(), 2u);
-        EXPECT_NEAR(sizes[0].width(), 612, 1);
-        EXPECT_NEAR(sizes[0].height(), 792, 1);
-        EXPECT_NEAR(sizes[1].width(), 792, 1);
-        EXPECT_NEAR(sizes[1].height(), 612, 1);
+        const QByteArray out = drawn(foreignPages(), renderer);
+        expectTwoPagesOfTheirOwnSizes(out);
         const QStringList images = pdftest::images(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
         ASSERT_EQ(images.size(), 2);
         // 8.5 in at 100 dpi.
@@ -228,8 +270,9 @@ TEST_F(PrintService, PageProgramsRunWithoutTheDatabasePassword) {
     QBuffer sink;
     sink.open(QIODevice::WriteOnly);
     QPdfWriter writer(&sink);
-    // The fake rasteriser draws nothing: the document cannot be printed.
-    EXPECT_FALSE(printing::drawPdfPages(manyPages(), writer, 100, printing::Renderer::Poppler));
+    // The fake rasteriser draws nothing: the document cannot be printed. (A document made here
+    // would be drawn from its layout, without them.)
+    EXPECT_FALSE(printing::drawPdfPages(foreignPages(), writer, 100, printing::Renderer::Poppler));
     qputenv("PATH", path);
     qunsetenv("PGPASSWORD");
     for (const char* name : {"pdfinfo", "pdftoppm"}) {

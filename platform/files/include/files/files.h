@@ -4,6 +4,7 @@
 // and awaits the answer.
 #include <QByteArray>
 #include <QObject>
+#include <lumeron/lumeron_c.h>
 #include <QString>
 #include <QStringList>
 #include <lumeron/lumeron.h>
@@ -48,3 +49,6 @@ QString nameFilter(const QStringList& extensions);
 QByteArray prepareImage(const QByteArray& bytes, int quality, int maxWidth, QString* error);
 
 }  // namespace files
+
+// The registration of the file selection by the registrar's handle, as the Windows host calls it.
+extern "C" void FileSelectorWindowsRegisterWithRegistrar(LumeronRegistrarRef registrar);

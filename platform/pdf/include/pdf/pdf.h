@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class QPagedPaintDevice;
 class QPainter;
 
 namespace pdf {
@@ -180,6 +181,16 @@ public:
 
     // The document as PDF bytes. Needs a QGuiApplication (fonts).
     QByteArray save(const DocumentInfo& info = {}) const;
+    // Draws the pages onto a paged device (a printer) as save() lays them out, each page on
+    // paper of its own size, with the device's origin at the paper's corner. False when the
+    // device cannot be painted on.
+    bool draw(QPagedPaintDevice& device) const;
+    // The document whose save() gave these bytes in this process, while the bytes are still
+    // held elsewhere too (a print job on its way; at most the last few documents); null for
+    // other bytes.
+    static std::shared_ptr<const Document> savedAs(const QByteArray& bytes);
+
+    struct Page;  // a page as laid out (inside the library)
 
     bool empty() const { return parts_.empty(); }
 
@@ -189,6 +200,7 @@ private:
         std::vector<BlockPtr> blocks;
         bool flow = false;
     };
+    std::vector<Page> layOut(Context& ctx) const;
     std::vector<Part> parts_;
 };
 

@@ -4,8 +4,10 @@
 // The document is asked for through a layout callback once the user has chosen
 // where it goes, with the page format the dialog proposes (callers may ignore it).
 // Printing to a file writes the callback's bytes unchanged; printing to a printer
-// draws the document's pages onto it, each page on paper of its own size.
+// draws the document's pages onto it, each page on paper of its own size, from the
+// document's own layout when pdf::Document made the bytes.
 #include <QByteArray>
+#include <lumeron/lumeron_c.h>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -64,12 +66,14 @@ QCoro::Task<bool> layoutPdf(lumeron::Messenger& messenger, F onLayout, QString j
 // "print" (the job's PDF bytes: written or printed, true on success) and "abandon".
 void registerWithRegistrar(lumeron::Registrar& registrar);
 
-// Which rasteriser draws pages for printers: Qt's PDF module when it was built in,
-// else poppler's pdftoppm; or pdftoppm always.
+// Which rasteriser draws the pages of PDF bytes not made here: Qt's PDF module when it
+// was built in, else poppler's pdftoppm; or pdftoppm always.
 enum class Renderer { Best, Poppler };
 
-// Draws the pages of PDF bytes onto a paged device (a printer), rasterised at the
-// device's resolution capped at maxDpi. False when the bytes are no readable PDF.
+// Draws the pages of PDF bytes onto a paged device (a printer), each page on paper of its
+// own size: a document that pdf::Document saved here from its own layout, other bytes
+// rasterised at the device's resolution capped at maxDpi (where a rasteriser is installed).
+// False when the bytes are no readable PDF.
 bool drawPdfPages(const QByteArray& pdf, QPagedPaintDevice& device, int maxDpi = 300,
                   Renderer renderer = Renderer::Best);
 
@@ -82,3 +86,6 @@ void answerPrintToFile(QPrintDialog& dialog, const QString& path);
 void answerCancel(QPrintDialog& dialog);
 
 }  // namespace printing
+
+// The registration of the print service by the registrar's handle, as the Windows host calls it.
+extern "C" void PrintingPluginRegisterWithRegistrar(LumeronRegistrarRef registrar);
