@@ -37,9 +37,10 @@ std::shared_ptr<MaterialAlmacen> materialParaCambio(const std::shared_ptr<Materi
         Avisos::mostrar(::tr("That material is not in the catalog", "Ese material no está en el catálogo"));
         return nullptr;
     }
-    // Saves are dropped while the store is not reached: a stock change then would show a stock
-    // that no other computer has and that the next snapshot takes back.
-    if (!Nube::enLinea) {
+    // Saves are dropped while the store is not reached or the session still waits for the user
+    // list: a stock change then would show a stock that no other computer has and that the next
+    // snapshot takes back.
+    if (!Nube::escriturasAbiertas()) {
         Avisos::mostrar(::tr("Not connected: the change was not saved.", "Sin conexión: el cambio no se guardó."),
                         Avisos::Tono::Error);
         return nullptr;

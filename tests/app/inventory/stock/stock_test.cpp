@@ -8,6 +8,8 @@
 #include "almacen.h"
 #include "clock/clock.h"
 #include "core/formato.h"
+#include "core/sesion.h"
+#include "core/textos.h"
 #include "inventory/stock/stock.h"
 #include "ui/avisos.h"
 
@@ -111,14 +113,31 @@ TEST_F(Stock, UnDialogoAbiertoNoEscribeUnRegistroViejo) {
 
 TEST_F(Stock, SinConexionNadaDeUnCambioDeStockSeHaceYSeDice) {
     entrarComo();
-    Nube::enLinea = false;
-    pulsarTarjeta(0, Zona::Entrada);
-    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoEntrada"); }));
-    escribir("campoCantidad", "5");
-    pulsar("botonGuardar");
-    ASSERT_TRUE(esperarQue([&] { return Avisos::ultimo() == "Not connected: the change was not saved."; }));
-    EXPECT_EQ(materiales.first()->cantidad, 100);
-    EXPECT_TRUE(movimientos.isEmpty());
+    // Offline, or connected while the session still waits for the user list: the store drops
+    // saves either way, so nothing changes and the notice says so (each case in its own language,
+    // so the second notice is not the first one still shown).
+    struct Caso {
+        bool enLinea, esperandoUsuarios;
+        const char* idioma;
+        const char* aviso;
+    };
+    for (const Caso& c : {Caso{false, false, "en", "Not connected: the change was not saved."},
+                          Caso{true, true, "es", "Sin conexión: el cambio no se guardó."}}) {
+        SCOPED_TRACE(c.idioma);
+        Nube::enLinea = c.enLinea;
+        Sesion::porConfirmar = c.esperandoUsuarios;
+        idiomaActual = c.idioma;
+        pulsarTarjeta(0, Zona::Entrada);
+        ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoEntrada"); }));
+        escribir("campoCantidad", "5");
+        pulsar("botonGuardar");
+        const bool avisado = esperarQue([&] { return Avisos::ultimo() == QString::fromUtf8(c.aviso); });
+        Sesion::porConfirmar = false;
+        ASSERT_TRUE(avisado);
+        EXPECT_EQ(materiales.first()->cantidad, 100);
+        EXPECT_TRUE(movimientos.isEmpty());
+    }
+    idiomaActual = "en";
 }
 
 TEST_F(Stock, SalidaAUnaMaquinaNoRegistradaConUnMoldeNuevo) {
