@@ -124,6 +124,8 @@ struct Write {
 // Applies a write to the current content (null: missing). Returns the new content
 // (null: deleted) or fails (update of a missing document).
 Result<std::shared_ptr<const Map>> applyWrite(const Write& w, const std::shared_ptr<const Map>& current);
+// Whether a write's data may be stored: not nested too deep, field deletions only where they mean one.
+Status checkWriteData(Write::Kind kind, const Map& data);
 
 // A change seen by a client: the document's new state (exists false: deleted).
 using Change = DocPtr;
