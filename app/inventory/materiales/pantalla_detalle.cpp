@@ -142,13 +142,6 @@ std::shared_ptr<MaterialAlmacen> PantallaDetalle::_vigenteParaEscribir() {
     return m;
 }
 
-bool PantallaDetalle::_escrituraAbierta() {
-    if (Nube::escriturasAbiertas()) return true;
-    Avisos::mostrar(::tr("Not connected: the change was not saved.", "Sin conexión: el cambio no se guardó."),
-                    Avisos::Tono::Error);
-    return false;
-}
-
 void PantallaDetalle::_ponerBarra() {
     BarraApp* barra = ponerBarra(_material->nombreCompleto());
     barra->agregarChip(_usuario->nombre);

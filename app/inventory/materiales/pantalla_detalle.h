@@ -69,9 +69,6 @@ public:
     std::shared_ptr<MaterialAlmacen> _vigente();
     // The same, with the notice when it is gone: what every write starts with.
     std::shared_ptr<MaterialAlmacen> _vigenteParaEscribir();
-    // Whether saves are sent now; if not, the notice "Not connected: the change was not saved."
-    // and the change is not made here either (shown, it would look saved).
-    bool _escrituraAbierta();
 
 private:
     QWidget* _cuerpo();

@@ -1,5 +1,6 @@
 // Deleting the material: a yes/no question, then an administrator's name and password.
 #include "inventory/materiales/pantalla_detalle.h"
+#include "inventory/stock/stock.h"
 
 #include "core/textos.h"
 #include "inventory/reglas/borrado.h"
@@ -43,7 +44,7 @@ QCoro::Task<> PantallaDetalle::_eliminarMaterial() {
     if (!self || !si) co_return;
     const bool admin = co_await pedirCredencialAdmin(this);
     if (!self || !admin) co_return;
-    if (!_escrituraAbierta()) co_return;
+    if (!cambioGuardable()) co_return;
     // A snapshot may have taken the record away meanwhile: the code is what is deleted.
     _vigente();
     eliminarMaterial(_material->codigo);

@@ -1,5 +1,6 @@
 // The material's photos: adding one picked image, removing a slot, the large view.
 #include "inventory/materiales/pantalla_detalle.h"
+#include "inventory/stock/stock.h"
 
 #include "core/nube.h"
 #include "core/textos.h"
@@ -24,7 +25,7 @@ QCoro::Task<> PantallaDetalle::_agregarFoto() {
     const auto elegida = co_await std::move(pedida);
     if (!self || !elegida) co_return;
     const auto m = _vigenteParaEscribir();
-    if (!m || m->fotos.size() >= SeccionFotos::kMaxFotos || !_escrituraAbierta()) co_return;
+    if (!m || m->fotos.size() >= SeccionFotos::kMaxFotos || !cambioGuardable()) co_return;
     // What cannot be stored is not shown either: too large for its document, it is made smaller.
     const auto foto = fotoGuardable(*elegida);
     if (!foto) {
@@ -39,7 +40,7 @@ QCoro::Task<> PantallaDetalle::_agregarFoto() {
 
 void PantallaDetalle::_quitarFoto(int indice) {
     const auto m = _vigenteParaEscribir();
-    if (!m || indice < 0 || indice >= m->fotos.size() || !_escrituraAbierta()) return;
+    if (!m || indice < 0 || indice >= m->fotos.size() || !cambioGuardable()) return;
     m->fotos.removeAt(indice);
     reconstruir();
     Nube::sincronizarFotos(TipoFoto::material, m->codigo, m->fotos);

@@ -1,6 +1,7 @@
 // The drying temperature: a request to the outside investigator, or a value typed from the
 // manufacturer's datasheet, written with a note saying where it came from.
 #include "inventory/materiales/pantalla_detalle.h"
+#include "inventory/stock/stock.h"
 
 #include "core/formato.h"
 #include "core/nube.h"
@@ -117,7 +118,7 @@ QCoro::Task<> PantallaDetalle::_ingresarTemperaturaManual() {
     if (!self || !r) co_return;
     const auto t = temperaturaValida(*r);
     const auto vigente = _vigenteParaEscribir();
-    if (!t || !vigente || !_escrituraAbierta()) co_return;
+    if (!t || !vigente || !cambioGuardable()) co_return;
     vigente->tempSecado = *t;
     vigente->nota = notaConTemperatura(vigente->nota, *t);
     reconstruir();

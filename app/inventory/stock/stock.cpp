@@ -31,19 +31,20 @@ QCoro::Task<bool> corriendoOPausaTrasSalida(QWidget* contexto, std::shared_ptr<M
     return preguntarCorriendoOPausa(contexto, std::move(maquina));
 }
 
+bool cambioGuardable() {
+    if (Nube::escriturasAbiertas()) return true;
+    Avisos::mostrar(::tr("Not connected: the change was not saved.", "Sin conexión: el cambio no se guardó."),
+                    Avisos::Tono::Error);
+    return false;
+}
+
 std::shared_ptr<MaterialAlmacen> materialParaCambio(const std::shared_ptr<MaterialAlmacen>& material) {
     const auto actual = vigente(materiales, material);
     if (!actual) {
         Avisos::mostrar(::tr("That material is not in the catalog", "Ese material no está en el catálogo"));
         return nullptr;
     }
-    // Saves are dropped while the store is not reached or the session still waits for the user
-    // list: a stock change then would show a stock that no other computer has and that the next
-    // snapshot takes back.
-    if (!Nube::escriturasAbiertas()) {
-        Avisos::mostrar(::tr("Not connected: the change was not saved.", "Sin conexión: el cambio no se guardó."),
-                        Avisos::Tono::Error);
-        return nullptr;
-    }
-    return actual;
+    // A stock change the store drops would show a stock that no other computer has and that the
+    // next snapshot takes back.
+    return cambioGuardable() ? actual : nullptr;
 }

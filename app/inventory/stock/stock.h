@@ -37,6 +37,10 @@ QCoro::Task<bool> configurarTrasSalida(QWidget* contexto, std::shared_ptr<Maquin
                                        QString orden, double requerido);
 QCoro::Task<bool> corriendoOPausaTrasSalida(QWidget* contexto, std::shared_ptr<Maquina> maquina);
 
+// Whether saves are sent now (connected, and the session not still waiting for the user list); if
+// not, the notice that the change was not saved.
+bool cambioGuardable();
+
 // The material as listed now, when a stock change may be written to it; null after the notice
 // that says why not (it left the catalogue, or the store cannot be reached).
 std::shared_ptr<MaterialAlmacen> materialParaCambio(const std::shared_ptr<MaterialAlmacen>& material);
