@@ -9,7 +9,9 @@
 #include <QSet>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <latch>
+#include <mutex>
 #include <chrono>
 #include <optional>
 #include <cstdint>
@@ -53,6 +55,70 @@ private:
     std::shared_ptr<void> dueno_;
 };
 
+// Reads a record and tells whether it fell back to the present moment.
+template <class T, class Leer>
+T leerUno(Leer& leer, const docstore::DocumentSnapshot& d, bool& movil) {
+    const auto antes = Nube::_fechasPorDefecto;
+    T r = leer(d);
+    movil = Nube::_fechasPorDefecto != antes;
+    return r;
+}
+
+// Records made ahead, on pool threads, from the runs of documents a read hands on while it goes
+// on; the list made from its snapshot takes them for the documents the runs held.
+template <class T, class K>
+class Adelanto {
+public:
+    struct Tramo {
+        std::vector<docstore::DocumentSnapshot> docs;
+        std::vector<std::shared_ptr<T>> recs;
+        std::vector<K> claves;
+        std::vector<char> moviles;
+    };
+
+    // A run (on the reading thread): made on the pool.
+    template <class Leer, class ClaveDe>
+    static void recibir(const std::shared_ptr<Adelanto>& a, std::vector<docstore::DocumentSnapshot> docs, Leer leer,
+                        ClaveDe claveDe) {
+        auto t = std::make_shared<Tramo>();
+        t->docs = std::move(docs);
+        {
+            std::lock_guard g(a->m_);
+            a->tramos_.push_back(t);
+            ++a->pendientes_;
+        }
+        QThreadPool::globalInstance()->start([a, t, leer, claveDe]() mutable {
+            const std::size_t n = t->docs.size();
+            t->recs.reserve(n);
+            t->claves.reserve(n);
+            t->moviles.reserve(n);
+            Fabrica<T> f{qsizetype(n)};
+            for (const auto& d : t->docs) {
+                bool movil = false;
+                t->recs.push_back(f.hacer(leerUno<T>(leer, d, movil)));
+                t->claves.push_back(claveDe(*t->recs.back()));
+                t->moviles.push_back(movil);
+            }
+            std::lock_guard g(a->m_);
+            --a->pendientes_;
+            a->listo_.notify_all();
+        });
+    }
+
+    // Every run made (on the UI thread, once the read has answered).
+    const std::vector<std::shared_ptr<Tramo>>& tramos() {
+        std::unique_lock g(m_);
+        listo_.wait(g, [&] { return pendientes_ == 0; });
+        return tramos_;
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable listo_;
+    std::vector<std::shared_ptr<Tramo>> tramos_;
+    int pendientes_ = 0;
+};
+
 // What the store read from each document of a collection: the version read and the record made
 // from it, so that a later snapshot keeps the record of every document it did not change. For a
 // list kept in an order, also the key and document of each position of the list as the store
@@ -70,6 +136,8 @@ struct Lecturas {
     // Documents whose reading fell back to the present moment: read again every time.
     QSet<QString> moviles;
     std::vector<std::pair<K, QString>> orden;  // ordered lists: the position's key and document
+    // Records made ahead for the next snapshot, while its read went on.
+    std::shared_ptr<Adelanto<T, K>> adelanto;
     // Made from a listener's snapshot: the next one can then be applied as its changes.
     bool deEscucha = false;
     // The list as the store left it, to tell whether someone else changed it since (the app's
@@ -104,15 +172,6 @@ struct Lecturas {
     void olvidar() { *this = {}; }
 };
 
-// Reads a record and tells whether it fell back to the present moment.
-template <class T, class Leer>
-T leerUno(Leer& leer, const docstore::DocumentSnapshot& d, bool& movil) {
-    const auto antes = Nube::_fechasPorDefecto;
-    T r = leer(d);
-    movil = Nube::_fechasPorDefecto != antes;
-    return r;
-}
-
 // The replaced records are freed on a later turn of the event loop, after the screens have
 // been rebuilt.
 template <class T>
@@ -138,9 +197,36 @@ QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Lecturas<T, K>& c, b
     // What each document gets: the record kept from before, or one read now (null until read).
     // Both lists are in identifier order: one walk pairs them.
     std::vector<typename Lecturas<T, K>::Entrada> entradas(static_cast<std::size_t>(total));
-    std::vector<qsizetype> aLeer;
+    std::vector<qsizetype> aLeer, movilesHechos;
     qsizetype i = 0;
     auto viejo = c.porId.cbegin();
+    // The records made ahead, in the snapshot's order as well: a run's document is used when it
+    // is the very version the snapshot holds.
+    static const std::vector<std::shared_ptr<typename Adelanto<T, K>::Tramo>> kNinguno;
+    const auto adelanto = std::exchange(c.adelanto, nullptr);
+    const auto& tramos = adelanto ? adelanto->tramos() : kNinguno;
+    std::size_t tramo = 0, enTramo = 0;
+    auto deAdelanto = [&](const docstore::DocumentSnapshot& d) -> bool {
+        while (tramo < tramos.size()) {
+            const auto& t = *tramos[tramo];
+            if (enTramo >= t.docs.size()) {
+                ++tramo;
+                enTramo = 0;
+                continue;
+            }
+            if (t.docs[enTramo].sameVersion(d)) {
+                auto& e = entradas[std::size_t(i)];
+                e.rec = t.recs[enTramo];
+                e.clave = t.claves[enTramo];
+                if (t.moviles[enTramo]) movilesHechos.push_back(i);
+                ++enTramo;
+                return true;
+            }
+            if (!docstore::identifierLess(t.docs[enTramo].id(), d.id())) return false;
+            ++enTramo;
+        }
+        return false;
+    };
     for (const auto& d : docs) {
         bool guardada = false;
         if (reusar) {
@@ -152,7 +238,7 @@ QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Lecturas<T, K>& c, b
                        (c.moviles.isEmpty() || !c.moviles.contains(d.id()));
             if (guardada) entradas[std::size_t(i)] = *viejo++;
         }
-        if (!guardada) aLeer.push_back(i);
+        if (!guardada && !deAdelanto(d)) aLeer.push_back(i);
         ++i;
     }
     // The records to read, on several threads when they are many: a converter touches nothing
@@ -175,7 +261,7 @@ QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Lecturas<T, K>& c, b
             }
         }
     };
-    const std::size_t hilos = aLeer.size() < 20'000 ? 1 : std::size_t(std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 4));
+    const std::size_t hilos = aLeer.size() < 20'000 ? 1 : std::size_t(std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 8));
     std::latch hecho(std::ptrdiff_t(hilos - 1));
     for (std::size_t t = 1; t < hilos; ++t)
         QThreadPool::globalInstance()->start([&] {
@@ -187,6 +273,7 @@ QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Lecturas<T, K>& c, b
     Lecturas<T, K> n;
     for (std::size_t k = 0; k < aLeer.size(); ++k)
         if (moviles[k]) n.moviles.insert(docs[aLeer[k]].id());
+    for (const qsizetype k : movilesHechos) n.moviles.insert(docs[k].id());
     QList<std::shared_ptr<T>> l;
     l.reserve(total);
     if (claves) claves->reserve(std::size_t(total));
@@ -323,6 +410,22 @@ auto sinClave = [](const auto&) { return char(0); };
 QString codigoLeido(const docstore::DocumentSnapshot& d) { return Nube::_texto(d.get(QStringLiteral("codigo"))); }
 QString nombreLeido(const docstore::DocumentSnapshot& d) { return Nube::_texto(d.get(QStringLiteral("nombre"))); }
 
+// Each collection's converter and list key, shared by the load's records made ahead and the
+// lists' own.
+const auto leerMat = [](const auto& d) { return Nube::_matDe(d, d.id()); };
+const auto leerMov = [](const auto& d) { return Nube::_movDe(d); };
+const auto claveMov = [](const Movimiento& m) { return usDe(m.fechaHora); };
+const auto leerProd = [](const auto& d) { return Nube::_prodDe(d, d.id()); };
+const auto claveProd = [](const RegistroProduccion& r) { return usDe(r.fechaHora); };
+const auto leerEd = [](const auto& d) { return Nube::_edicionDe(d); };
+const auto claveEd = [](const EdicionTurno& e) { return usDe(e.editadoEn); };
+const auto leerMol = [](const auto& d) { return Nube::_moldeDe(d, d.id()); };
+const auto leerMaq = [](const auto& d) { return Nube::_maqDe(d, d.id()); };
+const auto leerOrd = [](const auto& d) { return Nube::_ordenDe(d.id(), d); };
+const auto claveOrd = [](const OrdenProduccion& o) { return o.fechaCreacion; };
+const auto leerEv = [](const auto& d) { return Nube::_eventoDe(d); };
+const auto claveEv = [](const EventoOperador& e) { return usDe(e.fechaHora); };
+
 Lecturas<MaterialAlmacen> g_lecturasMat;
 Lecturas<Movimiento, std::int64_t> g_lecturasMov;
 Lecturas<RegistroProduccion, std::int64_t> g_lecturasProd;
@@ -332,6 +435,16 @@ Lecturas<Maquina> g_lecturasMaq;
 Lecturas<OrdenProduccion, QString> g_lecturasOrd;
 Lecturas<EventoOperador, std::int64_t> g_lecturasEv;
 Lecturas<Usuario> g_lecturasUs;
+
+// A one-time read of a collection whose records are made on the pool while the rest is read.
+template <class T, class K, class Leer, class ClaveDe>
+QCoro::Task<docstore::Result<QuerySnapshot>> leerAdelantando(const char* nombre, Lecturas<T, K>& c, Leer leer, ClaveDe claveDe) {
+    auto a = std::make_shared<Adelanto<T, K>>();
+    c.adelanto = a;
+    return Nube::col(QString::fromLatin1(nombre)).get(docstore::Source::Default, [a, leer, claveDe](std::vector<docstore::DocumentSnapshot> run) {
+        Adelanto<T, K>::recibir(a, std::move(run), leer, claveDe);
+    });
+}
 
 // Materials, moulds and machines: a new record takes the photos of the record it replaces
 // (by code or name); a kept record keeps its own.
@@ -361,46 +474,41 @@ void Nube::_olvidarLecturas() {
 }
 
 void Nube::_alMateriales(const QuerySnapshot& s, bool conservarFotos) {
-    auto nueva = leerTodos(s, g_lecturasMat, conservarFotos, [](const auto& d) { return _matDe(d, d.id()); }, sinClave);
+    auto nueva = leerTodos(s, g_lecturasMat, conservarFotos, leerMat, sinClave);
     _recordarLeidos(QStringLiteral("materiales"), s, codigoLeido);
     conFotos(materiales, std::move(nueva), conservarFotos, [](const MaterialAlmacen& m) { return m.codigo; });
 }
 
 void Nube::_alMovimientos(const QuerySnapshot& s, bool deEscucha) {
-    manejarOrdenada(movimientos, s, g_lecturasMov, deEscucha, [](const auto& d) { return _movDe(d); },
-                    [](const Movimiento& m) { return usDe(m.fechaHora); }, mayor);
+    manejarOrdenada(movimientos, s, g_lecturasMov, deEscucha, leerMov, claveMov, mayor);
 }
 
 void Nube::_alProduccion(const QuerySnapshot& s, bool deEscucha) {
-    manejarOrdenada(produccion, s, g_lecturasProd, deEscucha, [](const auto& d) { return _prodDe(d, d.id()); },
-                    [](const RegistroProduccion& r) { return usDe(r.fechaHora); }, mayor);
+    manejarOrdenada(produccion, s, g_lecturasProd, deEscucha, leerProd, claveProd, mayor);
 }
 
 void Nube::_alEdiciones(const QuerySnapshot& s, bool deEscucha) {
-    manejarOrdenada(edicionesTurnos, s, g_lecturasEd, deEscucha, [](const auto& d) { return _edicionDe(d); },
-                    [](const EdicionTurno& e) { return usDe(e.editadoEn); }, mayor);
+    manejarOrdenada(edicionesTurnos, s, g_lecturasEd, deEscucha, leerEd, claveEd, mayor);
 }
 
 void Nube::_alMoldes(const QuerySnapshot& s, bool conservarFotos) {
-    auto nueva = leerTodos(s, g_lecturasMol, conservarFotos, [](const auto& d) { return _moldeDe(d, d.id()); }, sinClave);
+    auto nueva = leerTodos(s, g_lecturasMol, conservarFotos, leerMol, sinClave);
     _recordarLeidos(QStringLiteral("moldes"), s, codigoLeido);
     conFotos(listaMoldes, std::move(nueva), conservarFotos, [](const Molde& m) { return m.codigo; });
 }
 
 void Nube::_alMaquinas(const QuerySnapshot& s, bool conservarFotos) {
-    auto nueva = leerTodos(s, g_lecturasMaq, conservarFotos, [](const auto& d) { return _maqDe(d, d.id()); }, sinClave);
+    auto nueva = leerTodos(s, g_lecturasMaq, conservarFotos, leerMaq, sinClave);
     _recordarLeidos(QStringLiteral("maquinas"), s, nombreLeido);
     conFotos(listaMaquinas, std::move(nueva), conservarFotos, [](const Maquina& m) { return m.nombre; });
 }
 
 void Nube::_alOrdenes(const QuerySnapshot& s, bool deEscucha) {
-    manejarOrdenada(listaOrdenes, s, g_lecturasOrd, deEscucha, [](const auto& d) { return _ordenDe(d.id(), d); },
-                    [](const OrdenProduccion& o) { return o.fechaCreacion; }, mayorTexto);
+    manejarOrdenada(listaOrdenes, s, g_lecturasOrd, deEscucha, leerOrd, claveOrd, mayorTexto);
 }
 
 void Nube::_alEventosOperador(const QuerySnapshot& s, bool deEscucha) {
-    manejarOrdenada(listaEventosOperador, s, g_lecturasEv, deEscucha, [](const auto& d) { return _eventoDe(d); },
-                    [](const EventoOperador& e) { return usDe(e.fechaHora); }, mayor);
+    manejarOrdenada(listaEventosOperador, s, g_lecturasEv, deEscucha, leerEv, claveEv, mayor);
 }
 
 void Nube::_alUsuarios(const QuerySnapshot& s) {
@@ -430,28 +538,39 @@ QCoro::Task<> Nube::cargarTodo() {
         errorCarga = texto;
         enLinea = false;
     };
+    using Lectura = QCoro::Task<docstore::Result<QuerySnapshot>>;
     struct Paso {
         const char* nombre;
+        Lectura (*leer)(const char*);
         void (*manejar)(const QuerySnapshot&);
         bool necesaria;
     };
+    // The records of each collection are made while it is read; its list once it is all read.
     static constexpr Paso pasos[] = {
-        {"materiales", [](const QuerySnapshot& s) { _alMateriales(s, false); }, true},
-        {"movimientos", [](const QuerySnapshot& s) { _alMovimientos(s, false); }, true},
-        {"produccion", [](const QuerySnapshot& s) { _alProduccion(s, false); }, true},
+        {"materiales", [](const char* n) { return leerAdelantando(n, g_lecturasMat, leerMat, sinClave); },
+         [](const QuerySnapshot& s) { _alMateriales(s, false); }, true},
+        {"movimientos", [](const char* n) { return leerAdelantando(n, g_lecturasMov, leerMov, claveMov); },
+         [](const QuerySnapshot& s) { _alMovimientos(s, false); }, true},
+        {"produccion", [](const char* n) { return leerAdelantando(n, g_lecturasProd, leerProd, claveProd); },
+         [](const QuerySnapshot& s) { _alProduccion(s, false); }, true},
         // The edits have a guard of their own: without them the load goes on.
-        {"edicionesProduccion", [](const QuerySnapshot& s) { _alEdiciones(s, false); }, false},
-        {"moldes", [](const QuerySnapshot& s) { _alMoldes(s, false); }, true},
-        {"maquinas", [](const QuerySnapshot& s) { _alMaquinas(s, false); }, true},
-        {"ordenes", [](const QuerySnapshot& s) { _alOrdenes(s, false); }, true},
-        {"eventosOperador", [](const QuerySnapshot& s) { _alEventosOperador(s, false); }, true},
+        {"edicionesProduccion", [](const char* n) { return leerAdelantando(n, g_lecturasEd, leerEd, claveEd); },
+         [](const QuerySnapshot& s) { _alEdiciones(s, false); }, false},
+        {"moldes", [](const char* n) { return leerAdelantando(n, g_lecturasMol, leerMol, sinClave); },
+         [](const QuerySnapshot& s) { _alMoldes(s, false); }, true},
+        {"maquinas", [](const char* n) { return leerAdelantando(n, g_lecturasMaq, leerMaq, sinClave); },
+         [](const QuerySnapshot& s) { _alMaquinas(s, false); }, true},
+        {"ordenes", [](const char* n) { return leerAdelantando(n, g_lecturasOrd, leerOrd, claveOrd); },
+         [](const QuerySnapshot& s) { _alOrdenes(s, false); }, true},
+        {"eventosOperador", [](const char* n) { return leerAdelantando(n, g_lecturasEv, leerEv, claveEv); },
+         [](const QuerySnapshot& s) { _alEventosOperador(s, false); }, true},
     };
 
     auto usuarios = co_await leer("usuarios");
     if (!usuarios.ok()) co_return fallar(usuarios.status().message());
     // Each collection is asked for before the records of the one before it are made: the
     // database reads the next while this thread makes records.
-    auto siguiente = leer(pasos[0].nombre);
+    auto siguiente = pasos[0].leer(pasos[0].nombre);
     if (!usuarios->empty()) {
         _alUsuarios(*usuarios);
         guardar("usuarios", *usuarios);
@@ -470,7 +589,7 @@ QCoro::Task<> Nube::cargarTodo() {
 
     for (std::size_t i = 0; i < std::size(pasos); ++i) {
         auto r = co_await siguiente;
-        if (i + 1 < std::size(pasos)) siguiente = leer(pasos[i + 1].nombre);
+        if (i + 1 < std::size(pasos)) siguiente = pasos[i + 1].leer(pasos[i + 1].nombre);
         if (!r.ok()) {
             if (pasos[i].necesaria) co_return fallar(r.status().message());
             continue;

@@ -160,10 +160,12 @@ Query Query::limit(int n) const {
     return q;
 }
 
-QCoro::Task<Result<QuerySnapshot>> Query::get(Source source) const {
+QCoro::Task<Result<QuerySnapshot>> Query::get(Source source) const { return get(source, {}); }
+
+QCoro::Task<Result<QuerySnapshot>> Query::get(Source source, PartListener onPart) const {
     if (!isValid()) co_return error();
     // The query may be gone once the read waits; the waiting read holds no client.
-    auto task = client_->getQuery(path_, Access::def(*this), source);
+    auto task = client_->getQuery(path_, Access::def(*this), source, std::move(onPart));
     auto r = co_await task;
     co_return r;
 }

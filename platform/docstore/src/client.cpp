@@ -115,7 +115,7 @@ QCoro::Task<Result<DocumentSnapshot>> Client::getDocument(QString collection, QS
     co_return r.status();
 }
 
-QCoro::Task<Result<QuerySnapshot>> Client::getQuery(QString collection, QueryDef q, Source source) {
+QCoro::Task<Result<QuerySnapshot>> Client::getQuery(QString collection, QueryDef q, Source source, PartListener onPart) {
     const std::weak_ptr<Client> weak = weak_from_this();
     using R = Result<std::vector<DocPtr>>;
     struct A {
@@ -125,10 +125,24 @@ QCoro::Task<Result<QuerySnapshot>> Client::getQuery(QString collection, QueryDef
     };
     auto st = std::make_shared<ReadState<A>>();
     // The answer lives in the backend's callback alone: when that goes unanswered, the read ends.
+    const bool whole = !q.filterKey && !q.orderKey && q.limit < 0;
+    Backend::Parts parts;
+    if (onPart && whole)
+        parts = [onPart = std::move(onPart)](std::vector<DocPtr> run) {
+            std::vector<DocumentSnapshot> docs;
+            docs.reserve(run.size());
+            for (DocPtr& d : run)
+                if (d->exists) {
+                    const SnapshotMetadata meta{false, d->pending};
+                    docs.push_back(Access::doc(std::move(d), meta));
+                }
+            if (!docs.empty()) onPart(std::move(docs));
+        };
     if (backend_->resumesViews())
-        backend_->readCollectionAt(collection, [a = std::make_shared<Answer<ReadState<A>>>(st)](R r, std::int64_t seq) {
-            a->state().finish(A{std::move(r), {}, seq});
-        });
+        backend_->readCollectionAt(
+            collection,
+            [a = std::make_shared<Answer<ReadState<A>>>(st)](R r, std::int64_t seq) { a->state().finish(A{std::move(r), {}, seq}); },
+            std::move(parts));
     else
         backend_->readCollectionFrom(collection, source, [a = std::make_shared<Answer<ReadState<A>>>(st)](R r, SnapshotMetadata m) {
             a->state().finish(A{std::move(r), m, -1});
@@ -139,7 +153,6 @@ QCoro::Task<Result<QuerySnapshot>> Client::getQuery(QString collection, QueryDef
     const auto self = weak.lock();
     R& r = a.r;
     if (r.ok()) {
-        const bool whole = !q.filterKey && !q.orderKey && q.limit < 0;
         QuerySnapshot snap;
         if (whole) {
             // The documents as read, moved into the snapshot.

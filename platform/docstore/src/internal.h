@@ -198,8 +198,13 @@ public:
     // Views that start from what a read gave: a whole collection read together with the change
     // number it is current at (-1: this backend cannot resume a view from it; then seq is -1 and
     // a view starting from it loads as watch() does).
+    // parts, when set, gets runs of the documents while they are read, on the reading thread
+    // (a backend that reads in one piece never calls it).
+    using Parts = std::function<void(std::vector<DocPtr>)>;
     virtual void readCollectionAt(const QString& collection,
-                                  std::function<void(Result<std::vector<DocPtr>>, std::int64_t seq)> done) {
+                                  std::function<void(Result<std::vector<DocPtr>>, std::int64_t seq)> done,
+                                  Parts parts = {}) {
+        (void)parts;
         readCollection(collection, [done = std::move(done)](Result<std::vector<DocPtr>> r) { done(std::move(r), -1); });
     }
     virtual bool resumesViews() const { return false; }
@@ -372,7 +377,7 @@ public:
     WriteResult fail(Status s);
 
     QCoro::Task<Result<DocumentSnapshot>> getDocument(QString collection, QString id, Source source);
-    QCoro::Task<Result<QuerySnapshot>> getQuery(QString collection, QueryDef q, Source source);
+    QCoro::Task<Result<QuerySnapshot>> getQuery(QString collection, QueryDef q, Source source, PartListener onPart = {});
 
     std::shared_ptr<ListenerState> listen(std::shared_ptr<ListenerState> l);
     void removeListener(ListenerState* l);

@@ -213,8 +213,9 @@ public:
         }
     }
 
-    Status loadCollection(const QString& collection, std::vector<DocPtr>& out, std::int64_t& seq) override {
-        return load(collection, nullptr, out, seq);
+    Status loadCollection(const QString& collection, std::vector<DocPtr>& out, std::int64_t& seq,
+                          const RowsRead& rowsRead) override {
+        return load(collection, nullptr, out, seq, &rowsRead);
     }
 
     Status loadDocument(const QString& collection, const QString& id, std::vector<DocPtr>& out, std::int64_t& seq) override {
@@ -311,7 +312,8 @@ private:
         return any;
     }
 
-    Status load(const QString& collection, const QString* id, std::vector<DocPtr>& out, std::int64_t& seq) {
+    Status load(const QString& collection, const QString* id, std::vector<DocPtr>& out, std::int64_t& seq,
+                const RowsRead* rowsRead = nullptr) {
         if (Status s = exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); !s.ok()) return s;
         auto cur = currentSeq();
         if (!cur.ok()) {
@@ -337,6 +339,7 @@ private:
             }
             out.push_back(makeStoredDoc(collection, QString::fromUtf8(PQgetvalue(r.r, row, 0), PQgetlength(r.r, row, 0)),
                                         bytesAt(r.r, row, 1), *rowSeq));
+            if (rowsRead && *rowsRead && out.size() % kRowsPerRun == 0) (*rowsRead)(out);
         }
         return exec("COMMIT");
     }

@@ -201,13 +201,14 @@ public:
         if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
-    Status loadCollection(const QString& collection, std::vector<DocPtr>& out, std::int64_t& seq) override {
+    Status loadCollection(const QString& collection, std::vector<DocPtr>& out, std::int64_t& seq,
+                          const RowsRead& rowsRead) override {
         if (Status s = exec("BEGIN"); !s.ok()) return s;
         Status s = readSeq(seq);
         if (s.ok()) {
             loadColl_.reset();
             loadColl_.bindText(1, collection.toUtf8());
-            s = collect(loadColl_, collection, out);
+            s = collect(loadColl_, collection, out, &rowsRead);
         }
         exec("COMMIT");
         return s;
@@ -299,10 +300,12 @@ private:
         return {};
     }
 
-    Status collect(Stmt& st, const QString& collection, std::vector<DocPtr>& out) {
+    Status collect(Stmt& st, const QString& collection, std::vector<DocPtr>& out, const RowsRead* rowsRead = nullptr) {
         int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
             out.push_back(makeStoredDoc(collection, st.text(0), st.blob(1), sqlite3_column_int64(st.get(), 2)));
+            if (rowsRead && *rowsRead && out.size() % kRowsPerRun == 0) (*rowsRead)(out);
+        }
         st.reset();
         if (rc != SQLITE_DONE) return error(QStringLiteral("The documents could not be read"));
         return {};

@@ -95,11 +95,12 @@ void Worker::watchFrom(std::uint64_t viewId, const ViewKey& key, std::int64_t se
 }
 
 void Worker::readCollectionAt(const QString& collection,
-                              std::function<void(Result<std::vector<DocPtr>>, std::int64_t seq)> done) {
+                              std::function<void(Result<std::vector<DocPtr>>, std::int64_t seq)> done, Parts parts) {
     Op op;
     op.kind = Op::Kind::ReadCollection;
     op.collection = collection;
     op.collAtDone = std::move(done);
+    op.parts = std::move(parts);
     enqueue(std::move(op));
 }
 
@@ -335,8 +336,17 @@ void Worker::runRead(Op& op) {
     }
     std::vector<DocPtr> docs;
     std::int64_t seq = 0;
+    // The runs handed on while reading; the rest once the read is done.
+    std::size_t handed = 0;
+    Engine::RowsRead rowsRead;
+    if (op.parts)
+        rowsRead = [&](const std::vector<DocPtr>& out) {
+            op.parts(std::vector<DocPtr>(out.begin() + std::ptrdiff_t(handed), out.end()));
+            handed = out.size();
+        };
     Status s = op.kind == Op::Kind::ReadDoc ? engine_->loadDocument(op.collection, op.id, docs, seq)
-                                            : engine_->loadCollection(op.collection, docs, seq);
+                                            : engine_->loadCollection(op.collection, docs, seq, rowsRead);
+    if (s.ok() && op.parts && handed < docs.size()) rowsRead(docs);
     if (!s.ok()) {
         afterFailure(s);
         if (!engine_->connected()) s = unavailable(s);

@@ -26,6 +26,10 @@ struct RawDoc {
     std::int64_t seq = 0;
 };
 
+// Rows of a collection read handed on together while the read goes on: large enough that a
+// run costs little to hand over, small enough that the last one is soon dealt with.
+constexpr std::size_t kRowsPerRun = 2048;
+
 // One connection to a database, used only on the worker thread.
 class Engine {
 public:
@@ -56,8 +60,11 @@ public:
     virtual void rollbackWrite() = 0;
 
     // Consistent reads: the documents (made as they are read, each keeping its stored block)
-    // and the sequence number they are current at.
-    virtual Status loadCollection(const QString& collection, std::vector<DocPtr>& out, std::int64_t& seq) = 0;
+    // and the sequence number they are current at. rowsRead, when set, is called while the
+    // rows come in, each time out has grown by a run, with out as it stands.
+    using RowsRead = std::function<void(const std::vector<DocPtr>& out)>;
+    virtual Status loadCollection(const QString& collection, std::vector<DocPtr>& out, std::int64_t& seq,
+                                  const RowsRead& rowsRead = {}) = 0;
     virtual Status loadDocument(const QString& collection, const QString& id, std::vector<DocPtr>& out, std::int64_t& seq) = 0;
     // Documents written after seq, in seq order, tombstones included; newest: the highest seq seen.
     virtual Status changesSince(std::int64_t seq, std::vector<RawDoc>& out, std::int64_t& newest) = 0;
@@ -90,7 +97,8 @@ public:
     void watch(std::uint64_t viewId, const ViewKey& key) override;
     void unwatch(std::uint64_t viewId) override;
     void readCollectionAt(const QString& collection,
-                          std::function<void(Result<std::vector<DocPtr>>, std::int64_t seq)> done) override;
+                          std::function<void(Result<std::vector<DocPtr>>, std::int64_t seq)> done,
+                          Parts parts = {}) override;
     bool resumesViews() const override { return true; }
     void watchFrom(std::uint64_t viewId, const ViewKey& key, std::int64_t seq) override;
     void commitOnce(std::vector<OnceWrite> entries, std::function<void(std::vector<Status>)> done) override;
@@ -106,6 +114,7 @@ private:
         std::function<void(Result<DocPtr>)> docDone;
         std::function<void(Result<std::vector<DocPtr>>)> collDone;
         std::function<void(Result<std::vector<DocPtr>>, std::int64_t)> collAtDone;
+        Parts parts;
         std::uint64_t viewId = 0;
         ViewKey key;
         std::int64_t fromSeq = -1;  // a watch whose content the client has as of this change

@@ -79,3 +79,82 @@ TEST(TiendaSqlite, CargaEscuchaYCambiosDeOtroCliente) {
     Nube::usarBaseDatos(nullptr);
     reiniciarListas();
 }
+
+// A load large enough that the records are made while the read goes on: the lists come out as
+// the snapshots alone would make them, an unreadable date included.
+TEST(TiendaSqlite, LaCargaHaceLosRegistrosMientrasLee) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    docstore::Settings s;
+    s.backend = "sqlite";
+    s.sqlitePath = dir.filePath("planta.db");
+    auto db = docstore::open(s);
+    auto otro = docstore::open(s);
+    Nube::_reiniciar();
+    reiniciarListas();
+    Nube::empresaActual = "planta";
+    Nube::usarBaseDatos(db);
+
+    const auto movs = otro->collection(QStringLiteral("empresas/planta/movimientos"));
+    const QDateTime base(QDate(2026, 3, 1), QTime(6, 0));
+    const int n = 5000;
+    for (int i = 0; i < n;) {
+        auto lote = otro->batch();
+        for (int k = 0; k < 500 && i < n; ++k, ++i) {
+            Movimiento m;
+            // Dates out of the documents' order, some equal.
+            m.fechaHora = FechaHora(base.addSecs(qint64((i * 7919) % 3001) * 60));
+            m.codigo = QStringLiteral("M%1").arg(i);
+            m.cantidad = i;
+            Map d = Nube::_movMap(m);
+            if (i == 4321) d["fechaHora"] = QStringLiteral("not a date");
+            lote.set(movs.document(QStringLiteral("d%1").arg(i, 5, 10, QChar(u'0'))), d);
+        }
+        auto w = lote.commit();
+        auto t = w.wait();
+        ASSERT_TRUE(terminar(t));
+        ASSERT_TRUE(w.status().ok());
+    }
+
+    auto carga = Nube::cargarTodo();
+    ASSERT_TRUE(terminar(carga));
+    ASSERT_TRUE(Nube::enLinea) << Nube::errorCarga.toStdString();
+    ASSERT_EQ(movimientos.size(), n);
+    // Newest first, equal dates in document order; the unreadable date reads as now.
+    EXPECT_EQ(movimientos[0]->codigo, "M4321");
+    QStringList esperado;
+    std::vector<std::pair<std::int64_t, int>> orden;
+    for (int i = 0; i < n; ++i)
+        if (i != 4321) orden.emplace_back(FechaHora(base.addSecs(qint64((i * 7919) % 3001) * 60)).usDesdeEpoch(), i);
+    std::stable_sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [us, i] : orden) esperado << QStringLiteral("M%1").arg(i);
+    QStringList visto;
+    for (qsizetype k = 1; k < movimientos.size(); ++k) visto << movimientos[k]->codigo;
+    EXPECT_EQ(visto, esperado);
+    EXPECT_EQ(movimientos[1]->cantidad, esperado[0].mid(1).toInt());
+
+    // The listeners start from this load and keep its records.
+    const auto primero = movimientos[1];
+    QObject pantalla;
+    int cambios = 0;
+    Nube::escuchar(&pantalla, [&] { ++cambios; });
+    ASSERT_TRUE(hasta([&] { return cambios >= 10; }));
+    EXPECT_EQ(movimientos.size(), n);
+    EXPECT_EQ(movimientos[1].get(), primero.get());
+
+    // The one that reads as now is read again with every change; the others stay.
+    const auto ahora = movimientos[0];
+    Movimiento otroMov;
+    otroMov.fechaHora = FechaHora(base);
+    otroMov.codigo = "M-nuevo";
+    auto w = movs.document("e00000").set(Nube::_movMap(otroMov));
+    ASSERT_TRUE(hasta([&] { return movimientos.size() == n + 1; }));
+    EXPECT_EQ(movimientos[0]->codigo, "M4321");
+    EXPECT_NE(movimientos[0].get(), ahora.get());
+    EXPECT_EQ(movimientos[1].get(), primero.get());
+
+    Nube::dejarDeEscuchar(&pantalla);
+    Nube::_reiniciar();
+    Nube::usarBaseDatos(nullptr);
+    reiniciarListas();
+}

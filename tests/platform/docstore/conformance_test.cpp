@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <mutex>
 
 using namespace docstore;
 using namespace dstest;
@@ -554,6 +556,48 @@ TEST_P(Conformance, ListenerStartsFromAReading) {
     ASSERT_TRUE(spinUntil([&] { return !elsewhere.snaps.empty(); }));
     EXPECT_TRUE(elsewhere.snaps.back().empty());
     EXPECT_TRUE(log.errors.empty());
+}
+
+TEST_P(Conformance, AReadHandsOnItsDocumentsWhileItGoesOn) {
+    // More than two runs and a deleted document among them: the runs hold what the answer
+    // holds, in its order, and come on another thread.
+    const int n = 4500;
+    CollectionReference c = coll();
+    for (int i = 0; i < n;) {
+        WriteBatch b = db_->batch();
+        for (int k = 0; k < 500 && i < n; ++k, ++i) b.set(c.document(QStringLiteral("d%1").arg(i, 5, 10, QChar(u'0'))), {{"i", i}});
+        ASSERT_TRUE(awaitWrite(b.commit()).ok());
+    }
+    ASSERT_TRUE(awaitWrite(c.document("d00007").remove()).ok());
+    std::mutex m;
+    std::vector<std::vector<DocumentSnapshot>> runs;
+    bool onUiThread = false;
+    auto read = await(c.get(Source::Default, [&](std::vector<DocumentSnapshot> run) {
+        std::lock_guard g(m);
+        onUiThread = onUiThread || QThread::currentThread() == QCoreApplication::instance()->thread();
+        runs.push_back(std::move(run));
+    }));
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read->size(), n - 1);
+    std::lock_guard g(m);
+    if (GetParam() == "memory") {
+        EXPECT_TRUE(runs.empty()) << "the memory server answers in one piece";
+    } else {
+        EXPECT_GE(runs.size(), 3u);
+        EXPECT_FALSE(onUiThread);
+        std::size_t at = 0;
+        bool same = true;
+        for (const auto& run : runs)
+            for (const auto& d : run) same = same && at < read->documents().size() && d.sameVersion(read->documents()[at++]);
+        EXPECT_TRUE(same);
+        EXPECT_EQ(at, std::size_t(n - 1));
+    }
+    // Only a whole collection comes in runs.
+    runs.clear();
+    auto some = await(c.where("i", Value(3)).get(Source::Default, [&](std::vector<DocumentSnapshot> run) { runs.push_back(std::move(run)); }));
+    ASSERT_TRUE(some.ok());
+    EXPECT_EQ(some->size(), 1);
+    EXPECT_TRUE(runs.empty());
 }
 
 TEST_P(Conformance, ListenerEndsInsideItsCallbackAndWithItsContext) {

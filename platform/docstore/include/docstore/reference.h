@@ -31,6 +31,8 @@ enum class Source {
 using DocumentListener = std::function<void(const DocumentSnapshot&)>;
 using QueryListener = std::function<void(const QuerySnapshot&)>;
 using ErrorListener = std::function<void(const Status&)>;
+// Runs of the documents of a read while it goes on (Query::get with onPart).
+using PartListener = std::function<void(std::vector<DocumentSnapshot> part)>;
 
 // A live subscription. Removing it (remove() or destruction) stops every delivery: no
 // callback runs after remove() returns. Safe to remove twice or after the client is gone.
@@ -72,6 +74,13 @@ public:
     Query limit(int n) const;
 
     QCoro::Task<Result<QuerySnapshot>> get(Source source = Source::Default) const;
+    // The same, and onPart gets the documents while they are read: runs of a few thousand, in
+    // the order of the answer, on a thread of the database's own, so the caller can work on them
+    // before the read ends. Only a whole collection read from a SQL server without a local copy
+    // comes in runs; otherwise onPart is never called. onPart must hand the work on, not do it:
+    // the read waits for it. The snapshot answered holds the same documents (sameVersion),
+    // whatever onPart got.
+    QCoro::Task<Result<QuerySnapshot>> get(Source source, PartListener onPart) const;
 
     // First snapshot promptly, then one after every change of the result by any client.
     ListenerRegistration addSnapshotListener(QueryListener onNext, ErrorListener onError = {}) const;
