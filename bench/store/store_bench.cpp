@@ -62,6 +62,8 @@ T esperar(QCoro::Task<T> t) {
 }
 
 const QString kRaiz = QStringLiteral("empresas/planta/");
+// Changes timed one by one: enough that a slow disk sync here and there moves no median.
+constexpr int kVueltas = 200;
 const QStringList kNueve = {"usuarios", "materiales", "movimientos", "produccion", "edicionesProduccion",
                             "moldes", "maquinas", "ordenes", "eventosOperador"};
 
@@ -273,7 +275,7 @@ int main(int argc, char** argv) {
     };
     std::vector<double> manejo;
     qsizetype donde = -1;
-    for (int vuelta = 0; vuelta < 31; ++vuelta) {
+    for (int vuelta = 0; vuelta <= kVueltas; ++vuelta) {
         const double nueva = 1000 + vuelta;
         bool visto = false;
         double ms = 0;
@@ -305,7 +307,7 @@ int main(int argc, char** argv) {
         std::optional<docstore::QuerySnapshot> ultimo;
         auto reg = Nube::col("movimientos").addSnapshotListener([&](const docstore::QuerySnapshot& q) { ultimo = q; });
         hasta([&] { return ultimo.has_value(); });
-        for (int vuelta = 0; vuelta < 31; ++vuelta) {
+        for (int vuelta = 0; vuelta <= kVueltas; ++vuelta) {
             const double nueva = 2000 + vuelta;
             QElapsedTimer t;
             double ms = 0;
@@ -323,9 +325,9 @@ int main(int argc, char** argv) {
             if (vuelta > 0) entrega.push_back(ms);
         }
     }
-    std::printf("one movement changed on another client -> its snapshot handled (%lld movements, median of 30): %s against the "
+    std::printf("one movement changed on another client -> its snapshot handled (%lld movements, median of %d): %s against the "
                 "layer's delivery to a plain listener\n",
-                (long long)movimientos.size(), qPrintable(anchors::withFloor(mediana(manejo), mediana(entrega))));
+                (long long)movimientos.size(), kVueltas, qPrintable(anchors::withFloor(mediana(manejo), mediana(entrega))));
 
     // Movements written by another process, from the write until the store's list shows each
     // (the screens' callback after it); the floor is the same write reaching a plain listener.
