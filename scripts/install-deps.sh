@@ -9,7 +9,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libpq-dev postgresql
   xvfb xauth poppler-utils fonts-liberation fontconfig
-  libx11-dev imagemagick
+  libx11-dev imagemagick xdotool
   # The Windows build (cross-compiled with MinGW from Debian's sources) and its tests under Wine.
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   dpkg-dev xz-utils tcl python3 wine wine64 fonts-wine icoutils

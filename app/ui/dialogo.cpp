@@ -23,6 +23,10 @@ QList<QPointer<DialogoBase>>& registro() {
     return r;
 }
 
+// The engine closes the active modal dialog that has this property on a press of the primary
+// button on the window behind it.
+constexpr char kCierraAlTocarFuera[] = "lumeronDismissOnOutsideTap";
+
 QWidget* padrePorDefecto(QWidget* parent) {
     if (parent) return parent->window();
     if (Navegador* n = navKey()) return n->window();
@@ -33,6 +37,7 @@ QWidget* padrePorDefecto(QWidget* parent) {
 DialogoBase::DialogoBase(QWidget* parent) : QDialog(padrePorDefecto(parent)) {
     setObjectName(QStringLiteral("dialogo"));
     setMinimumWidth(360);
+    setCierraAlTocarFuera(true);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(24, 24, 24, 20);
     raiz->setSpacing(14);
@@ -91,6 +96,10 @@ void DialogoBase::descartar() {
 }
 
 void DialogoBase::reject() { descartar(); }
+
+void DialogoBase::setCierraAlTocarFuera(bool si) { setProperty(kCierraAlTocarFuera, si); }
+
+bool DialogoBase::cierraAlTocarFuera() const { return property(kCierraAlTocarFuera).toBool(); }
 
 void DialogoBase::closeEvent(QCloseEvent* e) {
     e->accept();

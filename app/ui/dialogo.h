@@ -1,8 +1,8 @@
 #pragma once
 // Dialogs whose typed answer a coroutine awaits: `auto r = co_await dlg->respuesta();` The dialog
 // is shown window-modal with open() (never exec()), answers once, then closes and deletes
-// itself. An empty optional means it was dismissed (Escape, closed, or the session closed every
-// dialog with cerrarTodos()). Enter takes the main button; Escape dismisses.
+// itself. An empty optional means it was dismissed (Escape, a tap behind it, closed, or the
+// session closed every dialog with cerrarTodos()). Enter takes the main button; Escape dismisses.
 #include "ui/espera.h"
 
 #include <QCoro/QCoroTask>
@@ -25,6 +25,9 @@ public:
 
     // Ends the dialog without an answer.
     void descartar();
+    // A tap on the screen behind the dialog dismisses it, as Escape does; true unless set off.
+    void setCierraAlTocarFuera(bool si);
+    bool cierraAlTocarFuera() const;
 
     void setTitulo(const QString& titulo);
     // The red line for input errors; in a dialog with a text field its room is kept while empty.

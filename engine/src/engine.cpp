@@ -42,6 +42,22 @@ int dismissModalDialogs() {
     return closed;
 }
 
+bool tapOutsideModalDialog(QWindow* pressed) {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || !pressed || !dialog->property(kDismissOnOutsideTap).toBool()) return false;
+    // A press on a native child (the view) is a press on its window.
+    while (pressed->parent()) pressed = pressed->parent();
+    QWindow* own = dialog->windowHandle();
+    if (!own || pressed == own) return false;
+    // A window the dialog blocks: one it stands over (application modal: any other).
+    bool blocked = dialog->windowModality() == Qt::ApplicationModal;
+    for (QWindow* w = own->transientParent(); w && !blocked; w = w->transientParent()) blocked = w == pressed;
+    if (!blocked) return false;
+    // Not from inside the platform's event handling: the dialog's owner runs on its close.
+    QMetaObject::invokeMethod(dialog, [d = QPointer<QWidget>(dialog)] { if (d) d->close(); }, Qt::QueuedConnection);
+    return true;
+}
+
 Project Project::fromDataFolder(const QString& base) {
     Project p;
     p.assetsPath = base + QStringLiteral("/lumeron_assets");

@@ -1,5 +1,7 @@
 #include <QCborArray>
 #include <QApplication>
+#include <QDialog>
+#include <QWindow>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -251,4 +253,43 @@ TEST(EngineCInterface, HostPathThroughTheCFunctions) {
     EXPECT_NE(std::string(LumeronViewControllerGetError(vc)).find("lumeron_app_main"), std::string::npos);
     LumeronViewControllerDestroy(vc);
     LumeronProjectDestroy(project);
+}
+
+// A tap on a window behind the active modal dialog closes it only when the dialog asks for it
+// and the tapped window is one the dialog blocks.
+TEST(EngineModal, ATapBehindADialogClosesItOnlyWhenItAsks) {
+    QWidget main, elsewhere;
+    main.resize(400, 300);
+    elsewhere.resize(200, 100);
+    main.show();
+    elsewhere.show();
+    ASSERT_TRUE(spinUntil([&] { return main.windowHandle() && elsewhere.windowHandle(); }));
+    enum Donde { Detras, EnElDialogo, OtraVentana };
+    const struct {
+        bool pide;
+        Donde donde;
+        bool cierra;
+    } casos[] = {{true, Detras, true}, {false, Detras, false}, {true, EnElDialogo, false}, {true, OtraVentana, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "asks " << c.pide << ", where " << c.donde);
+        auto* d = new QDialog(&main);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        if (c.pide) d->setProperty(lumeron::kDismissOnOutsideTap, true);
+        bool rechazado = false;
+        QObject::connect(d, &QDialog::rejected, [&] { rechazado = true; });
+        d->open();
+        ASSERT_TRUE(spinUntil([&] { return QApplication::activeModalWidget() == d && d->windowHandle(); }));
+        QWindow* w = c.donde == Detras ? main.windowHandle() : c.donde == EnElDialogo ? d->windowHandle() : elsewhere.windowHandle();
+        EXPECT_EQ(lumeron::tapOutsideModalDialog(w), c.cierra);
+        if (c.cierra) {
+            EXPECT_FALSE(rechazado) << "closed on a later turn, not inside the event hook";
+            EXPECT_TRUE(spinUntil([&] { return rechazado; }));
+        } else {
+            spinFor(50);
+            EXPECT_FALSE(rechazado);
+            d->close();
+        }
+        spinUntil([&] { return QApplication::activeModalWidget() == nullptr; });
+    }
+    EXPECT_FALSE(lumeron::tapOutsideModalDialog(main.windowHandle())) << "no dialog open";
 }

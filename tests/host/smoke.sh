@@ -8,6 +8,8 @@
 #   smoke.sh args   BUILD_DIR ARGS_SO     the arguments reach the module's entry; closing the window -> 0
 #   smoke.sh modal  BUILD_DIR MODAL_SO:PROBE  under Xvfb, the window manager's close request while a
 #                                         modal dialog is open dismisses the dialog and closes -> 0
+#   smoke.sh tap    BUILD_DIR MODAL_SO:PROBE  under Xvfb, a tap on the window behind a dialog that asks
+#                                         for it dismisses the dialog and the window stays -> 0
 set -uo pipefail
 mode=$1 build=$2 extra=$3
 source "$(dirname "$0")/harness.sh" quarnel-smoke
@@ -96,6 +98,28 @@ case "$mode" in
     [ "$rc" -eq 0 ] || fail "exit code $rc after closing: $(cat "$tmp/err")"
     grep -qs "dialog dismissed" "$tmp/out" || fail "the dialog was not dismissed: $(cat "$tmp/out")"
     echo "closed over a modal dialog: dismissed, exit 0"
+    ;;
+  tap)
+    # A tap on the window behind a dialog that asks for it dismisses the dialog; the window stays.
+    module=${extra%%:*} probe=${extra#*:}
+    xvfb
+    layout "$module"
+    QUARNEL_TEST_TAP_CLOSES=1 "$tmp/bin/quarnel" >"$tmp/out" 2>"$tmp/err" &
+    qpid=$!
+    pids+=($qpid)
+    for _ in $(seq 200); do grep -qs "dialog open" "$tmp/out" && break; sleep 0.1; done
+    grep -qs "dialog open" "$tmp/out" || fail "no dialog: $(cat "$tmp/err")"
+    # A real press of the pointer, as the server makes it (the input extension's events).
+    read -r wx wy _ < <("$probe" quarnel 5000) || fail "no window to tap"
+    xdotool mousemove $((wx + 20)) $((wy + 20)) click 1
+    for _ in $(seq 100); do grep -qs "dialog dismissed" "$tmp/out" && break; sleep 0.1; done
+    grep -qs "dialog dismissed" "$tmp/out" || fail "the tap behind the dialog did not dismiss it: $(cat "$tmp/out")"
+    kill -0 "$qpid" 2>/dev/null || fail "quarnel ended after the tap"
+    "$probe" quarnel 5000 close >/dev/null
+    for _ in $(seq 100); do kill -0 "$qpid" 2>/dev/null || break; sleep 0.1; done
+    wait "$qpid"; rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc: $(cat "$tmp/err")"
+    echo "a tap behind the dialog dismissed it; the window stayed"
     ;;
   *) fail "unknown mode $mode" ;;
 esac

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,14 @@ LUMERON_EXPORT QString executableDir();
 // Closes the open modal dialogs, newest first, as their rejection, so that their owners see a
 // dismissal before the window goes. Stops at a dialog that stays open; says how many closed.
 LUMERON_EXPORT int dismissModalDialogs();
+
+// A dialog with this property set to true is closed, as its rejection, by a press of the
+// primary button on a window it blocks (the screen behind it).
+inline constexpr char kDismissOnOutsideTap[] = "lumeronDismissOnOutsideTap";
+// Called by the platform's event hook when the primary button goes down on pressed: closes the
+// active modal dialog (on the next turn) when pressed is a window it blocks and the dialog asks
+// for it. True when the dialog will close.
+LUMERON_EXPORT bool tapOutsideModalDialog(QWindow* pressed);
 
 struct LUMERON_EXPORT Project {
     QString assetsPath;

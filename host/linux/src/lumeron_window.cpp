@@ -6,8 +6,11 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <lumeron/lumeron.h>
 #include <xcb/xcb.h>
+
+#include <cstdint>
 
 #include "native_services.h"
 
@@ -22,26 +25,38 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
 
 }  // namespace
 
-// A window manager's close request for a window that a modal dialog blocks never reaches the
-// window: Qt drops it. On X11 this sees it first, dismisses the dialogs (their owners see a
+// What reaches a window that a modal dialog blocks is dropped by Qt; on X11 this sees two of
+// those first. A window manager's close request dismisses the dialogs (their owners see a
 // dismissal, as at the session's close) and closes the window on the next turn, once those
-// owners have had that turn.
-class LumeronWindow::CloseWhileModal final : public QAbstractNativeEventFilter {
+// owners have had that turn. A press of the primary button on a blocked window is a tap outside
+// the dialog, which closes a dialog that asks for it.
+class LumeronWindow::WhileModal final : public QAbstractNativeEventFilter {
 public:
-    explicit CloseWhileModal(QWidget* window) : window_(window) {
+    explicit WhileModal(QWidget* window) : window_(window) {
         auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
         if (!x11 || !x11->connection()) return;
         protocols_ = internAtom(x11->connection(), "WM_PROTOCOLS");
         deleteWindow_ = internAtom(x11->connection(), "WM_DELETE_WINDOW");
+        static constexpr char kInput[] = "XInputExtension";
+        xcb_query_extension_reply_t* ext = xcb_query_extension_reply(
+            x11->connection(), xcb_query_extension(x11->connection(), uint16_t(sizeof kInput - 1), kInput), nullptr);
+        if (ext && ext->present) input_ = ext->major_opcode;
+        free(ext);
         qApp->installNativeEventFilter(this);
     }
-    ~CloseWhileModal() override {
+    ~WhileModal() override {
         if (qApp) qApp->removeNativeEventFilter(this);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t" || !window_ || deleteWindow_ == XCB_ATOM_NONE) return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if (const xcb_window_t pressed = primaryPress(e); pressed != XCB_WINDOW_NONE) {
+            if (!QApplication::activeModalWidget()) return false;
+            for (QWindow* w : QGuiApplication::allWindows())
+                if (w->handle() && xcb_window_t(w->winId()) == pressed) lumeron::tapOutsideModalDialog(w);
+            return false;
+        }
         if ((e->response_type & ~0x80) != XCB_CLIENT_MESSAGE) return false;
         const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
         if (m->type != protocols_ || m->data.data32[0] != deleteWindow_) return false;
@@ -52,13 +67,40 @@ public:
     }
 
 private:
+    // The window where the primary button or a touch went down, or none. Qt takes the pointer
+    // through the input extension (version 2) when the server has it, core events otherwise.
+    xcb_window_t primaryPress(const xcb_generic_event_t* e) const {
+        const std::uint8_t type = e->response_type & ~0x80;
+        if (type == XCB_BUTTON_PRESS) {
+            const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(e);
+            return b->detail == XCB_BUTTON_INDEX_1 ? b->event : XCB_WINDOW_NONE;
+        }
+        if (type != XCB_GE_GENERIC || input_ == 0) return XCB_WINDOW_NONE;
+        // The protocol's device event: its first 32 bytes, as they come on the wire.
+        struct DeviceEvent {
+            std::uint8_t type, extension;
+            std::uint16_t sequence;
+            std::uint32_t length;
+            std::uint16_t evtype, deviceid;
+            std::uint32_t time, detail;
+            xcb_window_t root, event, child;
+        };
+        static_assert(sizeof(DeviceEvent) == 32);
+        const auto* d = reinterpret_cast<const DeviceEvent*>(e);
+        constexpr std::uint16_t kButtonPress = 4, kTouchBegin = 18;
+        if (d->extension != input_) return XCB_WINDOW_NONE;
+        if (d->evtype == kTouchBegin || (d->evtype == kButtonPress && d->detail == 1)) return d->event;
+        return XCB_WINDOW_NONE;
+    }
+
     QPointer<QWidget> window_;
+    std::uint8_t input_ = 0;  // the input extension's major opcode; 0 without it
     xcb_atom_t protocols_ = XCB_ATOM_NONE;
     xcb_atom_t deleteWindow_ = XCB_ATOM_NONE;
 };
 
 LumeronWindow::LumeronWindow(LumeronProjectRef project)
-    : project_(project), closeWhileModal_(std::make_unique<CloseWhileModal>(this)) {
+    : project_(project), whileModal_(std::make_unique<WhileModal>(this)) {
     setObjectName(QStringLiteral("mainWindow"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

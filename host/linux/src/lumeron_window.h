@@ -28,10 +28,10 @@ private:
     void releaseController();
     static void reveal(void* window);
 
-    class CloseWhileModal;
+    class WhileModal;
 
     LumeronProjectRef project_;
-    std::unique_ptr<CloseWhileModal> closeWhileModal_;
+    std::unique_ptr<WhileModal> whileModal_;
     LumeronViewControllerRef controller_ = nullptr;
     QString error_;
 };

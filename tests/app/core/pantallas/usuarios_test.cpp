@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
+#include <lumeron/lumeron.h>
 
 #include "core/pantallas/pantalla_usuarios.h"
 #include "core/sesion.h"
@@ -96,7 +98,7 @@ TEST_F(Usuarios, NewUserRefusesNamesThatWouldShareADocumentAndSavesTheRest) {
     EXPECT_NE(tarjeta(arriba(), "Nueva"), nullptr);
 }
 
-TEST_F(Usuarios, DialogsAnswerEnterAndEscapeAndDeleteIsNeverTheDefault) {
+TEST_F(Usuarios, DialogsAnswerEnterEscapeAndATapBehindAndDeleteIsNeverTheDefault) {
     abrirCargado();
     auto jefe = agregar("admin", "1", "Super Admin");
     auto luis = agregar("luis", "2", "Editor");
@@ -113,9 +115,15 @@ TEST_F(Usuarios, DialogsAnswerEnterAndEscapeAndDeleteIsNeverTheDefault) {
     QTest::keyClick(menu, Qt::Key_Escape);
     ASSERT_TRUE(esperarQue([&] { return dialogo("menuUsuario") == nullptr; }));
     EXPECT_EQ(listaUsuarios.size(), 2);
+    // So does a tap on the screen behind it.
+    tarjeta(arriba(), "luis")->click();
+    ASSERT_TRUE(esperarQue([&] { return (menu = dialogo("menuUsuario")) != nullptr && menu->isVisible(); }));
+    EXPECT_TRUE(lumeron::tapOutsideModalDialog(arriba()->window()->windowHandle()));
+    ASSERT_TRUE(esperarQue([&] { return dialogo("menuUsuario") == nullptr; }));
+    EXPECT_EQ(listaUsuarios.size(), 2);
 
-    // Change password: Enter saves, Escape cancels.
-    for (Qt::Key tecla : {Qt::Key_Escape, Qt::Key_Return}) {
+    // Change password: Enter saves; Escape and a tap behind cancel.
+    for (int tecla : {int(Qt::Key_Escape), 0, int(Qt::Key_Return)}) {
         tarjeta(arriba(), "luis")->click();
         ASSERT_TRUE(esperarQue([&] { return (menu = dialogo("menuUsuario")) != nullptr && menu->isVisible(); }));
         menu->findChild<QPushButton*>("opcionClave")->click();
@@ -123,7 +131,8 @@ TEST_F(Usuarios, DialogsAnswerEnterAndEscapeAndDeleteIsNeverTheDefault) {
         ASSERT_TRUE(esperarQue([&] { return (d = dialogo("dialogoClave")) != nullptr && d->isVisible(); }));
         auto* campo = d->findChild<QLineEdit*>("campoClaveNueva");
         campo->setText("nueva");
-        QTest::keyClick(campo, tecla);
+        if (tecla) QTest::keyClick(campo, Qt::Key(tecla));
+        else EXPECT_TRUE(lumeron::tapOutsideModalDialog(arriba()->window()->windowHandle()));
         ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoClave") == nullptr; }));
         kit::girar();
         EXPECT_EQ(luis->contrasena, tecla == Qt::Key_Return ? "nueva" : "2");
