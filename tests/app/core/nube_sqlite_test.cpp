@@ -16,20 +16,32 @@ template <class Task>
 bool terminar(Task& t) {
     return kit::terminar(t, 10, 10'000);
 }
+// This store and another client on one file in a folder of its own.
+class TiendaSqlite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        docstore::Settings s;
+        s.backend = "sqlite";
+        s.sqlitePath = dir.filePath("planta.db");
+        db = docstore::open(s);
+        otro = docstore::open(s);
+        Nube::_reiniciar();
+        reiniciarListas();
+        Nube::empresaActual = "planta";
+        Nube::usarBaseDatos(db);
+    }
+    void TearDown() override {
+        Nube::_reiniciar();
+        Nube::usarBaseDatos(nullptr);
+        reiniciarListas();
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<docstore::Database> db, otro;
+};
 }  // namespace
 
-TEST(TiendaSqlite, CargaEscuchaYCambiosDeOtroCliente) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    docstore::Settings s;
-    s.backend = "sqlite";
-    s.sqlitePath = dir.filePath("planta.db");
-    auto db = docstore::open(s);
-    auto otro = docstore::open(s);
-    Nube::_reiniciar();
-    reiniciarListas();
-    Nube::empresaActual = "planta";
-    Nube::usarBaseDatos(db);
+TEST_F(TiendaSqlite, CargaEscuchaYCambiosDeOtroCliente) {
 
     auto col = [&](const char* c) { return otro->collection(QStringLiteral("empresas/planta/") + c); };
     MaterialAlmacen abs("AB0001", "ABS", 100, "2026-12-09");
@@ -75,25 +87,11 @@ TEST(TiendaSqlite, CargaEscuchaYCambiosDeOtroCliente) {
     EXPECT_TRUE(hasta([&] { return visto; }));
 
     Nube::dejarDeEscuchar(&pantalla);
-    Nube::_reiniciar();
-    Nube::usarBaseDatos(nullptr);
-    reiniciarListas();
 }
 
 // A load large enough that the records are made while the read goes on: the lists come out as
 // the snapshots alone would make them, an unreadable date included.
-TEST(TiendaSqlite, LaCargaHaceLosRegistrosMientrasLee) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    docstore::Settings s;
-    s.backend = "sqlite";
-    s.sqlitePath = dir.filePath("planta.db");
-    auto db = docstore::open(s);
-    auto otro = docstore::open(s);
-    Nube::_reiniciar();
-    reiniciarListas();
-    Nube::empresaActual = "planta";
-    Nube::usarBaseDatos(db);
+TEST_F(TiendaSqlite, LaCargaHaceLosRegistrosMientrasLee) {
 
     const auto movs = otro->collection(QStringLiteral("empresas/planta/movimientos"));
     const QDateTime base(QDate(2026, 3, 1), QTime(6, 0));
@@ -154,7 +152,4 @@ TEST(TiendaSqlite, LaCargaHaceLosRegistrosMientrasLee) {
     EXPECT_EQ(movimientos[1].get(), primero.get());
 
     Nube::dejarDeEscuchar(&pantalla);
-    Nube::_reiniciar();
-    Nube::usarBaseDatos(nullptr);
-    reiniciarListas();
 }
