@@ -1,5 +1,6 @@
 #include "native.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVariant>
@@ -52,6 +53,11 @@ bool handleTopLevelMessage(View* view, void* window, unsigned int message, std::
             PostMessageW(static_cast<HWND>(window), WM_CLOSE, 0, 0);
             if (result) *result = 0;
             return true;
+        // A modal dialog disables the view it stands over, so a press on the view comes to its
+        // window: a tap outside the dialog.
+        case WM_LBUTTONDOWN:
+            if (QApplication::activeModalWidget()) tapOutsideModalDialog(view->windowHandle());
+            return false;
         // Changes of the system's settings, colours, theme and displays are sent to top-level
         // windows only; the view's window is a child, so it hears of them from here. The host
         // still handles them after the engine.

@@ -5,6 +5,8 @@
 #   e2e.sh broken BUILD                     no app module, or one that is no library -> exit 1 with a message
 #   e2e.sh args   BUILD ARGS_MODULE PROBE        UTF-8 arguments without the program name reach the module
 #   e2e.sh modal  BUILD MODAL_MODULE PROBE   WM_CLOSE while a modal dialog is open: the dialog is dismissed, exit 0
+#   e2e.sh tap    BUILD MODAL_MODULE PROBE   a click on the window behind a dialog that asks for it dismisses
+#                                           the dialog; the window stays; WM_CLOSE -> exit 0
 #   e2e.sh icon   BUILD                     the icon holds the ten images of resource 101
 #   e2e.sh signin BUILD PROBE               first run: the company identifier is typed and stored, the
 #                                           sign-in screen follows and the administrator signs in on the
@@ -119,6 +121,23 @@ case "$mode" in
     finish
     grep -qs "dialog dismissed" "$tmp/out" || fail "the dialog was not dismissed: $(cat "$tmp/out")"
     echo "closed over a modal dialog: dismissed, exit 0"
+    ;;
+  tap)
+    probe=$4
+    layout "$3"
+    QUARNEL_TEST_TAP_CLOSES=1 start "$tmp/bin/quarnel.exe"
+    for _ in $(seq 600); do grep -qs "dialog open" "$tmp/out" && break; sleep 0.1; done
+    grep -qs "dialog open" "$tmp/out" || fail "no dialog: $(cat "$tmp/err")"
+    # A real press of the pointer near the window's corner, as the X server makes it and Wine
+    # passes it on.
+    read -r wx wy _ < <("$wine_run" "$probe" 5000 geometry 2>/dev/null | tr -d '\r') || fail "no window to click"
+    xdotool mousemove $((wx + 50)) $((wy + 70)) click 1
+    for _ in $(seq 100); do grep -qs "dialog dismissed" "$tmp/out" && break; sleep 0.1; done
+    grep -qs "dialog dismissed" "$tmp/out" || fail "the click behind the dialog did not dismiss it: $(cat "$tmp/out")"
+    kill -0 "$qpid" 2>/dev/null || fail "quarnel.exe ended after the click"
+    "$wine_run" "$probe" 5000 close >/dev/null 2>&1
+    finish
+    echo "a click behind the dialog dismissed it; the window stayed"
     ;;
   signin)
     probe=$3
