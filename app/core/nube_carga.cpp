@@ -15,6 +15,7 @@
 #include <chrono>
 #include <optional>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 using docstore::QuerySnapshot;
@@ -135,7 +136,9 @@ struct Lecturas {
     std::vector<Entrada> porId;
     // Documents whose reading fell back to the present moment: read again every time.
     QSet<QString> moviles;
-    std::vector<std::pair<K, QString>> orden;  // ordered lists: the position's key and document
+    // Ordered lists: the position's key and document. A deque: the newest, the usual add, goes
+    // in at the front without moving the rest.
+    std::deque<std::pair<K, QString>> orden;
     // Records made ahead for the next snapshot, while its read went on.
     std::shared_ptr<Adelanto<T, K>> adelanto;
     // Made from a listener's snapshot: the next one can then be applied as its changes.
@@ -324,7 +327,6 @@ void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, L
         QList<std::shared_ptr<T>> r;
         r.reserve(l.size());
         c.orden.clear();
-        c.orden.reserve(k.size());
         for (const auto& [clave, at] : k) {
             r.push_back(std::move(l[at]));
             c.orden.push_back(std::move(claves[at]));
