@@ -339,7 +339,7 @@ private:
             }
             out.push_back(makeStoredDoc(collection, QString::fromUtf8(PQgetvalue(r.r, row, 0), PQgetlength(r.r, row, 0)),
                                         bytesAt(r.r, row, 1), *rowSeq));
-            if (rowsRead && *rowsRead && out.size() % kRowsPerRun == 0) (*rowsRead)(out);
+            if (rowsRead && *rowsRead) (*rowsRead)(out);
         }
         return exec("COMMIT");
     }

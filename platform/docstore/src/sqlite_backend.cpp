@@ -304,7 +304,7 @@ private:
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
             out.push_back(makeStoredDoc(collection, st.text(0), st.blob(1), sqlite3_column_int64(st.get(), 2)));
-            if (rowsRead && *rowsRead && out.size() % kRowsPerRun == 0) (*rowsRead)(out);
+            if (rowsRead && *rowsRead) (*rowsRead)(out);
         }
         st.reset();
         if (rc != SQLITE_DONE) return error(QStringLiteral("The documents could not be read"));

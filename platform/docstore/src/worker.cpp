@@ -336,17 +336,22 @@ void Worker::runRead(Op& op) {
     }
     std::vector<DocPtr> docs;
     std::int64_t seq = 0;
-    // The runs handed on while reading; the rest once the read is done.
+    // Runs handed on while reading: large enough that one costs little to hand over, small
+    // enough that the last one is soon dealt with. The rest once the read is done.
+    constexpr std::size_t kRowsPerRun = 2048;
     std::size_t handed = 0;
+    auto handOn = [&](const std::vector<DocPtr>& out) {
+        op.parts(std::vector<DocPtr>(out.begin() + std::ptrdiff_t(handed), out.end()));
+        handed = out.size();
+    };
     Engine::RowsRead rowsRead;
     if (op.parts)
         rowsRead = [&](const std::vector<DocPtr>& out) {
-            op.parts(std::vector<DocPtr>(out.begin() + std::ptrdiff_t(handed), out.end()));
-            handed = out.size();
+            if (out.size() - handed >= kRowsPerRun) handOn(out);
         };
     Status s = op.kind == Op::Kind::ReadDoc ? engine_->loadDocument(op.collection, op.id, docs, seq)
                                             : engine_->loadCollection(op.collection, docs, seq, rowsRead);
-    if (s.ok() && op.parts && handed < docs.size()) rowsRead(docs);
+    if (s.ok() && op.parts && handed < docs.size()) handOn(docs);
     if (!s.ok()) {
         afterFailure(s);
         if (!engine_->connected()) s = unavailable(s);

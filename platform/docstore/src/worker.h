@@ -26,10 +26,6 @@ struct RawDoc {
     std::int64_t seq = 0;
 };
 
-// Rows of a collection read handed on together while the read goes on: large enough that a
-// run costs little to hand over, small enough that the last one is soon dealt with.
-constexpr std::size_t kRowsPerRun = 2048;
-
 // One connection to a database, used only on the worker thread.
 class Engine {
 public:
@@ -60,8 +56,8 @@ public:
     virtual void rollbackWrite() = 0;
 
     // Consistent reads: the documents (made as they are read, each keeping its stored block)
-    // and the sequence number they are current at. rowsRead, when set, is called while the
-    // rows come in, each time out has grown by a run, with out as it stands.
+    // and the sequence number they are current at. rowsRead, when set, is called after each
+    // row comes in, with out as it stands.
     using RowsRead = std::function<void(const std::vector<DocPtr>& out)>;
     virtual Status loadCollection(const QString& collection, std::vector<DocPtr>& out, std::int64_t& seq,
                                   const RowsRead& rowsRead = {}) = 0;
