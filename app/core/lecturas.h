@@ -1,0 +1,404 @@
+#pragma once
+// How the store turns a collection's snapshots into its list of records: records made in
+// blocks, made ahead while a read goes on, kept for every document a later snapshot did not
+// change, and a list kept in an order changed in place by a listener's changes. Which
+// collections, the load and the listeners are in nube_carga.cpp.
+#include "core/listas.h"
+#include "core/nube_interno.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+#include <QThreadPool>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <latch>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace lecturas {
+
+using docstore::QuerySnapshot;
+
+// Records are made in blocks: one allocation serves many, and each record is still an object
+// of its own. A record a screen keeps holds its block's memory until the screen lets it go.
+template <class T>
+class Fabrica {
+public:
+    explicit Fabrica(qsizetype total) : quedan_(total) {}
+    std::shared_ptr<T> hacer(T&& r) {
+        sitio();
+        bloque_->push_back(std::move(r));
+        return std::shared_ptr<T>(dueno_, &bloque_->back());
+    }
+    std::shared_ptr<T> hacer(const T& r) {
+        sitio();
+        bloque_->push_back(r);
+        return std::shared_ptr<T>(dueno_, &bloque_->back());
+    }
+
+private:
+    void sitio() {
+        if (bloque_ && bloque_->size() < bloque_->capacity()) return;
+        const qsizetype n = std::clamp<qsizetype>(quedan_, 1, 256);
+        quedan_ -= n;
+        auto b = std::make_shared<std::vector<T>>();
+        b->reserve(std::size_t(n));  // never grows past this: the records' addresses hold
+        bloque_ = b.get();
+        dueno_ = std::move(b);
+    }
+    qsizetype quedan_;
+    std::vector<T>* bloque_ = nullptr;
+    std::shared_ptr<void> dueno_;
+};
+
+// Reads a record and tells whether it fell back to the present moment.
+template <class T, class Leer>
+T leerUno(Leer& leer, const docstore::DocumentSnapshot& d, bool& movil) {
+    const auto antes = Nube::_fechasPorDefecto;
+    T r = leer(d);
+    movil = Nube::_fechasPorDefecto != antes;
+    return r;
+}
+
+// Records made ahead, on pool threads, from the runs of documents a read hands on while it goes
+// on; the list made from its snapshot takes them for the documents the runs held.
+template <class T, class K>
+class Adelanto {
+public:
+    struct Tramo {
+        std::vector<docstore::DocumentSnapshot> docs;
+        std::vector<std::shared_ptr<T>> recs;
+        std::vector<K> claves;
+        std::vector<char> moviles;
+    };
+
+    // A run (on the reading thread): made on the pool.
+    template <class Leer, class ClaveDe>
+    static void recibir(const std::shared_ptr<Adelanto>& a, std::vector<docstore::DocumentSnapshot> docs, Leer leer,
+                        ClaveDe claveDe) {
+        auto t = std::make_shared<Tramo>();
+        t->docs = std::move(docs);
+        {
+            std::lock_guard g(a->m_);
+            a->tramos_.push_back(t);
+            ++a->pendientes_;
+        }
+        QThreadPool::globalInstance()->start([a, t, leer, claveDe]() mutable {
+            const std::size_t n = t->docs.size();
+            t->recs.reserve(n);
+            t->claves.reserve(n);
+            t->moviles.reserve(n);
+            Fabrica<T> f{qsizetype(n)};
+            for (const auto& d : t->docs) {
+                bool movil = false;
+                t->recs.push_back(f.hacer(leerUno<T>(leer, d, movil)));
+                t->claves.push_back(claveDe(*t->recs.back()));
+                t->moviles.push_back(movil);
+            }
+            std::lock_guard g(a->m_);
+            --a->pendientes_;
+            a->listo_.notify_all();
+        });
+    }
+
+    // Every run made (on the UI thread, once the read has answered).
+    const std::vector<std::shared_ptr<Tramo>>& tramos() {
+        std::unique_lock g(m_);
+        listo_.wait(g, [&] { return pendientes_ == 0; });
+        return tramos_;
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable listo_;
+    std::vector<std::shared_ptr<Tramo>> tramos_;
+    int pendientes_ = 0;
+};
+
+// What the store read from each document of a collection: the version read and the record made
+// from it, so that a later snapshot keeps the record of every document it did not change. For a
+// list kept in an order, also the key and document of each position of the list as the store
+// last made it.
+template <class T, class K = char>
+struct Lecturas {
+    struct Entrada {
+        docstore::DocumentSnapshot doc;  // keeps the version alive, so it cannot stand for another
+        std::shared_ptr<T> rec;
+        K clave{};
+    };
+    // In identifier order, as the snapshots hold their documents: a snapshot is paired with it
+    // in one walk, and a document is found by a binary search.
+    std::vector<Entrada> porId;
+    // Documents whose reading fell back to the present moment: read again every time.
+    QSet<QString> moviles;
+    // Ordered lists: the position's key and document. A deque: the newest, the usual add, goes
+    // in at the front without moving the rest.
+    std::deque<std::pair<K, QString>> orden;
+    // Records made ahead for the next snapshot, while its read went on.
+    std::shared_ptr<Adelanto<T, K>> adelanto;
+    // Made from a listener's snapshot: the next one can then be applied as its changes.
+    bool deEscucha = false;
+    // The list as the store left it, to tell whether someone else changed it since (the app's
+    // inserts and removals change its size; its replacements and sorts are counted).
+    qsizetype tamano = -1;
+    const T* primero = nullptr;
+    std::uint64_t cambiosAjenos = 0;
+
+    typename std::vector<Entrada>::iterator buscar(const QString& id) {
+        return std::lower_bound(porId.begin(), porId.end(), id,
+                                [](const Entrada& e, const QString& x) { return docstore::identifierLess(e.doc.id(), x); });
+    }
+    void hecha(const QList<std::shared_ptr<T>>& lista) {
+        tamano = lista.size();
+        primero = lista.isEmpty() ? nullptr : lista.constFirst().get();
+        cambiosAjenos = cambiosDeListas;
+    }
+    bool sinCambiosAjenos(const QList<std::shared_ptr<T>>& lista) const {
+        return !porId.empty() && lista.size() == tamano && std::size_t(tamano) == orden.size() &&
+               (lista.isEmpty() ? nullptr : lista.constFirst().get()) == primero && cambiosAjenos == cambiosDeListas;
+    }
+    bool intacta(const QList<std::shared_ptr<T>>& lista) const { return deEscucha && sinCambiosAjenos(lista); }
+    // The snapshot holds exactly the versions read (as a listener's first snapshot that starts
+    // from the load's reading does), and nothing was changed in place or reads "now".
+    bool mismasVersiones(const QuerySnapshot& s) const {
+        if (std::size_t(s.size()) != porId.size() || !moviles.isEmpty() || !cambiadosEnSitio<T>().isEmpty()) return false;
+        auto it = porId.cbegin();
+        for (const auto& d : s)
+            if (!(it++)->doc.sameVersion(d)) return false;
+        return true;
+    }
+    void olvidar() { *this = {}; }
+};
+
+// The replaced records are freed on a later turn of the event loop, after the screens have
+// been rebuilt.
+template <class T>
+void soltarLuego(std::vector<std::shared_ptr<T>> viejos) {
+    if (viejos.empty() || !QCoreApplication::instance()) return;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [v = std::move(viejos)]() mutable { v.clear(); }, Qt::QueuedConnection);
+}
+template <class L>
+void soltarDespues(L& lista, L nueva) {
+    L vieja = std::exchange(lista, std::move(nueva));
+    if (vieja.isEmpty() || !QCoreApplication::instance()) return;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [v = std::move(vieja)]() mutable { v.clear(); }, Qt::QueuedConnection);
+}
+
+// The whole list made from the snapshot in its order. With reusar, a document at the version
+// read before keeps its record unless that was changed in place.
+template <class T, class K, class Leer, class ClaveDe>
+QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Lecturas<T, K>& c, bool reusar, Leer leer, ClaveDe claveDe,
+                                    std::vector<std::pair<K, QString>>* claves = nullptr) {
+    auto& cambiados = cambiadosEnSitio<T>();
+    const auto& docs = s.documents();
+    const qsizetype total = docs.size();
+    // What each document gets: the record kept from before, or one read now (null until read).
+    // Both lists are in identifier order: one walk pairs them.
+    std::vector<typename Lecturas<T, K>::Entrada> entradas(static_cast<std::size_t>(total));
+    std::vector<qsizetype> aLeer, movilesHechos;
+    qsizetype i = 0;
+    auto viejo = c.porId.cbegin();
+    // The records made ahead, in the snapshot's order as well: a run's document is used when it
+    // is the very version the snapshot holds.
+    static const std::vector<std::shared_ptr<typename Adelanto<T, K>::Tramo>> kNinguno;
+    const auto adelanto = std::exchange(c.adelanto, nullptr);
+    const auto& tramos = adelanto ? adelanto->tramos() : kNinguno;
+    std::size_t tramo = 0, enTramo = 0;
+    auto deAdelanto = [&](const docstore::DocumentSnapshot& d) -> bool {
+        while (tramo < tramos.size()) {
+            const auto& t = *tramos[tramo];
+            if (enTramo >= t.docs.size()) {
+                ++tramo;
+                enTramo = 0;
+                continue;
+            }
+            if (t.docs[enTramo].sameVersion(d)) {
+                auto& e = entradas[std::size_t(i)];
+                e.rec = t.recs[enTramo];
+                e.clave = t.claves[enTramo];
+                if (t.moviles[enTramo]) movilesHechos.push_back(i);
+                ++enTramo;
+                return true;
+            }
+            if (!docstore::identifierLess(t.docs[enTramo].id(), d.id())) return false;
+            ++enTramo;
+        }
+        return false;
+    };
+    for (const auto& d : docs) {
+        bool guardada = false;
+        if (reusar) {
+            if (viejo != c.porId.cend() && !viejo->doc.sameVersion(d)) {
+                const QString id = d.id();
+                while (viejo != c.porId.cend() && docstore::identifierLess(viejo->doc.id(), id)) ++viejo;
+            }
+            guardada = viejo != c.porId.cend() && viejo->doc.sameVersion(d) && !cambiados.contains(viejo->rec.get()) &&
+                       (c.moviles.isEmpty() || !c.moviles.contains(d.id()));
+            if (guardada) entradas[std::size_t(i)] = *viejo++;
+        }
+        if (!guardada && !deAdelanto(d)) aLeer.push_back(i);
+        ++i;
+    }
+    // The records to read, on several threads when they are many: a converter touches nothing
+    // shared but the document it reads, and each thread makes its records in blocks of its own.
+    // The work is taken in short runs, so that a thread the system holds back leaves its share
+    // to the others.
+    std::vector<char> moviles(aLeer.size(), 0);
+    constexpr std::size_t kTramo = 2048;
+    std::atomic<std::size_t> proximo{0};
+    auto leerTramos = [&] {
+        for (std::size_t desde; (desde = proximo.fetch_add(kTramo)) < aLeer.size();) {
+            const std::size_t hasta = std::min(aLeer.size(), desde + kTramo);
+            Fabrica<T> f(qsizetype(hasta - desde));
+            for (std::size_t k = desde; k < hasta; ++k) {
+                bool movil = false;
+                auto& e = entradas[std::size_t(aLeer[k])];
+                e.rec = f.hacer(leerUno<T>(leer, docs[aLeer[k]], movil));
+                e.clave = claveDe(*e.rec);
+                moviles[k] = movil;
+            }
+        }
+    };
+    const std::size_t hilos = aLeer.size() < 20'000 ? 1 : std::size_t(std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 8));
+    std::latch hecho(std::ptrdiff_t(hilos - 1));
+    for (std::size_t t = 1; t < hilos; ++t)
+        QThreadPool::globalInstance()->start([&] {
+            leerTramos();
+            hecho.count_down();
+        });
+    leerTramos();
+    hecho.wait();
+    Lecturas<T, K> n;
+    for (std::size_t k = 0; k < aLeer.size(); ++k)
+        if (moviles[k]) n.moviles.insert(docs[aLeer[k]].id());
+    for (const qsizetype k : movilesHechos) n.moviles.insert(docs[k].id());
+    QList<std::shared_ptr<T>> l;
+    l.reserve(total);
+    if (claves) claves->reserve(std::size_t(total));
+    i = 0;
+    for (const auto& d : docs) {
+        auto& e = entradas[std::size_t(i++)];
+        e.doc = d;
+        if (claves) claves->emplace_back(e.clave, d.id());
+        l.push_back(e.rec);
+    }
+    n.porId = std::move(entradas);
+    if (!cambiados.isEmpty())
+        for (const auto& e : c.porId) cambiados.remove(e.rec.get());
+    n.deEscucha = reusar;
+    c = std::move(n);
+    return l;
+}
+
+// A list kept in order of a key (antes: strictly before), equal keys in document order, as a
+// stable sort of the snapshot leaves them. A listener's snapshot that follows the one handled
+// before changes only the records of the documents it changed and of those changed in place
+// (each found and put by a binary search), as long as nobody else changed the list meanwhile;
+// otherwise the list is made again whole.
+template <class T, class K, class Leer, class ClaveDe, class Antes>
+void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, Lecturas<T, K>& c, bool reusar, Leer leer,
+                     ClaveDe claveDe, Antes antes) {
+    using Pos = std::pair<K, QString>;
+    auto va = [&](const Pos& a, const Pos& b) {
+        if (antes(a.first, b.first)) return true;
+        if (antes(b.first, a.first)) return false;
+        return docstore::identifierLess(a.second, b.second);
+    };
+    auto& cambiados = cambiadosEnSitio<T>();
+    if (reusar && !s.incremental() && c.sinCambiosAjenos(lista) && c.mismasVersiones(s)) {
+        // Nothing to make: the list stands, and the next snapshot can say what changed.
+        c.deEscucha = true;
+        return;
+    }
+    if (!reusar || !s.incremental() || !c.intacta(lista)) {
+        std::vector<Pos> claves;
+        claves.reserve(std::size_t(s.size()));
+        QList<std::shared_ptr<T>> l = leerTodos(s, c, reusar, leer, claveDe, &claves);
+        // Sorted as keys and positions, which move cheaply; then put in place once.
+        std::vector<std::pair<K, std::uint32_t>> k;
+        k.reserve(claves.size());
+        for (std::size_t i = 0; i < claves.size(); ++i) k.emplace_back(claves[i].first, std::uint32_t(i));
+        std::stable_sort(k.begin(), k.end(), [&](const auto& a, const auto& b) { return antes(a.first, b.first); });
+        QList<std::shared_ptr<T>> r;
+        r.reserve(l.size());
+        c.orden.clear();
+        for (const auto& [clave, at] : k) {
+            r.push_back(std::move(l[at]));
+            c.orden.push_back(std::move(claves[at]));
+        }
+        soltarDespues(lista, std::move(r));
+        c.hecha(lista);
+        return;
+    }
+    // Documents to read again: the changed ones, those changed in place, those that read "now".
+    QHash<QString, std::optional<docstore::DocumentSnapshot>> rehacer;
+    for (const docstore::DocumentChange& ch : s.changes())
+        rehacer.insert(ch.doc.id(), ch.type == docstore::DocumentChange::Type::Removed ? std::nullopt : std::optional(ch.doc));
+    if (!cambiados.isEmpty()) {
+        // Rare (a screen changed a record in place): looked for among all.
+        for (const auto& e : c.porId)
+            if (cambiados.contains(e.rec.get()) && !rehacer.contains(e.doc.id())) rehacer.insert(e.doc.id(), e.doc);
+        cambiados.clear();
+    }
+    for (const QString& id : std::as_const(c.moviles))
+        if (!rehacer.contains(id)) {
+            auto e = c.buscar(id);
+            if (e != c.porId.end() && e->doc.id() == id) rehacer.insert(id, e->doc);
+        }
+    std::vector<std::shared_ptr<T>> viejos;
+    for (auto it = rehacer.cbegin(); it != rehacer.cend(); ++it) {
+        const QString& id = it.key();
+        qsizetype at = -1;
+        auto e = c.buscar(id);
+        const bool habia = e != c.porId.end() && e->doc.id() == id;
+        if (habia) {
+            const Pos p{e->clave, id};
+            at = std::lower_bound(c.orden.begin(), c.orden.end(), p, va) - c.orden.begin();
+            if (at >= qsizetype(c.orden.size()) || c.orden[std::size_t(at)].second != id) {
+                // Not where it should be: make the whole list again.
+                c.olvidar();
+                manejarOrdenada(lista, s, c, false, leer, claveDe, antes);
+                soltarLuego(std::move(viejos));
+                return;
+            }
+            viejos.push_back(lista[at]);
+            c.moviles.remove(id);
+        }
+        if (!it.value()) {
+            if (habia) {
+                c.porId.erase(e);
+                lista.remove(at);
+                c.orden.erase(c.orden.begin() + at);
+            }
+            continue;
+        }
+        bool movil = false;
+        auto rec = std::make_shared<T>(leerUno<T>(leer, *it.value(), movil));
+        const Pos p{claveDe(*rec), id};
+        if (at >= 0 && c.orden[std::size_t(at)].first == p.first) {
+            lista[at] = rec;  // the same place
+        } else {
+            if (at >= 0) {
+                lista.remove(at);
+                c.orden.erase(c.orden.begin() + at);
+            }
+            at = std::lower_bound(c.orden.begin(), c.orden.end(), p, va) - c.orden.begin();
+            lista.insert(at, rec);
+            c.orden.insert(c.orden.begin() + at, p);
+        }
+        if (movil) c.moviles.insert(id);
+        typename Lecturas<T, K>::Entrada nueva{*it.value(), rec, p.first};
+        if (habia) *e = std::move(nueva);
+        else c.porId.insert(e, std::move(nueva));
+    }
+    c.hecha(lista);
+    soltarLuego(std::move(viejos));
+}
+
+}  // namespace lecturas
