@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 #include <mutex>
 
 using namespace docstore;
@@ -766,12 +765,5 @@ TEST_P(Conformance, TwoProcessesSeeEachOthersWritesAndDeletes) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, Conformance, ::testing::Values("memory", "sqlite", "postgres"),
                          [](const auto& info) { return info.param; });
-
-// The shared server is reached over the plant's network: the client library can encrypt
-// (a server that offers it is used encrypted; PGSSLMODE=require insists).
-TEST(PostgresClient, CanEncryptConnections) {
-    const char* library = PQsslAttribute(nullptr, "library");
-    EXPECT_STREQ(library ? library : "", "OpenSSL");
-}
 
 }  // namespace

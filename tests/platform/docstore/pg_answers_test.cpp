@@ -1,5 +1,5 @@
-// The shared server's answers are checked before they are read: tables changed by someone
-// else give a clear failure, never a read past the end of a value.
+// The shared server: its answers are checked before they are read (tables changed by someone
+// else give a clear failure, never a read past the end of a value), and the link can be encrypted.
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -59,3 +59,10 @@ TEST(PostgresAnswers, ChangeNumbersOfAnotherTypeAreRefused) {
 }
 
 }  // namespace
+
+// The shared server is reached over the plant's network: the client library can encrypt
+// (a server that offers it is used encrypted; PGSSLMODE=require insists).
+TEST(PostgresClient, CanEncryptConnections) {
+    const char* library = PQsslAttribute(nullptr, "library");
+    EXPECT_STREQ(library ? library : "", "OpenSSL");
+}
