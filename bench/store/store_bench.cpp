@@ -228,8 +228,8 @@ int main(int argc, char** argv) {
     Nube::escuchar(&pantalla, [&] { alCambiar(); });
     double tDiez = 0;
     hasta([&] {
-        if (llamadas >= 10 && tDiez == 0) tDiez = reloj.nsecsElapsed() / 1e6;
-        return llamadas >= 10 && Nube::_fotosRecibidas && !Nube::_cargandoFotos;
+        if (Nube::_primerasRecibidas() && tDiez == 0) tDiez = reloj.nsecsElapsed() / 1e6;
+        return Nube::_primerasRecibidas() && Nube::_fotosRecibidas && !Nube::_cargandoFotos;
     });
     const double tAlDia = reloj.nsecsElapsed() / 1e6;
     qsizetype mismos = 0;
@@ -364,7 +364,7 @@ int main(int argc, char** argv) {
         std::function<void()> medir = std::move(alCambiar);
         alCambiar = [&] { ++llamadasAntes; };
         Nube::escuchar(&pantalla, [&] { alCambiar(); });
-        hasta([&] { return llamadasAntes >= 10 && primera && Nube::_fotosRecibidas && !Nube::_cargandoFotos; });
+        hasta([&] { return llamadasAntes >= 1 && Nube::_primerasRecibidas() && primera && Nube::_fotosRecibidas && !Nube::_cargandoFotos; });
         alCambiar = std::move(medir);
         QProcess escritor;
         escritor.setProcessChannelMode(QProcess::ForwardedChannels);

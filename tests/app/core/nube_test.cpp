@@ -303,7 +303,7 @@ TEST_F(Tienda, EscucharYTraspasoAUnaPantallaNueva) {
     EXPECT_EQ(Nube::_numSubs(), 10u);
     girar();
     EXPECT_TRUE(Nube::enLinea);  // the first snapshots open the gate
-    EXPECT_EQ(deVieja, 10);
+    EXPECT_EQ(deVieja, 1);       // the ten came together: one change
     EXPECT_EQ(listaUsuarios.size(), 1);  // an empty users snapshot keeps the list
     EXPECT_TRUE(materiales.isEmpty());   // an empty materials snapshot empties it
 
@@ -313,7 +313,7 @@ TEST_F(Tienda, EscucharYTraspasoAUnaPantallaNueva) {
     EXPECT_TRUE(Nube::_escuchando);
     EXPECT_EQ(Nube::_numSubs(), 10u);
     girar();
-    EXPECT_EQ(deNueva, 10);  // fresh first snapshots
+    EXPECT_EQ(deNueva, 1);  // fresh first snapshots
 
     // A material edited elsewhere keeps its photos here.
     poner("materiales", "AB0001", Nube::_matMap(*material("AB0001", 5)));
@@ -325,8 +325,8 @@ TEST_F(Tienda, EscucharYTraspasoAUnaPantallaNueva) {
     ASSERT_EQ(materiales.size(), 1);
     EXPECT_EQ(materiales[0]->cantidad, 6);
     EXPECT_EQ(materiales[0]->fotos, ListaFotos{"foto"});
-    EXPECT_EQ(deVieja, 10);
-    EXPECT_EQ(deNueva, 12);
+    EXPECT_EQ(deVieja, 1);
+    EXPECT_EQ(deNueva, 3);
 
     Nube::dejarDeEscuchar(&nueva);
     EXPECT_FALSE(Nube::_escuchando);
@@ -334,7 +334,7 @@ TEST_F(Tienda, EscucharYTraspasoAUnaPantallaNueva) {
     poner("materiales", "X", Nube::_matMap(*material("X")));
     girar();
     EXPECT_EQ(materiales.size(), 1);
-    EXPECT_EQ(deNueva, 12);
+    EXPECT_EQ(deNueva, 3);
 }
 
 TEST_F(Tienda, AccesosLosCienMasNuevos) {
@@ -433,13 +433,13 @@ TEST_F(Tienda, TraspasoDesdeDentroDeUnaLlamada) {
         Nube::escuchar(&principal, [&] { ++dePrincipal; });
         Nube::dejarDeEscuchar(&login);
     });
-    girar();
+    kit::esperarQue([&] { return dePrincipal > 0; }, 0, 0);
     EXPECT_TRUE(Nube::_escuchando);
     EXPECT_EQ(Nube::_numSubs(), 10u);
-    EXPECT_EQ(dePrincipal, 10);
+    EXPECT_EQ(dePrincipal, 1);
     poner("maquinas", "M-01", Nube::_maqMap(Maquina("M-01", "", "", 0, 0, "", "")));
     girar();
-    EXPECT_EQ(dePrincipal, 11);
+    EXPECT_EQ(dePrincipal, 2);
     EXPECT_EQ(listaMaquinas.size(), 1);
     Nube::dejarDeEscuchar(&principal);
 }
