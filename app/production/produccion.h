@@ -9,13 +9,21 @@
 #include "production/vocabulario.h"  // the value sets and the look-ups
 
 class QWidget;
+namespace ui {
+class Pestana;
+}
 
-// --- The floor's tabs on the main screen, built anew at every rebuild of it, and the machine
-// detail screen. Until each is built it stands in as an empty page (the detail: its app bar).
+// --- The floor's tabs on the main screen, and the machine detail screen. Until each is built it
+// stands in as an empty page (the detail: its app bar).
+// A tab is made once per main screen and kept (ui/pestana.h): the main screen tells it of every
+// change of the store, and it brings itself up to date in place when shown, or when it is next
+// shown; its figures over all records are indexes the store keeps (core/indices.h). pantalla is
+// the main screen: the flows a tab starts belong to it (held by a QPointer, its records looked up
+// again after each wait), never to the tab page or a card.
 
-QWidget* nuevaPestanaMoldes(std::shared_ptr<Usuario> usuario);              // "Molds"
-QWidget* nuevaPestanaOrdenes(std::shared_ptr<Usuario> usuario);             // "Orders"
-QWidget* nuevaPestanaMaquinasRegistro(std::shared_ptr<Usuario> usuario);    // "Machines"
+ui::Pestana* nuevaPestanaMoldes(QWidget* pantalla, std::shared_ptr<Usuario> usuario);            // "Molds"
+ui::Pestana* nuevaPestanaOrdenes(QWidget* pantalla, std::shared_ptr<Usuario> usuario);           // "Orders"
+ui::Pestana* nuevaPestanaMaquinasRegistro(QWidget* pantalla, std::shared_ptr<Usuario> usuario);  // "Machines"
 // The machine detail screen (a PantallaDetalleMaquina) for the machine and the acting user.
 QWidget* nuevaPantallaDetalleMaquina(std::shared_ptr<Maquina> maquina, std::shared_ptr<Usuario> usuario);
 

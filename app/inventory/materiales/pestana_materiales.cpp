@@ -21,10 +21,10 @@
 
 // --- Model
 
-void ModeloMateriales::poner(ListaMateriales lista) {
-    beginResetModel();
-    lista_ = std::move(lista);
-    endResetModel();
+bool ModeloMateriales::poner(ListaMateriales lista) {
+    const qsizetype antes = lista_.size();
+    cambiarFilas(lista_, std::move(lista), [](const auto&, const auto&) { return false; });
+    return lista_.size() < antes;
 }
 
 QVariant ModeloMateriales::data(const QModelIndex& i, int rol) const {
@@ -201,7 +201,9 @@ bool TarjetaMaterial::editorEvent(QEvent* e, QAbstractItemModel*, const QStyleOp
 
 // --- The tab
 
-PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, QWidget* parent) : QWidget(parent) {
+PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, std::function<ListaMateriales()> filtrados,
+                                     QWidget* parent)
+    : ui::Pestana(parent), filtrados_(std::move(filtrados)) {
     setObjectName(QStringLiteral("pestanaMateriales"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 12, 0, 0);
@@ -262,17 +264,14 @@ PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, 
 }
 
 void PestanaMateriales::mostrar(ListaMateriales filtrados) {
-    QScrollBar* barra = vista_->verticalScrollBar();
-    const int desplazado = barra->value();
     const bool vacia = filtrados.isEmpty();
-    modelo_->poner(std::move(filtrados));
-    QSet<QString> codigos;
-    codigos.reserve(materiales.size());
-    for (const auto& m : materiales) codigos.insert(m->codigo);
-    miniaturas_.conservarSolo(codigos);
+    if (modelo_->poner(std::move(filtrados))) {
+        // Rows went: the thumbnails of codes no longer listed go too.
+        QSet<QString> codigos;
+        codigos.reserve(materiales.size());
+        for (const auto& m : materiales) codigos.insert(m->codigo);
+        miniaturas_.conservarSolo(codigos);
+    }
     vista_->setVisible(!vacia);
     vacio_->setVisible(vacia);
-    // The view lays its rows out again after a reset; the position is put back once it has.
-    vista_->doItemsLayout();
-    barra->setValue(desplazado);
 }
