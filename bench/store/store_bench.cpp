@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <malloc.h>
 
 using docstore::Map;
 
@@ -237,6 +238,8 @@ int main(int argc, char** argv) {
     deLaCarga.clear();
     girarDurante(500);  // what snapshots replaced is let go on later turns
     const std::size_t rss = anchors::residentBytes();
+    malloc_trim(0);
+    const std::size_t rssRecortado = anchors::residentBytes();
     // The floors, read after the memory is measured: their reads leave nothing behind in it.
     const anchors::Stored guardado = anchors::sqliteStored(s.sqlitePath, "/fotos");
     const anchors::Read nueve = anchors::sqliteSelect(s.sqlitePath, rutas(kNueve));
@@ -254,6 +257,8 @@ int main(int argc, char** argv) {
     std::printf("memory signed in: %.0f MiB resident (%.0f MiB before the load) against %.0f MB of document data stored "
                 "(photos %.0f MB): %.2fx\n",
                 rss / 1048576.0, rssInicio / 1048576.0, guardado.bytes / 1e6, guardado.part / 1e6, double(rss) / double(guardado.bytes));
+    std::printf("  with the memory freed meanwhile handed back to the system: %.0f MiB (%.2fx)\n", rssRecortado / 1048576.0,
+                double(rssRecortado) / double(guardado.bytes));
 
     if (qEnvironmentVariable("QUARNEL_BENCH_ONLY") == QLatin1String("load")) {
         Nube::usarBaseDatos(nullptr);
