@@ -343,7 +343,8 @@ int main(int argc, char** argv) {
         cambio(0);
         otro.esperarTodas();
         const QImage despues = quieta(pantalla, 500);
-        const QRect r = diferencia(antes, despues);
+        // Around what changed: the next rounds change other digits of the same text.
+        const QRect r = diferencia(antes, despues).adjusted(-80, -4, 80, 4).intersected(pantalla.rect());
         if (r.isEmpty()) {
             std::printf("%s: the change did not show\n", que);
             return std::vector<double>{};
