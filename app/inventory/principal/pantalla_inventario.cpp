@@ -267,7 +267,9 @@ ui::Pestana* PantallaInventario::_crearPestana(PestanaInv p) {
 }
 
 void PantallaInventario::reconstruir() {
-    _franja->setTexto(_usuario->nombre + QStringLiteral(" - ") + _usuario->rol);
+    // Set again only when it differs: a label set again is laid out and drawn again.
+    if (const QString franja = _usuario->nombre + QStringLiteral(" - ") + _usuario->rol; _franja->texto() != franja)
+        _franja->setTexto(franja);
     // Every tab was made once with the screen and stays: the one shown takes the change now, in
     // place (the search keeps its text, focus and cursor, the lists their scroll and what was
     // opened); the hidden ones catch up when they are shown.

@@ -49,12 +49,18 @@ public:
 
     void poner(const std::map<QString, IndiceSalidasPorMaquina::Grupo>& grupos) {
         // The machine of each key: the first of the list whose name matches without case or
-        // surrounding blanks.
-        QHash<QString, std::shared_ptr<Maquina>> porNombre;
-        for (const auto& m : listaMaquinas) {
-            const QString k = m->nombre.trimmed().toLower();
-            if (!k.isEmpty() && !porNombre.contains(k)) porNombre.insert(k, m);
+        // surrounding blanks; looked at again only when the machines changed.
+        const auto huella = indices::detalle::huellaDe(listaMaquinas);
+        if (!(huella == huellaMaquinas_) || !indices::comoLaDejoLaTienda<Maquina>() || versionMaquinas_ != indices::detalle::estado<Maquina>().version) {
+            porNombre_.clear();
+            for (const auto& m : listaMaquinas) {
+                const QString k = m->nombre.trimmed().toLower();
+                if (!k.isEmpty() && !porNombre_.contains(k)) porNombre_.insert(k, m);
+            }
+            huellaMaquinas_ = huella;
+            versionMaquinas_ = indices::detalle::estado<Maquina>().version;
         }
+        const auto& porNombre = porNombre_;
         QHash<QString, int> fila;
         for (int i = 0; i < secciones_.size(); ++i) fila.insert(secciones_[i]->clave, i);
         QList<std::shared_ptr<SeccionVista>> nuevas;
@@ -155,6 +161,9 @@ private:
     }
 
     QList<std::shared_ptr<SeccionVista>> secciones_;
+    QHash<QString, std::shared_ptr<Maquina>> porNombre_;
+    indices::detalle::Huella huellaMaquinas_;
+    std::uint64_t versionMaquinas_ = ~std::uint64_t(0);
 };
 
 namespace {
