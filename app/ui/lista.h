@@ -125,9 +125,21 @@ private:
     bool tocable_;
 };
 
+// A list whose rows keep their size when their data changes (cards of a fixed height): a changed
+// row is drawn again alone, where a plain list lays every row out again and draws all it shows.
+class VistaFilasFijas : public QListView {
+public:
+    using QListView::QListView;
+
+protected:
+    void dataChanged(const QModelIndex& desde, const QModelIndex& hasta, const QList<int>& roles = {}) override {
+        QAbstractItemView::dataChanged(desde, hasta, roles);
+    }
+};
+
 // A scrolling list of cards, margen from the edges, espacio between cards; tocable when a tap on a
 // card does something (the view's clicked signal).
-class VistaTarjetas : public QListView {
+class VistaTarjetas : public VistaFilasFijas {
 public:
     explicit VistaTarjetas(bool tocable, QWidget* parent = nullptr, int margen = 16, int espacio = 8);
 };

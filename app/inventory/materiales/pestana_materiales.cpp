@@ -234,7 +234,7 @@ PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, 
 
     modelo_ = new ModeloMateriales(this);
     tarjeta_ = new TarjetaMaterial(puedeEditar, &miniaturas_, this);
-    vista_ = new QListView(this);
+    vista_ = new ui::VistaFilasFijas(this);
     vista_->setObjectName(QStringLiteral("listaMateriales"));
     vista_->setAccessibleName(::tr("Materials", "Materiales"));
     vista_->setModel(modelo_);

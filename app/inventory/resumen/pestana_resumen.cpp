@@ -93,7 +93,7 @@ PestanaResumen::PestanaResumen(QWidget* parent) : ui::Pestana(parent) {
     titulo_->setStyleSheet(tema::hoja(QStringLiteral("font-size: 12pt; font-weight: bold; color: @blanco; padding-top: 6px;")));
     v->addWidget(titulo_);
 
-    lista_ = new QListView(this);
+    lista_ = new ui::VistaFilasFijas(this);
     lista_->setObjectName(QStringLiteral("listaStockBajo"));
     lista_->setFrameShape(QFrame::NoFrame);
     lista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
