@@ -278,7 +278,7 @@ PestanaMaquinas::PestanaMaquinas(QWidget* parent) : ui::Pestana(parent) {
     connect(vista_, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
         if (!reponiendo_) abiertas_.remove(i.data().toString());
     });
-    refrescar();
+    // Filled when it is first shown (ui::Pestana): a tab never opened costs nothing.
 }
 
 void PestanaMaquinas::refrescar() {

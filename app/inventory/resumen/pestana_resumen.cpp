@@ -106,7 +106,7 @@ PestanaResumen::PestanaResumen(QWidget* parent) : ui::Pestana(parent) {
     lista_->setItemDelegate(new DelegadoStockBajo(lista_));
     v->addWidget(lista_, 1);
     v->addStretch(0);
-    refrescar();
+    // Filled when it is first shown (ui::Pestana): a tab never opened costs nothing.
 }
 
 void PestanaResumen::refrescar() {

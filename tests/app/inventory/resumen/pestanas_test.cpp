@@ -164,6 +164,8 @@ TEST_F(Pestanas, AHiddenTabShownAfterChangesShowsWhatAFreshTabWould) {
     elegir("PorMaquina");
     PestanaResumen nuevoResumen;
     PestanaMaquinas nuevaPorMaquina;
+    nuevoResumen.refrescar();
+    nuevaPorMaquina.refrescar();
     for (const char* c : kCajas) EXPECT_EQ(valor(resumen, c), valor(&nuevoResumen, c)) << c;
     const auto* bajos = resumen->findChild<QListView*>("listaStockBajo")->model();
     EXPECT_EQ(filas(bajos), filas(nuevoResumen.findChild<QListView*>("listaStockBajo")->model()));
@@ -211,6 +213,7 @@ TEST_F(Pestanas, ARowChangeKeepsTheListWhereItWas) {
     EXPECT_EQ(lista->model()->rowCount(), 300);
 
     elegir("PorMaquina");
+    kit::girar();  // laid out once shown
     auto* arbol = pantalla->findChild<PestanaMaquinas*>()->vista();
     QSignalSpy reiniciosArbol(arbol->model(), &QAbstractItemModel::modelReset);
     arbol->setExpanded(arbol->model()->index(40, 0), true);
