@@ -242,8 +242,8 @@ QWidget* girador(const QColor& color, QWidget* parent, int lado) { return new Gi
 
 QIcon icono(Tipo t, const QColor& color, int lado) {
     // Drawn once for each kind, colour and size: cards paint them on every repaint.
-    static QHash<quint64, QIcon> hechos;
-    const quint64 clave = (quint64(t) << 48) ^ (quint64(quint16(lado)) << 32) ^ color.rgba();
+    static QHash<std::pair<quint64, int>, QIcon> hechos;
+    const std::pair<quint64, int> clave(quint64(color.rgba64()), int(t) * 4096 + lado);
     if (auto it = hechos.constFind(clave); it != hechos.constEnd()) return *it;
     QIcon icon;
     for (int escala : {1, 2}) {
