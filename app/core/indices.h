@@ -235,6 +235,18 @@ public:
         alDia();
         return version_;
     }
+    // The keys of the groups that changed (came, went or changed) after version desde, current;
+    // false when the index cannot tell (it was made again since, or too much changed): then
+    // every group must be looked at.
+    bool cambiadosDesde(std::uint64_t desde, std::vector<K>& claves) {
+        alDia();
+        claves.clear();
+        if (desde < rehechoEn_ || (!registro_.empty() && desde + 1 < registro_.front().first)) return false;
+        for (auto it = registro_.rbegin(); it != registro_.rend() && it->first > desde; ++it) claves.push_back(it->second);
+        std::sort(claves.begin(), claves.end());
+        claves.erase(std::unique(claves.begin(), claves.end()), claves.end());
+        return true;
+    }
     // The key a record is grouped by depends on something outside it (the day): everything
     // is grouped again at the next question.
     void reagrupar() { pendiente_ = true; }
@@ -253,9 +265,11 @@ public:
 
 private:
     void alDia() {
-        if (!pendiente_ && (comoLaDejoLaTienda<T>() || (posicional_ && huellaPosicional_ == detalle::huellaDe(lista<T>()) &&
-                                                        cambiadosEnSitio<T>().isEmpty())))
-            return;
+        if (!pendiente_) {
+            if (comoLaDejoLaTienda<T>()) return;
+            // Grouped from the list as it stands: again only when it or a mark changed since.
+            if (posicional_ && huellaPosicional_ == detalle::huellaDe(lista<T>()) && marcasVistas_ == marcasEnSitio<T>()) return;
+        }
         rehacer();
     }
 
@@ -279,8 +293,11 @@ private:
         }
         ++version_;
         for (auto& [k, g] : grupos_) g.version = version_;
+        registro_.clear();
+        rehechoEn_ = version_;
         posicional_ = !pos;
         huellaPosicional_ = detalle::huellaDe(l);
+        marcasVistas_ = marcasEnSitio<T>();
         pendiente_ = false;
     }
 
@@ -305,6 +322,7 @@ private:
         }
         m.erase(at);
         ++version_;
+        anotar(*k);
         if (m.empty()) {
             grupos_.erase(it);
             return;
@@ -323,6 +341,13 @@ private:
         g.miembros.insert(at, Miembro{clave, id, r});
         g.version = ++version_;
         g.sucio_ = true;
+        anotar(*k);
+    }
+
+    // The last changes, for cambiadosDesde.
+    void anotar(const K& k) {
+        if (registro_.size() >= 512) registro_.pop_front();
+        registro_.emplace_back(version_, k);
     }
 
     void figurasDe(Grupo& g) {
@@ -335,9 +360,12 @@ private:
     Hacer hacer_;
     std::map<K, Grupo> grupos_;
     std::uint64_t version_ = 0;
+    std::uint64_t rehechoEn_ = 0;
+    std::deque<std::pair<std::uint64_t, K>> registro_;
     bool pendiente_ = true;
     bool posicional_ = false;
     detalle::Huella huellaPosicional_;
+    std::uint64_t marcasVistas_ = 0;
 };
 
 }  // namespace indices

@@ -47,7 +47,9 @@ class ModeloPorMaquina : public ui::PorFilas<QAbstractItemModel> {
 public:
     using ui::PorFilas<QAbstractItemModel>::PorFilas;
 
-    void poner(const std::map<QString, IndiceSalidasPorMaquina::Grupo>& grupos) {
+    // Takes the index's sections: only those that changed since the last time, when the index
+    // can tell which.
+    void poner(IndiceSalidasPorMaquina& indice) {
         // The machine of each key: the first of the list whose name matches without case or
         // surrounding blanks; looked at again only when the machines changed.
         const auto huella = indices::detalle::huellaDe(listaMaquinas);
@@ -60,32 +62,16 @@ public:
             huellaMaquinas_ = huella;
             versionMaquinas_ = indices::detalle::estado<Maquina>().version;
         }
-        const auto& porNombre = porNombre_;
-        QHash<QString, int> fila;
-        for (int i = 0; i < secciones_.size(); ++i) fila.insert(secciones_[i]->clave, i);
-        QList<std::shared_ptr<SeccionVista>> nuevas;
-        nuevas.reserve(qsizetype(grupos.size()));
-        for (const auto& [clave, g] : grupos) {
-            const auto it = fila.constFind(clave);
-            std::shared_ptr<SeccionVista> s;
-            if (it == fila.constEnd()) {
-                s = std::make_shared<SeccionVista>(SeccionVista{clave, g.figuras(), g.version, g.registros(), std::nullopt});
-                ponerFoto(*s, porNombre);
-            } else {
-                s = secciones_[*it];
-                const QModelIndex i = index(*it, 0, {});
-                bool cambio = ponerFoto(*s, porNombre);
-                if (s->version != g.version) {
-                    cambiarFilas(s->filas, g.registros(), [](const auto&, const auto&) { return false; }, i);
-                    s->total = g.figuras();
-                    s->version = g.version;
-                    cambio = true;
-                }
-                if (cambio) emit dataChanged(i, i);
-            }
-            nuevas.push_back(std::move(s));
+        std::vector<QString> claves;
+        if (visto_ && indice.cambiadosDesde(visto_, claves)) {
+            for (const QString& clave : claves) ponerUna(clave, indice.grupo(clave));
+        } else {
+            ponerTodas(indice.grupos());
         }
-        cambiarFilas(secciones_, std::move(nuevas), [](const auto&, const auto&) { return false; });
+        visto_ = indice.version();
+        // A machine's photo may change in place (the photos arrive after the machines).
+        for (int i = 0; i < secciones_.size(); ++i)
+            if (ponerFoto(*secciones_[i], porNombre_)) emit dataChanged(index(i, 0, {}), index(i, 0, {}));
     }
     qsizetype secciones() const { return secciones_.size(); }
     QString clave(int fila) const { return secciones_.value(fila) ? secciones_[fila]->clave : QString(); }
@@ -138,6 +124,57 @@ public:
     }
 
 private:
+    std::shared_ptr<SeccionVista> nueva(const QString& clave, const IndiceSalidasPorMaquina::Grupo& g) const {
+        auto s = std::make_shared<SeccionVista>(SeccionVista{clave, g.figuras(), g.version, g.registros(), std::nullopt});
+        ponerFoto(*s, porNombre_);
+        return s;
+    }
+    // A section that stays takes its group's stock outs by rows.
+    void cambiar(int fila, const IndiceSalidasPorMaquina::Grupo& g) {
+        SeccionVista& s = *secciones_[fila];
+        if (s.version == g.version) return;
+        const QModelIndex i = index(fila, 0, {});
+        cambiarFilas(s.filas, g.registros(), [](const auto&, const auto&) { return false; }, i);
+        s.total = g.figuras();
+        s.version = g.version;
+        emit dataChanged(i, i);
+    }
+    // One key: its section changed, came or went.
+    void ponerUna(const QString& clave, const IndiceSalidasPorMaquina::Grupo* g) {
+        const auto it = std::lower_bound(secciones_.begin(), secciones_.end(), clave,
+                                         [](const auto& s, const QString& k) { return s->clave < k; });
+        const int fila = int(it - secciones_.begin());
+        const bool esta = it != secciones_.end() && (*it)->clave == clave;
+        if (g && esta) {
+            cambiar(fila, *g);
+        } else if (g) {
+            beginInsertRows({}, fila, fila);
+            secciones_.insert(fila, nueva(clave, *g));
+            endInsertRows();
+        } else if (esta) {
+            beginRemoveRows({}, fila, fila);
+            secciones_.remove(fila);
+            endRemoveRows();
+        }
+    }
+    // Every key: the sections that stay change in place, the others come and go by rows.
+    void ponerTodas(const std::map<QString, IndiceSalidasPorMaquina::Grupo>& grupos) {
+        QHash<QString, int> fila;
+        for (int i = 0; i < secciones_.size(); ++i) fila.insert(secciones_[i]->clave, i);
+        QList<std::shared_ptr<SeccionVista>> nuevas;
+        nuevas.reserve(qsizetype(grupos.size()));
+        for (const auto& [clave, g] : grupos) {
+            const auto it = fila.constFind(clave);
+            if (it == fila.constEnd()) {
+                nuevas.push_back(nueva(clave, g));
+                continue;
+            }
+            cambiar(*it, g);
+            nuevas.push_back(secciones_[*it]);
+        }
+        cambiarFilas(secciones_, std::move(nuevas), [](const auto&, const auto&) { return false; });
+    }
+
     // The section of a top-level index.
     const SeccionVista* seccion(const QModelIndex& p) const {
         if (!p.isValid() || p.internalPointer()) return nullptr;
@@ -162,6 +199,7 @@ private:
 
     QList<std::shared_ptr<SeccionVista>> secciones_;
     QHash<QString, std::shared_ptr<Maquina>> porNombre_;
+    std::uint64_t visto_ = 0;  // the index's version last taken
     indices::detalle::Huella huellaMaquinas_;
     std::uint64_t versionMaquinas_ = ~std::uint64_t(0);
 };
@@ -283,7 +321,7 @@ PestanaMaquinas::PestanaMaquinas(QWidget* parent) : ui::Pestana(parent) {
 
 void PestanaMaquinas::refrescar() {
     reponiendo_ = true;
-    modelo_->poner(salidasPorMaquina().grupos());
+    modelo_->poner(salidasPorMaquina());
     // A section that comes back (or came in again) opens again when the user had it open.
     if (!abiertas_.isEmpty())
         for (int i = 0; i < int(modelo_->secciones()); ++i)

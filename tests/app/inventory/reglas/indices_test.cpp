@@ -21,6 +21,9 @@ const QStringList kOrdenes = {"A", "B"};
 class Indices : public kit::Empresa {
 protected:
     QObject pantalla;
+    // What a screen that takes only the changed sections holds (key -> version).
+    std::map<QString, std::uint64_t> espejo;
+    std::uint64_t visto = 0;
 
     void SetUp() override {
         kit::Empresa::SetUp();
@@ -96,6 +99,23 @@ protected:
             EXPECT_EQ(s.total, completas[i].total);
             ++i;
         }
+
+        // Taken by the changed keys alone, the sections are those of the index.
+        auto& porMaquina = salidasPorMaquina();
+        std::vector<QString> claves;
+        if (visto && porMaquina.cambiadosDesde(visto, claves)) {
+            for (const QString& k : claves) {
+                if (const auto* g = porMaquina.grupo(k)) espejo[k] = g->version;
+                else espejo.erase(k);
+            }
+        } else {
+            espejo.clear();
+            for (const auto& [k, g] : porMaquina.grupos()) espejo[k] = g.version;
+        }
+        visto = porMaquina.version();
+        std::map<QString, std::uint64_t> actual;
+        for (const auto& [k, g] : porMaquina.grupos()) actual[k] = g.version;
+        EXPECT_EQ(espejo, actual);
 
         const FigurasMaquinas indice, completa(movimientos, produccion);
         for (const auto& m : listaMaquinas)
