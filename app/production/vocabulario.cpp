@@ -13,6 +13,7 @@ bool mismaMaquina(const Movimiento& mv, const Maquina& m) { return mv.maquinaId 
 
 QList<QString> MotivoParo::todos() { return {averia, sinOperador, moldeDanado, otro}; }
 QList<QString> MotivoEspera::todos() { return {orden, material, empaque, reparacion, sinOperador, otro}; }
+QString MotivoEspera::preseleccion(const QString& guardado) { return todos().contains(guardado) ? guardado : QString(orden); }
 
 std::shared_ptr<Maquina> maquinaPorNombre(const QString& nombre) {
     const QString k = claveMin(nombre);
@@ -30,13 +31,13 @@ std::shared_ptr<OrdenProduccion> ordenPorNumero(const QString& numero) {
     return nullptr;
 }
 
-QString ordenEnOtraMaquina(const QString& numero, const QString& maquina) {
+std::optional<QString> ordenEnOtraMaquina(const QString& numero, const QString& maquina) {
     const QString k = claveMin(numero);
-    if (k.isEmpty()) return {};
+    if (k.isEmpty()) return std::nullopt;
     const QString yo = claveMin(maquina);
     for (const auto& m : listaMaquinas)
         if (m->enUso && claveMin(m->nombre) != yo && claveMin(m->usoOrden) == k) return m->nombre;
-    return {};
+    return std::nullopt;
 }
 
 QList<QString> maquinasConOrden(const QString& numero, const QString& excluir) {
@@ -90,35 +91,17 @@ std::shared_ptr<MaterialAlmacen> materialDeMaquina(const Maquina& m) {
         for (const auto& mat : materiales)
             if (mat->codigo == mv->codigo) return mat;
     }
-    for (const auto& mat : materiales)
-        if (mat->nombreCompleto() == m.usoMaterial || mat->nombre == m.usoMaterial) return mat;
+    // An idle machine names no material: it does not run a material that has no name either.
+    if (!m.usoMaterial.isEmpty()) {
+        for (const auto& mat : materiales)
+            if (mat->nombreCompleto() == m.usoMaterial || mat->nombre == m.usoMaterial) return mat;
+    }
     const QString suelto = claveMin(m.usoMaterial);
     if (!suelto.isEmpty()) {
         for (const auto& mat : materiales)
             if (claveMin(mat->nombre) == suelto || claveMin(mat->nombreCompleto()) == suelto) return mat;
     }
     return nullptr;
-}
-
-ListaProduccion produccionDe(const Maquina& m) {
-    ListaProduccion r;
-    for (const auto& p : produccion)
-        if (p->maquina == m.nombre && p->orden == m.usoOrden) r << p;
-    ordenarProduccion(r);
-    return r;
-}
-
-double materialConsumido(const Maquina& m) {
-    double s = 0;
-    for (const auto& p : produccionDe(m)) s += p->consumidoLb;
-    return s;
-}
-
-double entregadoAMaquina(const Maquina& m, const ListaMovimientos& movs) {
-    double s = 0;
-    for (const auto& mv : movs)
-        if (mv->tipo == TipoMovimiento::salida && mv->orden == m.usoOrden && mismaMaquina(*mv, m)) s += mv->cantidad;
-    return s;
 }
 
 namespace {
@@ -136,10 +119,10 @@ QString turnoSegunHora(const QDateTime& t) {
 
 bool operadorEsDeOtroTurno72(const Maquina& m, const QDateTime& t) {
     const QString s = m.operadorDesde.trimmed();
-    if (!fechaHoraDeDocumento(s)) return false;
-    // Hour and minute as written, whatever zone the text names.
-    int minutos = 0;
-    if (s.size() >= 16) minutos = s.mid(11, 2).toInt() * 60 + s.mid(14, 2).toInt();
+    // A date alone has no time of day, so no shift: read as midnight it would be the third one.
+    if (s.size() < 16 || !fechaHoraDeDocumento(s)) return false;
+    // Hour and minute as written (the reader holds them at these places), whatever zone follows.
+    const int minutos = s.mid(11, 2).toInt() * 60 + s.mid(14, 2).toInt();
     return turnoDeMinutos(minutos) != turnoSegunHora(t);
 }
 
@@ -159,6 +142,18 @@ bool credencialAdminValida(const ListaUsuarios& usuarios, const QString& nombre,
 
 bool credencialAdminValida(const QString& nombre, const QString& contrasena) {
     return credencialAdminValida(listaUsuarios, nombre, contrasena);
+}
+
+std::optional<QString> autorizanteOrdenCompartida(const ListaUsuarios& usuarios, const QString& nombre,
+                                                  const QString& contrasena) {
+    if (!listaUsuariosLeida) return std::nullopt;
+    const QString n = claveMin(nombre);
+    for (const auto& u : usuarios) {
+        if (claveMin(u->nombre) != n || !contrasenaCoincide(u->contrasena, contrasena)) continue;
+        if (!esAdminRol(u->rol)) return std::nullopt;
+        return u->nombre;
+    }
+    return std::nullopt;
 }
 
 QString etiquetaEventoOperador(const QString& evento) {
