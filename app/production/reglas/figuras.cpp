@@ -11,12 +11,13 @@ namespace {
 
 bool deLaCorrida(const RegistroProduccion& p, const Maquina& m) { return p.maquina == m.nombre && p.orden == m.usoOrden; }
 
+// The order is compared first: of the tests it is the one that fails most often.
 bool entregadoA(const Movimiento& mv, const Maquina& m) {
-    return mv.tipo == TipoMovimiento::salida && mv.orden == m.usoOrden && (mv.maquinaId == m.nombre || mv.maquina == m.nombre);
+    return mv.orden == m.usoOrden && mv.tipo == TipoMovimiento::salida && (mv.maquinaId == m.nombre || mv.maquina == m.nombre);
 }
 
 bool entregadoParaOrden(const Movimiento& mv, const OrdenProduccion& o) {
-    return mv.tipo == TipoMovimiento::salida && mv.orden == o.numeroOrden;
+    return mv.orden == o.numeroOrden && mv.tipo == TipoMovimiento::salida;
 }
 
 // Shots are whole numbers from any client: a sum that would leave 64 bits stops at the edge.
