@@ -56,6 +56,16 @@ QList<double> balancesDe(const ListaProduccion& run, std::int64_t meta) {
     return b;
 }
 
+// The sums over a figure set's records.
+template <class Figuras>
+void sumarRegistros(Figuras& f) {
+    for (const auto& p : f.registros) {
+        f.piezas += p->piezas;
+        f.shots = sumarShots(f.shots, p->shots);
+        f.consumidoLb += p->consumidoLb;
+    }
+}
+
 }  // namespace
 
 // --- A machine's current run.
@@ -107,12 +117,9 @@ double balanceTras(const Maquina& m, const RegistroProduccion& r) {
 FigurasCorrida figurasDeCorrida(const Maquina& m) {
     FigurasCorrida f;
     f.registros = produccionDe(m);
-    for (const auto& p : f.registros) {
-        f.piezas += p->piezas;
-        f.shots = sumarShots(f.shots, p->shots);
-        f.consumidoLb += p->consumidoLb;
+    sumarRegistros(f);
+    for (const auto& p : f.registros)
         if (produccionNoCuadra(*p)) ++f.alertas;
-    }
     f.balances = balancesDe(f.registros, m.usoPiezas);
     f.entregadoLb = entregadoAMaquina(m);
     return f;
@@ -152,11 +159,7 @@ double entregadoAOrden(const OrdenProduccion& o) {
 FigurasOrden figurasDeOrden(const OrdenProduccion& o) {
     FigurasOrden f;
     f.registros = produccionDeOrden(o);
-    for (const auto& p : f.registros) {
-        f.piezas += p->piezas;
-        f.shots = sumarShots(f.shots, p->shots);
-        f.consumidoLb += p->consumidoLb;
-    }
+    sumarRegistros(f);
     f.entregadoLb = entregadoAOrden(o);
     return f;
 }

@@ -106,6 +106,20 @@ TEST_F(Vocabulario, BusquedasPorTextoEscrito) {
     EXPECT_EQ(textoMolde(""), "");
 }
 
+// Keys outside ASCII are compared as Qt lower-cases (names) or upper-cases (codes) them.
+TEST_F(Vocabulario, ClavesFueraDeAscii) {
+    auto prensa = maq("Prensa Ñ"), strasse = maq("STRASSE");
+    listaMaquinas << strasse << prensa;
+    auto embolo = std::make_shared<Molde>("ÉMBOLO-1", "", "", "In rack", "ana");
+    auto calle = std::make_shared<Molde>("STRASSE", "", "", "In rack", "ana");
+    listaMoldes << embolo << calle;
+    EXPECT_EQ(maquinaPorNombre(" prensa ñ "), prensa);
+    EXPECT_EQ(maquinaPorNombre("PRENSA N"), nullptr);
+    EXPECT_EQ(maquinaPorNombre("straße"), nullptr);  // lower-cased, ß stays ß
+    EXPECT_EQ(moldePorCodigo("émbolo-1"), embolo);
+    EXPECT_EQ(moldePorCodigo("straße"), calle);  // upper-cased, ß becomes SS
+}
+
 TEST_F(Vocabulario, MaterialDeMaquinaEnSuOrden) {
     auto abs = mat("AB0001", "ABS", "HF-1"), pc = mat("PC0001", "PC"), pp = mat("pp0001", "Poli Pro");
     materiales << abs << pc << pp;

@@ -4,23 +4,15 @@
 
 #include "core/textos.h"
 
+#include "listas_limpias.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 const FechaHora kAhora(QDateTime(QDate(2026, 12, 9), QTime(14, 5, 7)));
 
-class Arranque : public ::testing::Test {
-protected:
-    void SetUp() override {
-        reiniciarListas();
-        idiomaActual = "en";
-    }
-    void TearDown() override {
-        reiniciarListas();
-        idiomaActual = "en";
-    }
-};
+using Arranque = ListasLimpias;
 
 TEST_F(Arranque, OrdenCerrada) {
     OrdenProduccion o;

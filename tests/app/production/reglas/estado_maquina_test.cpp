@@ -1,17 +1,15 @@
 // Ending an operator's registration as values, and a machine's own events and edits.
 #include "production/reglas/estado_maquina.h"
 
+#include "listas_limpias.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 const FechaHora kCuando(QDateTime(QDate(2026, 12, 9), QTime(14, 5)));
 
-class EstadoMaquinaReglas : public ::testing::Test {
-protected:
-    void SetUp() override { reiniciarListas(); }
-    void TearDown() override { reiniciarListas(); }
-};
+using EstadoMaquinaReglas = ListasLimpias;
 
 TEST_F(EstadoMaquinaReglas, CerrarElOperadorDaLaMaquinaYSuEvento) {
     Maquina m("M-01", "", "", 0, 0, "", "");

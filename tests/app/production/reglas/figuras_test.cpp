@@ -3,6 +3,8 @@
 
 #include "core/textos.h"
 
+#include "listas_limpias.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,17 +55,7 @@ std::shared_ptr<OrdenProduccion> orden(const QString& numero, std::int64_t pieza
     return o;
 }
 
-class Figuras : public ::testing::Test {
-protected:
-    void SetUp() override {
-        reiniciarListas();
-        idiomaActual = "en";
-    }
-    void TearDown() override {
-        reiniciarListas();
-        idiomaActual = "en";
-    }
-};
+using Figuras = ListasLimpias;
 
 TEST_F(Figuras, LaCorridaDeUnaMaquina) {
     const auto m = maquina("M-01", "77", 100);
