@@ -78,6 +78,9 @@ QList<QString> maquinasConOrden(const QString& numero, const QString& excluir = 
 std::shared_ptr<OrdenProduccion> ordenRunningDe(const Maquina& m);
 std::shared_ptr<Molde> moldePorCodigo(const QString& codigo);
 QString textoMolde(const QString& codigo);
+// The catalogue material the machine runs, the first of: its material code or material text as a
+// code (trimmed, case ignored); the newest stock out of its order to it whose code is listed; its
+// material text as a full name or name, exactly; the same trimmed, case ignored; none.
 std::shared_ptr<MaterialAlmacen> materialDeMaquina(const Maquina& m);
 // Three figures of a machine's current run that the warehouse uses too (defined, with the floor's
 // other figures, in production/reglas/figuras.cpp): its records newest first, the pounds they
@@ -107,8 +110,11 @@ bool credencialAdminValida(const QString& nombre, const QString& contrasena);
 // list is still the built-in one.
 std::optional<QString> autorizanteOrdenCompartida(const ListaUsuarios& usuarios, const QString& nombre,
                                                   const QString& contrasena);
+// The operator log's label of an event; an unknown event as it is.
 QString etiquetaEventoOperador(const QString& evento);
+// The events of the machine of that exact name, newest first.
 ListaEventosOperador eventosDeMaquina(const QString& maquina);
+// The shift record edits of the machine (its exact name), in the list's order (newest first).
 ListaEdiciones edicionesDeMaquina(const Maquina& m);
 
 // Mould codes and mounting, used by the floor and by the warehouse's stock out (defined in
