@@ -2,6 +2,7 @@
 
 #include "core/reglas/contrasenas.h"
 #include "core/roles.h"
+#include "production/reglas/figuras.h"
 
 #include <algorithm>
 
@@ -36,12 +37,6 @@ bool esNombreCompleto(const MaterialAlmacen& m, const QString& t) {
     if (m.grado.isEmpty()) return m.nombre == t;
     return t.size() == m.nombre.size() + 1 + m.grado.size() && t.startsWith(m.nombre) && t[m.nombre.size()] == u' ' &&
            t.endsWith(m.grado);
-}
-
-// An OUT movement of the machine's order to it, the order compared first: it is the test that
-// fails most often.
-bool salidaA(const Movimiento& mv, const Maquina& m) {
-    return mv.orden == m.usoOrden && mv.tipo == TipoMovimiento::salida && (mv.maquinaId == m.nombre || mv.maquina == m.nombre);
 }
 }  // namespace
 
@@ -115,7 +110,7 @@ std::shared_ptr<MaterialAlmacen> materialDeMaquina(const Maquina& m) {
     }
     // 2. By the newest delivery of the run whose code is in the catalogue.
     for (const auto& mv : movimientos) {
-        if (!salidaA(*mv, m) || mv->codigo.isEmpty()) continue;
+        if (!salidaDeLaCorrida(*mv, m) || mv->codigo.isEmpty()) continue;
         for (const auto& mat : materiales)
             if (mat->codigo == mv->codigo) return mat;
     }

@@ -11,11 +11,6 @@ namespace {
 
 bool deLaCorrida(const RegistroProduccion& p, const Maquina& m) { return p.maquina == m.nombre && p.orden == m.usoOrden; }
 
-// The order is compared first: of the tests it is the one that fails most often.
-bool entregadoA(const Movimiento& mv, const Maquina& m) {
-    return mv.orden == m.usoOrden && mv.tipo == TipoMovimiento::salida && (mv.maquinaId == m.nombre || mv.maquina == m.nombre);
-}
-
 bool entregadoParaOrden(const Movimiento& mv, const OrdenProduccion& o) {
     return mv.orden == o.numeroOrden && mv.tipo == TipoMovimiento::salida;
 }
@@ -70,6 +65,11 @@ void sumarRegistros(Figuras& f) {
 
 // --- A machine's current run.
 
+// The order is compared first: of the tests it is the one that fails most often.
+bool salidaDeLaCorrida(const Movimiento& mv, const Maquina& m) {
+    return mv.orden == m.usoOrden && mv.tipo == TipoMovimiento::salida && (mv.maquinaId == m.nombre || mv.maquina == m.nombre);
+}
+
 ListaProduccion produccionDe(const Maquina& m) {
     return registrosDonde([&](const RegistroProduccion& p) { return deLaCorrida(p, m); });
 }
@@ -82,7 +82,7 @@ double materialConsumido(const Maquina& m) {
 }
 
 double entregadoAMaquina(const Maquina& m, const ListaMovimientos& movs) {
-    return entregadoDonde(movs, [&](const Movimiento& mv) { return entregadoA(mv, m); });
+    return entregadoDonde(movs, [&](const Movimiento& mv) { return salidaDeLaCorrida(mv, m); });
 }
 
 double piezasProducidas(const Maquina& m) {
