@@ -187,6 +187,15 @@ int main(int argc, char** argv) {
          "the passes they make");
     std::printf("  target: the figures of one machine under 5 ms: %s\n", detalle < 5 ? "met" : "NOT met");
 
+    // Not a target here: what the machines tab would pay for its "to review" line on every card.
+    std::printf("figures of every machine:\n");
+    fila("alertasProduccion of all 300 machines", mediana(11, [&] {
+             int total = 0;
+             for (const auto& x : listaMaquinas) total += alertasProduccion(*x);
+             sumidero = total;
+         }),
+         pisoProd, p50);
+
     std::printf("figures of one order:\n");
     fila("figurasDeOrden", mediana(n, [&] { sumidero = figurasDeOrden(*o).piezas; }), pisoProd + pisoMovs,
          "50,000 records + 100,000 movements");
