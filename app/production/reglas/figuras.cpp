@@ -65,10 +65,6 @@ void sumarRegistros(Figuras& f) {
 
 // --- A machine's current run.
 
-// The order is compared first: of the tests it is the one that fails most often.
-bool salidaDeLaCorrida(const Movimiento& mv, const Maquina& m) {
-    return mv.orden == m.usoOrden && mv.tipo == TipoMovimiento::salida && (mv.maquinaId == m.nombre || mv.maquina == m.nombre);
-}
 
 ListaProduccion produccionDe(const Maquina& m) {
     return registrosDonde([&](const RegistroProduccion& p) { return deLaCorrida(p, m); });

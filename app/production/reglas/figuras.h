@@ -17,8 +17,11 @@ inline constexpr double kGramosPorLibra = 453.592;
 
 // --- A machine's current run: the records of produccion with its nombre and its usoOrden.
 
-// A stock out ("OUT") of the machine's usoOrden to it, named by maquinaId or by maquina.
-bool salidaDeLaCorrida(const Movimiento& mv, const Maquina& m);
+// A stock out ("OUT") of the machine's usoOrden to it, named by maquinaId or by maquina. Walked
+// over every movement: inline, and the order first, the test that fails most often.
+inline bool salidaDeLaCorrida(const Movimiento& mv, const Maquina& m) {
+    return mv.orden == m.usoOrden && mv.tipo == TipoMovimiento::salida && (mv.maquinaId == m.nombre || mv.maquina == m.nombre);
+}
 double piezasProducidas(const Maquina& m);
 std::int64_t shotsAcumulados(const Maquina& m);
 // The run's records that do not square (produccionNoCuadra).
