@@ -36,23 +36,29 @@ Value entero(std::int64_t v) { return Value(static_cast<long long>(v)); }
 
 // A short text that many records hold alike (a type, a user, a machine, a code, an order): one copy
 // shared by all of them, as the text is held once (per reading thread) rather than once per record.
-QString compartido(QString s) {
-    if (s.isEmpty() || s.size() > 48) return s;
-    thread_local QSet<QString> textos;
-    const auto it = textos.constFind(s);
+// Found by its stored bytes, so a text seen before is not made again.
+constexpr qsizetype kCompartidoMax = 96;  // bytes; longer texts are seldom shared
+QString compartido(const QByteArray& utf8) {
+    if (utf8.isEmpty() || utf8.size() > kCompartidoMax) return QString::fromUtf8(utf8);
+    thread_local QHash<QByteArray, QString> textos;
+    const auto it = textos.constFind(utf8);
     if (it != textos.constEnd()) return *it;
     // A plant has a few thousand of them: a table grown past that holds texts few records share.
     if (textos.size() >= 50'000) textos.clear();
-    textos.insert(s);
-    return s;
+    return *textos.insert(utf8, QString::fromUtf8(utf8));
 }
+QString compartido(const QString& s) { return s.isEmpty() || s.size() > kCompartidoMax ? s : compartido(s.toUtf8()); }
 
 struct Lector {
     const Nube::Fuente& d;
     Value v(const QString& k) const { return d.valor(k); }
     QString t(const QString& k) const { return Nube::_texto(v(k)); }
     // A text many records share.
-    QString c(const QString& k) const { return compartido(Nube::_texto(v(k))); }
+    QString c(const QString& k) const {
+        if (const auto* doc = d.documento())
+            if (QByteArray b = doc->utf8(k); !b.isEmpty()) return compartido(b);
+        return compartido(Nube::_texto(v(k)));  // absent, not a text, or a map
+    }
     QString t(const QString& k, const QString& siFalta) const { return Nube::_texto(v(k), siFalta); }
     std::int64_t i(const QString& k) const { return Nube::_numI(v(k)).value_or(0); }
     double r(const QString& k) const { return Nube::_numD(v(k)).value_or(0.0); }

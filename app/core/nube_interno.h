@@ -67,6 +67,8 @@ public:
     Fuente(const docstore::DocumentSnapshot& d) : d_(&d) {}
     // Null when absent.
     docstore::Value valor(const QString& clave) const;
+    // The document read from, or null for a map.
+    const docstore::DocumentSnapshot* documento() const { return d_; }
 
 private:
     const docstore::Map* m_ = nullptr;
