@@ -2,15 +2,12 @@
 // plant (2,000 materials, 100,000 movements, 300 machines), each the median of several runs;
 // with a part named, only that part.
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTreeView>
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
+#include "paquete.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -124,19 +121,7 @@ QByteArray libro(int filas) {
         {"xl/worksheets/sheet1.xml",
          (QStringLiteral("<worksheet xmlns=\"%1\"><sheetData>").arg(ns) + hoja + QStringLiteral("</sheetData></worksheet>")).toUtf8()},
     };
-    QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    QuaZip z(&buf);
-    z.open(QuaZip::mdCreate);
-    for (const auto& [n, d] : partes) {
-        QuaZipFile f(&z);
-        f.open(QIODevice::WriteOnly, QuaZipNewInfo(n));
-        f.write(d);
-        f.close();
-    }
-    z.close();
-    return out;
+    return prueba::zip(partes);
 }
 
 }  // namespace
