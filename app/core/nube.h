@@ -82,6 +82,14 @@ void guardarSolicitud(const QString& codigo, const QString& grado, const QString
                       const QString& proveedor, const QString& solicitadoPor);
 void guardarEdicionTurno(const EdicionTurno& e);
 
+// --- The import's writes (core/nube_importacion.cpp)
+// A document for a material of this code is known already: read in the last snapshot, or saved here.
+bool documentoMaterialExiste(const QString& codigo);
+// New materials in one batch, each to the document of its code; gated like the ordinary saves.
+// True once the database took the batch; false when nothing was sent, it failed, or it was still
+// on its way after a wait of 10 seconds.
+QCoro::Task<bool> guardarMaterialesNuevos(ListaMateriales lote);
+
 // --- One-shot load and live listeners
 QCoro::Task<> cargarTodo();
 // The screen's callback becomes the one called after every snapshot (the latest caller wins);
