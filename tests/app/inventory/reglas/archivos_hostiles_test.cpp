@@ -193,7 +193,9 @@ TEST(ArchivosHostiles, EachLimitWithItsMessageAndItsMemory) {
         const prueba::Medida m = prueba::enHijo([&] { return mensajeDe(c.nombre, bytes); });
         ASSERT_TRUE(m.ok) << c.que;
         EXPECT_EQ(m.texto, c.mensaje) << c.que;
-        if (prueba::memoriaMedible()) EXPECT_LT(m.picoMb, c.maxMb) << c.que;
+        if (prueba::memoriaMedible()) {
+            EXPECT_LT(m.picoMb, c.maxMb) << c.que;
+        }
         std::printf("  %-48s %8.1f KB file  %7.1f MB peak\n", c.que, bytes.size() / 1024.0, m.picoMb);
     }
 }
