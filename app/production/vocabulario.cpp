@@ -1,5 +1,6 @@
 #include "production/vocabulario.h"
 
+#include "core/formato.h"
 #include "core/reglas/contrasenas.h"
 #include "core/roles.h"
 
@@ -110,14 +111,14 @@ ListaProduccion produccionDe(const Maquina& m) {
 
 double materialConsumido(const Maquina& m) {
     double s = 0;
-    for (const auto& p : produccionDe(m)) s += p->consumidoLb;
+    for (const auto& p : produccionDe(m)) s += enSuma(p->consumidoLb);
     return s;
 }
 
 double entregadoAMaquina(const Maquina& m, const ListaMovimientos& movs) {
     double s = 0;
     for (const auto& mv : movs)
-        if (mv->tipo == TipoMovimiento::salida && mv->orden == m.usoOrden && mismaMaquina(*mv, m)) s += mv->cantidad;
+        if (mv->tipo == TipoMovimiento::salida && mv->orden == m.usoOrden && mismaMaquina(*mv, m)) s += enSuma(mv->cantidad);
     return s;
 }
 
