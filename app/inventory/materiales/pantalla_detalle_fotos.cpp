@@ -12,7 +12,7 @@
 namespace {
 QCoro::Task<std::optional<QByteArray>> conElSelector(QWidget*) {
     const files::PickResult r = co_await files::pickImage(78, 1280);
-    if (!r.error.isEmpty()) Avisos::mostrar(r.error, Avisos::Tono::Error);
+    if (!r.error.isEmpty()) Avisos::mostrar(mensajeFotoRechazada(r.errorCode), Avisos::Tono::Error);
     if (!r.file) co_return std::nullopt;
     co_return r.file->bytes;
 }
