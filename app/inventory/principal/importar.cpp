@@ -48,14 +48,14 @@ ListaMateriales paraElPlan(const ListaMateriales& lista) {
 }
 
 // A code that another computer took while the file was read gets the next free one, past every
-// listed code and every code still to be written.
-void recodificar(ListaMateriales& lote, const ListaMateriales& pendientes) {
+// listed code and every code still to be written (those of nuevos from `siguientes` on).
+void recodificar(ListaMateriales& lote, const ListaMateriales& nuevos, qsizetype siguientes) {
     std::optional<IndiceCodigos> indice;
     for (const auto& m : lote) {
         if (!Nube::documentoMaterialExiste(m->codigo)) continue;
         if (!indice) {
             indice.emplace(materiales);
-            for (const auto& p : pendientes) indice->agregar(p->codigo);
+            for (qsizetype i = siguientes; i < nuevos.size(); ++i) indice->agregar(nuevos[i]->codigo);
         }
         m->codigo = indice->siguiente(m->nombre);
         indice->agregar(m->codigo);
@@ -154,7 +154,7 @@ QCoro::Task<> PantallaInventario::_importarMateriales() {
         }
         ListaMateriales lote = r.nuevos.mid(i, kPorLote);
         // From the look-up to the send nothing waits: the list is the one the batch is checked against.
-        recodificar(lote, r.nuevos.mid(i + lote.size()));
+        recodificar(lote, r.nuevos, i + lote.size());
         materiales << lote;
         *escritos += lote.size();
         QCoro::Task<bool> escrito = Nube::guardarMaterialesNuevos(lote);
