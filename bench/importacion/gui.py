@@ -13,6 +13,9 @@ import time
 
 import pyatspi
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from atspi_check import find_app  # noqa: E402  the app on the accessibility bus, by its name
+
 BUILD, OUT, FILES = sys.argv[1:4]
 REPORT = []
 
@@ -20,17 +23,6 @@ REPORT = []
 def say(line):
     print(line, flush=True)
     REPORT.append(line)
-
-
-def find_app(name, tries=200):
-    for _ in range(tries):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == name:
-                return app
-        time.sleep(0.1)
-    return None
 
 
 def nodes(node, depth=0):
@@ -177,9 +169,13 @@ def pick(app, path):
 def answer_time(app):
     """How long the program takes to answer one question of the accessibility bus, in ms: its
     UI thread answers, so this is how long it did not."""
+    try:
+        window = app.getChildAtIndex(0).queryComponent()
+    except Exception:
+        return 0.0
     t = time.time()
     try:
-        app.getChildAtIndex(0).name
+        window.getExtents(pyatspi.DESKTOP_COORDS)  # asked of the program each time, never cached
     except Exception:
         pass
     return (time.time() - t) * 1000.0
@@ -233,11 +229,96 @@ def try_import(name, timeout=300):
         proc.wait(30)
 
 
+def notice(app):
+    """The text of a notice the screen shows (an alert with its line)."""
+    for n in nodes(app):
+        if role(n) == pyatspi.ROLE_ALERT:
+            texts = [c.name for c in nodes(n) if role(c) == pyatspi.ROLE_LABEL and c.name]
+            if texts:
+                return " ".join(texts)
+    return None
+
+
+def measured(proc, what, fn):
+    """fn's time, the peak memory it took and its result, reported."""
+    before = status(proc.pid, "VmRSS:")
+    reset_peak(proc.pid)
+    t0 = time.time()
+    result = fn()
+    seconds = time.time() - t0
+    peak = status(proc.pid, "VmHWM:")
+    say(f"{what:34} {seconds:6.2f} s  peak {peak:5.0f} MB (+{peak - before:4.0f})  {result}")
+    return result
+
+
+def company_of_large_texts():
+    """A company another computer left with 20 materials of 10 MB texts (200 MB in all): the
+    backup, a material's detail and dryer label, and the photo picker's refusals."""
+    proc, app = start("grande", os.path.join(FILES, "grande.db"))
+    try:
+        shot("grande-main")
+
+        def backup():
+            press(find(app, pyatspi.ROLE_PUSH_BUTTON, "Download backup"))
+            dialog = wait_for(lambda: next((d for d in dialogs(app) if d.name == "Download backup (CSV)"), None), 30)
+            def line():
+                return next((n for n in nodes(dialog) if (n.name or "").startswith("Preparing the backup")), None)
+            progress = line()
+            seen = progress.name if progress else "(no progress line seen)"
+            wait_for(lambda: line() is None, 300, 0.05)
+            return f"text shown; the line before it: {seen!r}"
+        measured(proc, "backup of 200 MB of text", backup)
+        shot("grande-backup")
+        press(find(app, pyatspi.ROLE_PUSH_BUTTON, "Close"))
+        time.sleep(1)
+
+        # The first card is the material whose texts are 10 MB each.
+        subprocess.run(["xdotool", "mousemove", "400", "250", "click", "1"], check=False)
+        if wait_for(lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Print label"), 30) is None:
+            say("no material detail opened")
+            return
+        shot("grande-detail")
+
+        def label():
+            press(find(app, pyatspi.ROLE_PUSH_BUTTON, "Print label"))
+            wait_for(lambda: find(app, pyatspi.ROLE_LABEL, "Dryer Label"), 30)
+            return "dryer label screen shown"
+        measured(proc, "dryer label of 10 MB texts", label)
+        time.sleep(1.5)  # past the screen's transition
+        shot("grande-label")
+        back = find(app, pyatspi.ROLE_PUSH_BUTTON, "Back")
+        if back is not None:
+            press(back)
+        time.sleep(1.5)
+        if wait_for(lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Add photo"), 30) is None:
+            names = sorted({n.name for n in nodes(app) if role(n) == pyatspi.ROLE_PUSH_BUTTON and n.name})
+            say(f"no photo tile on the detail; its buttons: {names}")
+            shot("grande-detail-again")
+            return
+
+        for name in ("19_not_a_picture.png", "20_empty.png", "21_20000x20000.png"):
+            def photo():
+                press(find(app, pyatspi.ROLE_PUSH_BUTTON, "Add photo"))
+                pick(app, os.path.join(FILES, name))
+                return wait_for(lambda: notice(app), 60, 0.05)
+            measured(proc, name, photo)
+            shot("photo-" + os.path.splitext(name)[0])
+            wait_for(lambda: notice(app) is None, 15)
+    finally:
+        proc.terminate()
+        proc.wait(30)
+
+
 def main():
     say(f"quarnel through its GUI under Xvfb; files in {FILES}")
-    for name in sorted(os.listdir(FILES)):
-        if name.endswith((".csv", ".xlsx")):
-            try_import(name)
+    only = os.environ.get("QUARNEL_GUI_ONLY", "")
+    chosen = [f for f in os.environ.get("QUARNEL_GUI_FILES", "").split(",") if f]
+    if only != "large":
+        for name in sorted(os.listdir(FILES)):
+            if name.endswith((".csv", ".xlsx")) and (not chosen or name in chosen):
+                try_import(name)
+    if only != "import":
+        company_of_large_texts()
     with open(os.path.join(OUT, "report.txt"), "w") as f:
         f.write("\n".join(REPORT) + "\n")
     return 0

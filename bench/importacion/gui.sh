@@ -4,7 +4,8 @@
 # real file dialog, the real file service, sign-in and buttons driven through the accessibility
 # tree (AT-SPI). For each: the message, the seconds until it showed, the program's peak memory,
 # and a screenshot, in OUT (default /tmp/quarnel-gui). Needs a build (./scripts/build.sh) and the
-# Debian packages xvfb, dbus, at-spi2-core, python3-pyatspi and imagemagick.
+# Debian packages xvfb, dbus, at-spi2-core, python3-pyatspi, xdotool and imagemagick.
+# QUARNEL_GUI_FILES=a.csv,b.xlsx tries only those; QUARNEL_GUI_ONLY=import or large only that part.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${QUARNEL_BUILD_DIR:-$root/build}

@@ -16,7 +16,7 @@ DialogoRespaldo::DialogoRespaldo(QWidget* parent) : ui::Dialogo<bool>(parent) {
     avance_->setObjectName(QStringLiteral("avanceRespaldo"));
     avance_->setProperty("rol", "secundario");
     ui::marcarAnuncio(avance_);
-    cuerpo()->addWidget(avance_);
+    cuerpo()->addWidget(avance_, 0, Qt::AlignTop);
     vista_ = new ui::VisorTexto(this);
     vista_->setObjectName(QStringLiteral("textoRespaldo"));
     vista_->setAccessibleName(windowTitle());
