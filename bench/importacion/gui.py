@@ -166,38 +166,18 @@ def pick(app, path):
     return t0
 
 
-def answer_time(app):
-    """How long the program takes to answer one question of the accessibility bus, in ms: its
-    UI thread answers, so this is how long it did not."""
-    try:
-        window = app.getChildAtIndex(0).queryComponent()
-    except Exception:
-        return 0.0
-    t = time.time()
-    try:
-        window.getExtents(pyatspi.DESKTOP_COORDS)  # asked of the program each time, never cached
-    except Exception:
-        pass
-    return (time.time() - t) * 1000.0
-
-
 def wait_message(app, timeout):
-    """The message, and the slowest answer of the program meanwhile."""
+    """The message, once it shows."""
     end = time.time() + timeout
-    slowest = 0.0
-    turn = 0
     while time.time() < end:
-        slowest = max(slowest, answer_time(app))
-        turn += 1
-        if turn % 4 == 0:
-            try:
-                got = message_dialog(app)
-            except Exception:
-                got = None
-            if got:
-                return got, slowest
-        time.sleep(0.025)
-    return None, slowest
+        try:
+            got = message_dialog(app)
+        except Exception:
+            got = None
+        if got:
+            return got
+        time.sleep(0.1)
+    return None
 
 
 def try_import(name, timeout=300):
@@ -213,7 +193,7 @@ def try_import(name, timeout=300):
         before = status(proc.pid, "VmRSS:")
         reset_peak(proc.pid)
         t0 = pick(app, path)
-        got, slowest = wait_message(app, timeout)
+        got = wait_message(app, timeout)
         seconds = time.time() - t0
         peak = status(proc.pid, "VmHWM:")
         picture = shot("import-" + os.path.splitext(name)[0])
@@ -221,7 +201,7 @@ def try_import(name, timeout=300):
             say(f"{name:34} NO MESSAGE after {seconds:.1f} s; peak {peak:.0f} MB")
             return
         dialog, ok, text = got
-        say(f"{name:34} {seconds:6.2f} s  peak {peak:5.0f} MB (+{peak - before:4.0f})  slowest answer {slowest:5.0f} ms  {text}")
+        say(f"{name:34} {seconds:6.2f} s  peak {peak:5.0f} MB (+{peak - before:4.0f})  {text}")
         say(f"{'':34} {picture}")
         press(ok)
     finally:
