@@ -166,10 +166,14 @@ def pick(app, path):
     return t0
 
 
-def wait_message(app, timeout):
-    """The message, once it shows."""
+def wait_message(app, timeout, name):
+    """The message, once it shows; a picture of the progress dialog if it is still up after 3 s."""
     end = time.time() + timeout
+    progress_at = time.time() + 3
     while time.time() < end:
+        if progress_at and time.time() > progress_at:
+            progress_at = 0
+            shot("progress-" + os.path.splitext(name)[0])
         try:
             got = message_dialog(app)
         except Exception:
@@ -193,7 +197,7 @@ def try_import(name, timeout=300):
         before = status(proc.pid, "VmRSS:")
         reset_peak(proc.pid)
         t0 = pick(app, path)
-        got = wait_message(app, timeout)
+        got = wait_message(app, timeout, name)
         seconds = time.time() - t0
         peak = status(proc.pid, "VmHWM:")
         picture = shot("import-" + os.path.splitext(name)[0])
