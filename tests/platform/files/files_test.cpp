@@ -228,8 +228,11 @@ TEST(FilesRead, OnlyRegularFilesWithinTheLimit) {
         QByteArray bytes;
         const QString code = files::readRegularFile(c.path, 1000, &bytes);
         EXPECT_EQ(code, QString::fromLatin1(c.code)) << c.what;
-        if (code.isEmpty()) EXPECT_EQ(bytes, QByteArray(QFileInfo(c.path).size(), 'x')) << c.what;
-        else EXPECT_TRUE(bytes.isEmpty()) << c.what;
+        if (code.isEmpty()) {
+            EXPECT_EQ(bytes, QByteArray(QFileInfo(c.path).size(), 'x')) << c.what;
+        } else {
+            EXPECT_TRUE(bytes.isEmpty()) << c.what;
+        }
     }
     ::close(sock);
 }
