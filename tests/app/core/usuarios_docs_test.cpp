@@ -161,7 +161,9 @@ TEST_F(Tienda, RecordsAreSavedAndDeletedInTheDocumentTheyWereReadFrom) {
         auto docs = leer(t.coleccion);
         ASSERT_EQ(docs.size(), 1);
         EXPECT_EQ(docs[0].id(), "kq81ZcA0");
-        EXPECT_FALSE(docs[0].contains("deOtroCliente")) << "the whole record was written";
+        // Only what changed is written: a key this system does not know stays as another client left it.
+        EXPECT_TRUE(docs[0].contains("deOtroCliente")) << "the whole record was written";
+        EXPECT_EQ(docs[0].get(t.campo), Value("PP/01"));
 
         // A new key is a new document, and the old one goes by the old key.
         t.guardarLeido("PP/02");

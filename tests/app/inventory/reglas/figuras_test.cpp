@@ -3,6 +3,7 @@
 #include "listas_limpias.h"
 #include "core/textos.h"
 #include "inventory/reglas/borrado.h"
+#include "plan_texto.h"
 #include "inventory/reglas/figuras.h"
 #include "inventory/reglas/reposicion.h"
 #include "inventory/reglas/selectores.h"
@@ -272,12 +273,13 @@ TEST_F(Reglas, BorrarQuitaElMaterialYSusMovimientosPorCodigo) {
     auto p1 = material("P1"), gemelo = material("P1"), p2 = material("P2");
     materiales = {p1, gemelo, p2};
     movimientos = {mov("IN", "P1", 1), mov("IN", "P2", 1), mov("OUT", "P1", 1)};
-    eliminarMaterial("P1");
+    EXPECT_EQ(prueba::lineas(planBorrado("P1")), QStringList({"quitar material P1", "borrar material P1"}));
+    aplicarPlan(planBorrado("P1"));
     ASSERT_EQ(materiales.size(), 1);
     EXPECT_EQ(materiales[0], p2);
     ASSERT_EQ(movimientos.size(), 1);
     EXPECT_EQ(movimientos[0]->codigo, "P2");
-    eliminarMaterial("P1");  // no longer listed: nothing more, no failure
+    aplicarPlan(planBorrado("P1"));  // no longer listed: nothing more, no failure
     EXPECT_EQ(materiales.size(), 1);
 }
 
