@@ -29,8 +29,11 @@ void Nube::Escucha::cerrar() {
 bool Nube::Escucha::activa() const { return reg_ && reg_->isActive(); }
 
 void Nube::usarBaseDatos(std::shared_ptr<docstore::Database> db) {
+    static std::weak_ptr<docstore::Database> atendida;  // the client whose refusals are told
     _db = std::move(db);
-    if (_db) _db->onWriteRefused(nullptr, [](const docstore::RefusedWrite& r) { _avisarRechazo(r); });
+    if (!_db || atendida.lock() == _db) return;
+    atendida = _db;
+    _db->onWriteRefused(nullptr, [](const docstore::RefusedWrite& r) { _avisarRechazo(r); });
 }
 
 QString Nube::_textoRechazo(const QString& etiqueta, docstore::Code codigo) {
@@ -309,9 +312,21 @@ void Nube::guardarCambioStock(const MaterialAlmacen& m, const std::shared_ptr<Mo
 void Nube::borrarSoloMaterial(const QString& codigo) { _borrarDe(QStringLiteral("materiales"), codigo); }
 
 QCoro::Task<> Nube::borrarMaterial(QString codigo) {
-    borrarSoloMaterial(codigo);
+    if (!_puertaAbierta() || !_db) co_return;
+    const QString c = QStringLiteral("materiales");
+    docstore::WriteResult material;
+    {
+        docstore::WriteBatch lote = _db->batch();
+        for (const QString& id : _docsParaBorrar(c, codigo)) {
+            lote.remove(col(c).document(id));
+            _leidos[c].remove(id);
+        }
+        material = lote.commit();
+    }
     borrarFotosDe(TipoFoto::material, codigo);
-    if (!_puertaAbierta()) co_return;
+    // The movements are looked for once the material is gone on the server: a stock change
+    // committed before that is found here, and one after it is refused there.
+    if (!(co_await material.wait()).ok() || !_puertaAbierta() || !_db) co_return;
     // No reference to the database is kept across a wait: a client the app lets go of can go.
     auto consulta = col(QStringLiteral("movimientos")).where(QStringLiteral("codigo"), Value(codigo)).get();
     const auto r = co_await consulta;

@@ -168,11 +168,15 @@ TEST_F(Tienda, BorrarMaterialSeDetieneSiLaBaseDeDatosSeVaEntreLotes) {
     servidor->setFaults(*db, lento);
     const auto antes = servidor->commitCount();
     auto t = Nube::borrarMaterial("AB");
-    // The material and its three photo slots go, the query answers, the first batch is sent.
+    // The material and its three photo slots go; once the material is gone the query answers,
+    // and the first batch is sent.
     for (int i = 0; i < 20 && servidor->commitCount() < antes + 4; ++i) {
         reloj.advance(100);
         girar();
     }
+    ASSERT_EQ(servidor->commitCount(), antes + 4);
+    reloj.advance(150);
+    girar();
     ASSERT_EQ(servidor->commitCount(), antes + 4);
     Nube::usarBaseDatos(nullptr);
     EXPECT_TRUE(terminar(t, 100));
