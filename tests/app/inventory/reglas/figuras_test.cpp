@@ -7,6 +7,7 @@
 #include "inventory/reglas/figuras.h"
 #include "inventory/reglas/reposicion.h"
 #include "inventory/reglas/selectores.h"
+#include "inventory/reglas/fotos.h"
 #include "inventory/reglas/temperatura.h"
 #include "inventory/reglas/uso.h"
 #include "production/vocabulario.h"
@@ -307,6 +308,26 @@ TEST_F(Reglas, TemperaturaTecleada) {
     const QString dos = notaConTemperatura(notaConTemperatura("", 170), 175);
     EXPECT_EQ(dos.count('\n'), 1);
     EXPECT_TRUE(dos.endsWith("175 F (hoja de datos oficial)."));
+}
+
+TEST_F(Reglas, LaTemperaturaTecleadaYLasFotosSonPlanes) {
+    auto m = material("P1", 0, "PP", "H5");
+    m->nota = "Dry well";
+    EXPECT_EQ(prueba::lineas(planTemperaturaManual(m, 185)), QStringList({"material P1 = 0 lb", "guardar material P1"}));
+    aplicarPlan(planTemperaturaManual(m, 185));
+    EXPECT_EQ(m->tempSecado, 185);
+    EXPECT_EQ(m->nota, "Dry well\nTemperatura de secado investigada: 185 F (hoja de datos oficial).");
+
+    // The viewer opened on the second photo; meanwhile the first one went: the one viewed goes.
+    m->fotos = {QByteArray("a"), QByteArray("b"), QByteArray("c")};
+    const Foto vista = m->fotos[1];
+    m->fotos.removeFirst();
+    EXPECT_EQ(prueba::lineas(planQuitarFoto(m, vista)), QStringList({"material P1 = 0 lb", "guardar 2 fotos de P1"}));
+    aplicarPlan(planQuitarFoto(m, vista));
+    EXPECT_EQ(m->fotos, ListaFotos({QByteArray("c")}));
+    EXPECT_TRUE(planQuitarFoto(m, vista).empty());  // no longer there: nothing to do
+    aplicarPlan(planAgregarFoto(m, QByteArray("d")));
+    EXPECT_EQ(m->fotos, ListaFotos({QByteArray("c"), QByteArray("d")}));
 }
 
 TEST_F(Reglas, BusquedaDelSelectorDeMateriales) {
