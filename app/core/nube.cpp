@@ -89,6 +89,7 @@ void Nube::_avisarRechazo(const docstore::RefusedWrite& r) {
     g_rechazos << texto;
     if (g_rechazos.size() > 1) return;
     auto decir = [] {
+        if (g_rechazos.isEmpty()) return;
         const QString todo = g_rechazos.join(QLatin1Char('\n'));
         g_rechazos.clear();
         avisarUsuario(todo, TonoAviso::Grave);
@@ -499,4 +500,5 @@ void Nube::_reiniciar() {
     _fotosPendientes.clear();
     _olvidarLecturas();
     _leidos.clear();
+    g_rechazos.clear();
 }
