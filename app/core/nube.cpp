@@ -60,22 +60,26 @@ QString Nube::_textoRechazo(const QString& etiqueta, docstore::Code codigo) {
                     "Los cambios de %1 no se guardaron: el material se borró en otra computadora.")
             .arg(clave);
     }
-    if (coleccion == QLatin1String("maquinas"))
-        return ::tr("The changes to machine %1 were not saved: the machine was deleted on another computer.",
-                    "Los cambios de la máquina %1 no se guardaron: la máquina se borró en otra computadora.")
-            .arg(clave);
-    if (coleccion == QLatin1String("moldes"))
-        return ::tr("The changes to mold %1 were not saved: the mold was deleted on another computer.",
-                    "Los cambios del molde %1 no se guardaron: el molde se borró en otra computadora.")
-            .arg(clave);
-    if (coleccion == QLatin1String("usuarios"))
-        return ::tr("The changes to user %1 were not saved: the user was deleted on another computer.",
-                    "Los cambios del usuario %1 no se guardaron: el usuario se borró en otra computadora.")
-            .arg(clave);
-    if (coleccion == QLatin1String("ordenes"))
-        return ::tr("The changes to order %1 were not saved: the order was deleted on another computer.",
-                    "Los cambios de la orden %1 no se guardaron: la orden se borró en otra computadora.")
-            .arg(clave);
+    // The other records whose documents this store updates: what was not saved, and what is gone.
+    struct Registro {
+        const char* coleccion;
+        const char* cambiosEn;  // "machine %1"
+        const char* cambiosEs;  // "de la máquina %1"
+        const char* borradoEn;  // "the machine"
+        const char* borradoEs;  // "la máquina"
+    };
+    static const Registro registros[] = {
+        {"maquinas", "machine %1", "de la máquina %1", "the machine", "la máquina"},
+        {"moldes", "mold %1", "del molde %1", "the mold", "el molde"},
+        {"usuarios", "user %1", "del usuario %1", "the user", "el usuario"},
+        {"ordenes", "order %1", "de la orden %1", "the order", "la orden"},
+    };
+    for (const Registro& r : registros)
+        if (coleccion == QLatin1String(r.coleccion))
+            return ::tr(QStringLiteral("The changes to ") + QString::fromUtf8(r.cambiosEn).arg(clave) + QStringLiteral(" were not saved: ") +
+                            QString::fromUtf8(r.borradoEn) + QStringLiteral(" was deleted on another computer."),
+                        QStringLiteral("Los cambios ") + QString::fromUtf8(r.cambiosEs).arg(clave) + QStringLiteral(" no se guardaron: ") +
+                            QString::fromUtf8(r.borradoEs) + QStringLiteral(" se borró en otra computadora."));
     return {};
 }
 
