@@ -60,12 +60,13 @@ private:
 };
 
 // --- Ordinary saves and deletes: gated, not awaited. A save never brings back a document
-// deleted on another computer, and never writes back fields it did not change: a record made
-// here is created whole; a record read from its document is updated, and with antes (the record
-// as it was read) only in the keys whose values differ from it. A new code or name moves the
-// record: the new document and the old one's delete in one batch, on the condition that the old
-// one still exists (a material: and still holds the stock it is moved with). What the server
-// refuses is told to the user once, in words (texto de rechazo), and what it showed here goes.
+// deleted on another computer: a record made here is created whole; a record read from its
+// document is updated (an update the server refuses when the document is gone), in every key,
+// or with antes (the record as it was read; plans give it) only in the keys whose values differ
+// from it. A new code or name moves the record: the new document and the old one's delete in
+// one batch, on the condition that the old one still exists (a material: and still holds the
+// stock it is moved with). What the server refuses is told to the user once, in words, and
+// what it showed here goes.
 void guardarMaterial(const MaterialAlmacen& m);
 void guardarMaterial(const MaterialAlmacen& m, const MaterialAlmacen& antes);
 // A stock change: the material's stock moves by delta on the server, whatever other computers
