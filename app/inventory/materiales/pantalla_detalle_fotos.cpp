@@ -7,6 +7,7 @@
 #include "files/files.h"
 #include "inventory/materiales/foto_guardable.h"
 #include "inventory/materiales/seccion_fotos.h"
+#include "inventory/reglas/fotos.h"
 #include "ui/avisos.h"
 
 namespace {
@@ -33,20 +34,21 @@ QCoro::Task<> PantallaDetalle::_agregarFoto() {
                         Avisos::Tono::Error);
         co_return;
     }
-    m->fotos.append(*foto);
+    aplicarPlan(planAgregarFoto(m, *foto));
     reconstruir();
-    Nube::sincronizarFotos(TipoFoto::material, m->codigo, m->fotos);
 }
 
-void PantallaDetalle::_quitarFoto(int indice) {
+void PantallaDetalle::_quitarFoto(const Foto& foto) {
     const auto m = _vigenteParaEscribir();
-    if (!m || indice < 0 || indice >= m->fotos.size() || !cambioGuardable()) return;
-    m->fotos.removeAt(indice);
+    if (!m || !cambioGuardable()) return;
+    // By the photo itself: the list may have changed while the viewer was open.
+    const Plan plan = planQuitarFoto(m, foto);
+    if (plan.empty()) return;
+    aplicarPlan(plan);
     reconstruir();
-    Nube::sincronizarFotos(TipoFoto::material, m->codigo, m->fotos);
 }
 
 void PantallaDetalle::_verFotoDetalle() {
     if (_material->fotos.isEmpty()) return;
-    verFotoGrande(window(), _material->fotos.first(), false, {}, 0);
+    verFotoGrande(window(), _material->fotos.first(), false, {});
 }
