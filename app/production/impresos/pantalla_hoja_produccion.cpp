@@ -4,7 +4,6 @@
 #include "core/sesion.h"
 #include "core/textos.h"
 #include "clock/clock.h"
-#include "printing/printing.h"
 #include "production/impresos/hoja_produccion_pdf.h"
 #include "production/impresos/papel.h"
 #include "production/produccion.h"
@@ -271,13 +270,11 @@ QCoro::Task<> imprimirHojaProduccion(Maquina maquina, std::optional<OrdenProducc
     // The records are chosen and every line worked out before the dialog opens; the document is
     // laid out when the print service asks for it, on Letter landscape whatever it proposes.
     auto hoja = std::make_shared<const HojaProduccion>(hojaProduccion(maquina, orden ? &*orden : nullptr));
-    printing::LayoutCallback maquetar = printing::layoutNow([hoja](pdf::PageFormat) {
-        pdf::DocumentInfo info;
-        info.title = QStringLiteral("Production sheet");
-        return documentoHojaProduccion(*hoja, qclock::now()).save(info);
-    });
+    std::function<pdf::Document()> hacer = [hoja] { return documentoHojaProduccion(*hoja, qclock::now()); };
+    // Named locals, not temporaries, across co_await (gcc 12 destroys such temporaries twice).
+    QString titulo = QStringLiteral("Production sheet");
     QString trabajo = QStringLiteral("production-sheet-") + maquina.nombre;
-    co_await printing::layoutPdf(std::move(maquetar), std::move(trabajo));
+    co_await papel::imprimir(std::move(hacer), std::move(titulo), std::move(trabajo));
 }
 
 QWidget* nuevaPantallaHojaProduccion(std::shared_ptr<Maquina> maquina, std::shared_ptr<OrdenProduccion> orden) {

@@ -2,7 +2,6 @@
 
 #include "core/sesion.h"
 #include "core/textos.h"
-#include "printing/printing.h"
 #include "production/impresos/orden_maquina_pdf.h"
 #include "production/impresos/papel.h"
 #include "production/produccion.h"
@@ -84,13 +83,11 @@ QCoro::Task<> PantallaOrdenMaquina::_imprimir() {
 
 QCoro::Task<> imprimirOrdenMaquina(Maquina maquina, std::optional<Molde> molde) {
     auto orden = std::make_shared<const OrdenMaquina>(ordenMaquina(maquina, molde ? &*molde : nullptr));
-    printing::LayoutCallback maquetar = printing::layoutNow([orden](pdf::PageFormat) {
-        pdf::DocumentInfo info;
-        info.title = QStringLiteral("Work order");
-        return documentoOrdenMaquina(*orden).save(info);
-    });
+    std::function<pdf::Document()> hacer = [orden] { return documentoOrdenMaquina(*orden); };
+    // Named locals, not temporaries, across co_await (gcc 12 destroys such temporaries twice).
+    QString titulo = QStringLiteral("Work order");
     QString trabajo = QStringLiteral("work-order-") + maquina.nombre;
-    co_await printing::layoutPdf(std::move(maquetar), std::move(trabajo));
+    co_await papel::imprimir(std::move(hacer), std::move(titulo), std::move(trabajo));
 }
 
 QWidget* nuevaPantallaOrdenMaquina(std::shared_ptr<Maquina> maquina, std::shared_ptr<Molde> molde) {

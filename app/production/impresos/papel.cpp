@@ -1,5 +1,6 @@
 #include "production/impresos/papel.h"
 
+#include "printing/printing.h"
 #include "ui/tema.h"
 #include "ui/texto_acotado.h"
 
@@ -128,6 +129,15 @@ QGridLayout* lineas(const QList<QList<Campo>>& campos) {
         }
     }
     return g;
+}
+
+QCoro::Task<> imprimir(std::function<pdf::Document()> hacer, QString titulo, QString trabajo) {
+    printing::LayoutCallback maquetar = printing::layoutNow([hacer = std::move(hacer), titulo](pdf::PageFormat) {
+        pdf::DocumentInfo info;
+        info.title = titulo;
+        return hacer().save(info);
+    });
+    co_await printing::layoutPdf(std::move(maquetar), std::move(trabajo));
 }
 
 }  // namespace papel

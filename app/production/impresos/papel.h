@@ -1,8 +1,13 @@
 #pragma once
 // What the two printout screens share: a white sheet of paper in a scrolling body, its grey
 // banner and its labelled field rows.
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+
+#include <functional>
+
+#include "pdf/pdf.h"
 
 class QGridLayout;
 class QScrollArea;
@@ -30,5 +35,10 @@ struct Campo {
     int ancho;
 };
 QGridLayout* lineas(const QList<QList<Campo>>& campos);
+
+// Opens the print dialog for the document that hacer lays out when the print service asks for
+// it (the page format the dialog proposes is not used), under the job name given; completes when
+// the dialog is done. A failure of the print service is not reported.
+QCoro::Task<> imprimir(std::function<pdf::Document()> hacer, QString titulo, QString trabajo);
 
 }  // namespace papel
