@@ -33,7 +33,8 @@ int paso = 0;
 void esperar(int ms) { kit::avanzar(ms); }
 void foto(const QString& nombre) {
     const QString ruta = QStringLiteral("%1/%2_%3.png").arg(carpeta).arg(++paso, 2, 10, QLatin1Char('0')).arg(nombre);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(ruta);
+    const QRect r = raiz->geometry();
+    QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(ruta);
     std::printf("%s\n", qPrintable(ruta));
 }
 template <class W = QWidget>
