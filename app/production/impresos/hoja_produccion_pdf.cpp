@@ -15,9 +15,10 @@ const QColor kReglaClara(210, 210, 210);
 const QColor kReglaTotales(150, 150, 150);
 
 // A table cell: flex shares of the row's width, a little room at both sides so that a figure
-// aligned right does not touch the text aligned left beside it.
+// aligned right does not touch the text aligned left beside it; two lines at the most, so that
+// a record's line stays a line of the table whatever its texts hold.
 pdf::RowItem celdaPdf(const QString& texto, int flex, bool bold = false, bool derecha = false) {
-    return pdf::RowItem::flexible(pdf::pad(pdf::text(texto, pdf::style(kTabla, bold),
+    return pdf::RowItem::flexible(pdf::pad(pdf::text(texto, pdf::TextStyle(pdf::style(kTabla, bold)).withMaxLines(2),
                                                      derecha ? pdf::Align::Right : pdf::Align::Left),
                                            pdf::Margins{2, 0, 2, 0}),
                                   flex);
@@ -40,7 +41,8 @@ pdf::BlockPtr renglon(const LineaHoja& l) {
         celdas.push_back(celdaPdf(textos[i], kColumnasHoja[i].flex, false, kColumnasHoja[i].derecha));
     std::vector<pdf::BlockPtr> partes = {pdf::row(std::move(celdas))};
     if (l.conNota())
-        partes.push_back(pdf::pad(pdf::text(l.nota(false), pdf::style(8.5, false, true)), pdf::Margins{2, 1, 2, 0}));
+        partes.push_back(pdf::pad(pdf::text(l.nota(false), pdf::TextStyle(pdf::style(8.5, false, true)).withMaxLines(2)),
+                                  pdf::Margins{2, 1, 2, 0}));
     // One block: the flow never leaves a note at the head of the next page without its line.
     return pdf::column({pdf::pad(pdf::column(std::move(partes)), pdf::Margins{0, 3, 0, 3}), pdf::rule(0.5, kReglaClara)});
 }

@@ -7,9 +7,11 @@ pdf::Document documentoOrdenMaquina(const OrdenMaquina& w) {
     std::vector<pdf::BlockPtr> col;
     col.push_back(_bannerPdf(QStringLiteral("INJECTION WORK ORDER")));
     col.push_back(pdf::spacer(12));
-    col.push_back(pdf::row({pdf::RowItem::flexible(pdf::text(QStringLiteral("DATE: ") + w.fecha, pdf::style(11))),
+    col.push_back(pdf::row({pdf::RowItem::flexible(pdf::text(QStringLiteral("DATE: ") + w.fecha,
+                                                             pdf::TextStyle(pdf::style(11)).withMaxLines(2))),
                             pdf::RowItem::flexible(pdf::text(QStringLiteral("MACHINE: ") + w.maquina,
-                                                             pdf::style(11, true), pdf::Align::Right))},
+                                                             pdf::TextStyle(pdf::style(11, true)).withMaxLines(2),
+                                                             pdf::Align::Right))},
                            pdf::Cross::Start, 12));
     col.push_back(pdf::spacer(8));
     for (const CampoHoja& c : w.campos) col.push_back(_campoPdf(c.etiqueta, c.valor));
@@ -20,7 +22,8 @@ pdf::Document documentoOrdenMaquina(const OrdenMaquina& w) {
     col.push_back(pdf::spacer(10));
     col.push_back(pdf::text(QStringLiteral("COMMENTS"), pdf::style(12, true)));
     col.push_back(pdf::spacer(4));
-    col.push_back(_campoPdf(QString(), w.comentario));
+    // The comment may run longer than a field; the page still holds everything.
+    col.push_back(_campoPdf(QString(), w.comentario, 8));
     col.push_back(_campoPdf(QString(), QString()));
     col.push_back(_campoPdf(QString(), QString()));
 

@@ -167,6 +167,24 @@ TEST(HojaProduccionPdf, ALongSheetBreaksBetweenRecords) {
     }
 }
 
+// Texts from other computers may have any length: a record's line and note keep to two lines
+// each, cut with "…", so the sheet stays one page.
+TEST(HojaProduccionPdf, TextsOfAnyLengthAreCut) {
+    auto r = registro(0, 200, 100);
+    r->operador = QString("Luis ").repeated(200000);
+    r->razonScrap = QString("flash ").repeated(200000);
+    Maquina m = maquina();
+    m.usoCliente = QString("Acme ").repeated(200000);
+    const QByteArray pdf = documentoHojaProduccion(hojaProduccion(m, nullptr, {r, registro(1, 200, 100)}), kGenerado).save();
+    EXPECT_EQ(pdftest::pageCount(pdf), 1);
+    dentroDeMargenes(pdf, 792, 612, 28);
+    const QStringList texto = lineas(pdf);
+    enOrden(texto, {"2025-03-04 1st 06:05 - 100 0 200 100 luis", "TOTALS 200 0 400 100"});
+    int cortes = 0;
+    for (const QString& l : texto) cortes += l.endsWith(QChar(0x2026));
+    EXPECT_GE(cortes, 3) << texto.join('\n').left(2000).toStdString();  // the customer, the operator, the reason
+}
+
 TEST(OrdenMaquinaPdf, OnePageUprightInOrder) {
     Maquina m = maquina();
     m.usoDesde = "2025-03-03 06:05 AM";
@@ -194,10 +212,11 @@ TEST(OrdenMaquinaPdf, OnePageUprightInOrder) {
 
     // A machine without a run: the labels alone; a comment too long for the page stays on it.
     Maquina libre("M-09", "", "", 0, 0, "", "");
-    libre.usoNota = QString("long comment ").repeated(800);
+    libre.usoNota = QString("long comment ").repeated(100000);
     const QByteArray vacia = documentoOrdenMaquina(ordenMaquina(libre, nullptr)).save();
     EXPECT_EQ(pdftest::pageCount(vacia), 1);
     enOrden(lineas(vacia), {"DATE: MACHINE: M-09", "FG LOT NUMBER", "MOLD #", "SHOT WT", "LBS REQUIRED", "COMMENTS"});
+    EXPECT_TRUE(lineas(vacia).last().endsWith(QChar(0x2026)));
 }
 
 }  // namespace
