@@ -27,6 +27,21 @@ ui::Pestana* nuevaPestanaMaquinasRegistro(QWidget* pantalla, std::shared_ptr<Usu
 // The machine detail screen (a PantallaDetalleMaquina) for the machine and the acting user.
 QWidget* nuevaPantallaDetalleMaquina(std::shared_ptr<Maquina> maquina, std::shared_ptr<Usuario> usuario);
 
+// --- What the machine detail and the mould detail open (with RutaAnimada).
+
+// The run history, as it is at the call: "History - <name>" with the machine's runs, those of
+// the order it runs while in use marked current.
+QWidget* nuevaPantallaHistorialMaquina(const Maquina& maquina);
+// "Run history" with the mould's runs, those of the order that the machine it is on runs now
+// (on that machine) marked current.
+QWidget* nuevaPantallaHistorialMolde(const Molde& molde);
+// The production sheet of the machine's current run or, with an order, of that order on the
+// machine; its print button prints it.
+QWidget* nuevaPantallaHojaProduccion(std::shared_ptr<Maquina> maquina, std::shared_ptr<OrdenProduccion> orden = nullptr);
+// The work order of the machine's current run; molde: the mould moldePorCodigo finds for its
+// usoMoldeCodigo, if any. Its print button prints it.
+QWidget* nuevaPantallaOrdenMaquina(std::shared_ptr<Maquina> maquina, std::shared_ptr<Molde> molde = nullptr);
+
 // --- The operator's machine at sign-in. Until the picker is built nobody is asked (no machine).
 
 // "Which machine are you on today?": the name of the picked machine, or none.
