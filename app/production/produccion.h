@@ -71,6 +71,9 @@ QCoro::Task<bool> pedirCredencialAdmin(QWidget* contexto);
 class PreguntasConfiguracion {
 public:
     virtual ~PreguntasConfiguracion() = default;
+    // The flow's writes: each plan, when the flow has decided it, applied (aplicarPlan). A test
+    // notes it as well.
+    virtual void aplicar(const Plan& plan);
     // The set-up form: its values after "Mark in use", none when cancelled or dismissed.
     virtual QCoro::Task<std::optional<ValoresConfiguracion>> formulario(SalidaAMaquina s) = 0;
     // The closed-order notice (paso.orden), until it is closed.

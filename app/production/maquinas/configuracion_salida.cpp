@@ -228,6 +228,8 @@ bool tomarRegistros(SalidaAMaquina& s, RespuestasConfiguracion& r) {
 
 }  // namespace
 
+void PreguntasConfiguracion::aplicar(const Plan& plan) { aplicarPlan(plan); }
+
 std::shared_ptr<PreguntasConfiguracion> preguntasConDialogos(QWidget* contexto) {
     return std::make_shared<PreguntasConDialogos>(contexto);
 }
@@ -242,7 +244,7 @@ QCoro::Task<bool> configurarConPreguntas(QPointer<QObject> duenio, SalidaAMaquin
         if (paso.tipo == PasoConfiguracion::Tipo::Detenida) co_return false;
         if (paso.tipo == PasoConfiguracion::Tipo::Lista) {
             if (!cambioGuardable()) co_return false;
-            aplicarPlan(planConfiguracion(s, r, FechaHora::ahora()).plan);
+            preguntas->aplicar(planConfiguracion(s, r, FechaHora::ahora()).plan);
             co_return true;
         }
         switch (paso.pregunta) {
@@ -279,7 +281,7 @@ QCoro::Task<bool> trasSalidaAMaquina(QPointer<QObject> duenio, SalidaAMaquina s,
     if (!m || !duenio) co_return true;
     const bool corriendo = co_await preguntas->corriendoOPausa(m);
     if (corriendo || !duenio) co_return true;
-    if ((m = vigente(listaMaquinas, m)) && cambioGuardable()) aplicarPlan(planPausaSinOperador(m, FechaHora::ahora()));
+    if ((m = vigente(listaMaquinas, m)) && cambioGuardable()) preguntas->aplicar(planPausaSinOperador(m, FechaHora::ahora()));
     co_return true;
 }
 
