@@ -74,12 +74,3 @@ PlanSalida planSalida(const CapturaSalida& c, const std::shared_ptr<MaterialAlma
     r.plan.push_back(cambio::GuardarCambioStock{material, mov, -c.cantidad});
     return r;
 }
-
-Plan planPausaSinOperador(const std::shared_ptr<Maquina>& m, const QDateTime& ahora) {
-    Maquina v = *m;
-    v.pausada = true;
-    v.pausaMotivo = MotivoParo::sinOperador;
-    v.pausaDetalle.clear();
-    v.pausaDesde = fmtFechaHora(ahora);
-    return {cambio::PonerMaquina{m, std::move(v)}, cambio::GuardarMaquina{m}};
-}

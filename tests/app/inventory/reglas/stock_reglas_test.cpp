@@ -428,12 +428,6 @@ TEST_F(AplicarSalida, MaquinaRegistradaLibrePasaALaConfiguracion) {
     EXPECT_EQ(q.molde, nullptr);
     EXPECT_EQ(q.movimiento->moldeCodigo, "brand new");
     EXPECT_EQ(q.plan.size(), 3u);
-
-    const QDateTime ahora(QDate(2026, 3, 5), QTime(13, 30));
-    aplicarPlan(planPausaSinOperador(listaMaquinas[0], ahora));
-    EXPECT_TRUE(listaMaquinas[0]->pausada);
-    EXPECT_EQ(listaMaquinas[0]->pausaMotivo, "No operator");
-    EXPECT_EQ(listaMaquinas[0]->pausaDesde, "2026-03-05 01:30 PM");
 }
 
 TEST_F(AplicarSalida, TransferenciaSoloBajaElStock) {

@@ -2,8 +2,10 @@
 // answers of a script → the questions the flow asked (with their texts), the plans it applied in
 // order, and the documents the server then holds. No window: the script answers.
 #include <QRegularExpression>
+#include <QWidget>
 
 #include "empresa.h"
+#include "inventory/stock/stock.h"
 #include "plan_texto.h"
 #include "production/produccion.h"
 #include "registros.h"
@@ -362,6 +364,36 @@ TEST_F(ConfiguracionFlujo, AChangeMadeElsewhereWhileAskingIsKept) {
     const auto m = docDe("maquinas", "M-01");
     EXPECT_EQ(t(m, "notas"), "oil leak");
     EXPECT_EQ(t(m, "operadorActual"), "luis");
+}
+
+// The stock out's own writes and the floor's after them are one sequence, with no window: the
+// warehouse hands the same script on.
+TEST_F(ConfiguracionFlujo, TheStockOutThenTheSetUpAndThePause) {
+    cargar();
+    QWidget pantalla;
+    CapturaSalida c;
+    c.tipo = "OUT";
+    c.cantidad = 30;
+    c.maquina = "m-01";
+    c.molde = "AB0001";
+    c.orden = "123";
+    c.requiere = 40;
+    auto g = std::make_shared<Guion>();
+    g->corriendo = false;
+    auto tarea = aplicarSalida(QPointer<QWidget>(&pantalla), c, materiales.first(), kit::usuario("ana", "1", "Editor"),
+                               FechaHora::ahora(), g);
+    ASSERT_TRUE(kit::terminar(tarea));
+    kit::girar();
+    EXPECT_EQ(g->preguntas, QStringList({kForm, kCorriendo}));
+    EXPECT_EQ(g->guardados,
+              QStringList({"material PC0001 = 70 lb", "+movimiento OUT 30", "guardar stock PC0001 -30 con su movimiento",
+                           "maquina M-01 molde=AB0001", "molde AB0001 = On machine en M-01", "guardar molde AB0001",
+                           "guardar maquina M-01", "+orden ORD-<ms>", "guardar orden ORD-<ms>",
+                           "maquina M-01 molde=AB0001", "guardar maquina M-01"}));
+    EXPECT_EQ(docDe("materiales", "PC0001").value("cantidad").toDouble(), 70);
+    EXPECT_EQ(t(docDe("maquinas", "M-01"), "pausaMotivo"), "No operator");
+    ASSERT_EQ(leer("movimientos").size(), 1);
+    EXPECT_EQ(t(leer("movimientos")[0].data(), "maquinaId"), "M-01");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/textos.h"
 #include "listas_limpias.h"
+#include "plan_texto.h"
 #include "registros.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,20 @@ TEST_F(Configuracion, SinOperadoresNoHayVigilante) {
     EXPECT_TRUE(p.vigilantes.isEmpty());
     r.detenida = true;
     EXPECT_EQ(pasoConfiguracion(s, r).tipo, PasoConfiguracion::Tipo::Detenida);
+}
+
+TEST_F(Configuracion, EnPausaSinOperador) {
+    auto m = kit::maquina("M-01", "123");
+    m->pausaDetalle = "old";
+    listaMaquinas = {m};
+    const Plan p = planPausaSinOperador(m, QDateTime(QDate(2026, 3, 5), QTime(13, 30)));
+    EXPECT_EQ(kit::lineas(p), QStringList({"maquina M-01 molde=", "guardar maquina M-01"}));
+    aplicarPlan(p);
+    EXPECT_TRUE(m->pausada);
+    EXPECT_EQ(m->pausaMotivo, "No operator");
+    EXPECT_TRUE(m->pausaDetalle.isEmpty());
+    EXPECT_EQ(m->pausaDesde, "2026-03-05 01:30 PM");
+    EXPECT_EQ(preguntaCorriendoOPausa(*m).confirmar, "Running");
 }
 
 TEST_F(Configuracion, UnaOrdenNuevaTomaElPrimerMilisegundoLibre) {
