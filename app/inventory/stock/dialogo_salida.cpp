@@ -212,7 +212,9 @@ public:
             filas.reserve(listaMaquinas.size());
             for (const auto& m : listaMaquinas) {
                 const FilaMaquina f = filaMaquinaSalida(*m);
-                filas.push_back({m->nombre, m->fotos.value(0), true, f.nombre, f.descripcion, f.uso, false, false});
+                FilaLista fila{m->nombre, {}, true, f.nombre, f.descripcion, f.uso, false, false};
+                if (!m->fotos.isEmpty()) fila.foto = m->fotos.first();
+                filas.push_back(std::move(fila));
                 nombresMaquinas_ << m->nombre;
             }
             modeloMaquinas_->poner(std::move(filas));

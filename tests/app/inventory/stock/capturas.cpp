@@ -80,12 +80,6 @@ void pulsar(const char* nombre) {
     esperar(150);
 }
 
-DialogoBase* dialogo(const char* nombre) {
-    for (auto* d : DialogoBase::abiertos())
-        if (d->objectName() == QLatin1String(nombre)) return d;
-    return nullptr;
-}
-
 // The window with the dialogs open over it, as the screen shows them.
 void captura(const QString& nombre) {
     esperar(250);
