@@ -271,8 +271,8 @@ private:
                 co_return;
             }
             // The question belongs to this dialog and goes with it.
-            const bool si = co_await preguntar(this, p.titulo, p.texto, p.confirmar, ::tr("Cancel", "Cancelar"), false,
-                                               QStringLiteral("coral"));
+            QCoro::Task<bool> pregunta = confirmarRiesgo(this, p.titulo, p.texto, p.confirmar);
+            const bool si = co_await std::move(pregunta);
             if (!self) co_return;
             if (!si) {
                 mostrarError(p.siRechaza);

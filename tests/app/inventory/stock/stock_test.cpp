@@ -228,6 +228,38 @@ TEST_F(Stock, LasPreguntasSeHacenUnaVezYSoloSiSeAceptanSigue) {
     EXPECT_EQ(material().value("cantidad").toDouble(), -50);
 }
 
+// Enter in a field saves, and a second Enter on the question that follows never lets a risky
+// stock out through: each question's go-ahead is not the button Enter presses.
+TEST_F(Stock, EnterNuncaAceptaUnaPreguntaDeRiesgo) {
+    poner("moldes/K-1", prueba::moldeDoc("K-1", "Lid", "On machine", "M-02"));
+    entrarComo();
+    struct Caso {
+        const char *cantidad, *molde, *requiere, *rechazo;
+    } casos[] = {
+        {"150", "K-2", "0", "Not enough stock"},
+        {"10", "K-2", "500", "Order requires more than the stock available"},
+        {"10", "K-1", "0", "Mold K-1 is on machine M-02"},
+    };
+    for (const Caso& c : casos) {
+        pulsarTarjeta(0, Zona::Salida);
+        ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoSalida"); }));
+        llenarSalida(c.cantidad, "Press 9", c.molde, "P-1", c.requiere);
+        QTest::keyClick(buscar<QLineEdit>("campoRequiere"), Qt::Key_Return);
+        ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoPregunta"); })) << c.rechazo;
+        auto* seguir = buscar<QPushButton>("botonSi");
+        EXPECT_FALSE(seguir->isDefault()) << c.rechazo;
+        EXPECT_FALSE(seguir->hasFocus()) << c.rechazo;
+        EXPECT_EQ(seguir->property("variante").toString(), "coral");
+        QTest::keyClick(dialogo("dialogoPregunta"), Qt::Key_Return);
+        ASSERT_TRUE(esperarQue([&] { return error() == c.rechazo; })) << c.rechazo;
+        EXPECT_EQ(dialogo("dialogoPregunta"), nullptr);
+        pulsar("botonCancelar");
+        kit::avanzar(300);
+    }
+    EXPECT_TRUE(movs().isEmpty());
+    EXPECT_EQ(material().value("cantidad").toDouble(), 100);
+}
+
 TEST_F(Stock, TransferenciaSoloBajaElStockYNombraElDestino) {
     entrarComo();
     pulsarTarjeta(0, Zona::Salida);
