@@ -147,6 +147,10 @@ void DialogoBase::cerrarTodos() {
     for (auto it = l.rbegin(); it != l.rend(); ++it) (*it)->descartar();
 }
 
+void DialogoBase::refrescarAbiertos() {
+    for (DialogoBase* d : abiertos()) d->refrescar();
+}
+
 QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString& texto,
                             const QString& si, const QString& no, bool siDestruye, const QString& varianteSi) {
     auto* d = new ui::Dialogo<bool>(padre);

@@ -45,6 +45,9 @@ public:
     static QList<DialogoBase*> abiertos();
     // Dismisses every open dialog (the session close).
     static void cerrarTodos();
+    // The lists changed (a snapshot of the store): every open dialog draws what it shows of them
+    // again, so a figure of a record read while it was open is the current one.
+    static void refrescarAbiertos();
 
 protected:
     void reject() override;
@@ -56,6 +59,8 @@ protected:
     void cerrar();
     // The dialog was dismissed: its waiters get no answer.
     virtual void alDescartar() = 0;
+    // What it shows of the lists, drawn again; nothing by default.
+    virtual void refrescar() {}
 
 private:
     QLabel* titulo_;

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "clock/clock.h"
@@ -58,7 +59,6 @@ public:
         : ui::Dialogo<CapturaSalida>(padre), material_(std::move(material)) {
         setObjectName(QStringLiteral("dialogoSalida"));
         setMinimumWidth(480);
-        setTitulo(QStringLiteral("Stock Out - ") + material_->nombreCompleto());
 
         QVBoxLayout* v = ui::formularioLargo(this, cuerpo(), QStringLiteral("formularioSalida"));
         QWidget* contenido = v->parentWidget();
@@ -195,6 +195,7 @@ public:
 
     // Everything that follows what was typed and the lists as they are now.
     void redibujar() {
+        setTitulo(QStringLiteral("Stock Out - ") + actual().nombreCompleto());
         stock_->setText(QStringLiteral("Current stock: ") + fmtNum(stock()) + QStringLiteral(" lb"));
         const bool aMaquina = tipo_ == TipoMovimiento::salida;
         aMaquina_->setVisible(aMaquina);
@@ -248,11 +249,22 @@ public:
         return f;
     }
 
-private:
-    double stock() const {
-        const auto m = vigente(materiales, material_);
-        return (m ? m : material_)->cantidad;
+protected:
+    void refrescar() override {
+        // The lists' rows are made again: they stay where they were scrolled.
+        const int maquinas = listaMaquinas_->verticalScrollBar()->value();
+        const int moldes = listaMoldes_->verticalScrollBar()->value();
+        redibujar();
+        listaMaquinas_->verticalScrollBar()->setValue(maquinas);
+        listaMoldes_->verticalScrollBar()->setValue(moldes);
     }
+
+private:
+    const MaterialAlmacen& actual() const {
+        const auto m = vigente(materiales, material_);
+        return *(m ? m : material_);
+    }
+    double stock() const { return actual().cantidad; }
 
     QCoro::Task<> guardar() {
         // A second press while the questions of the first are open changes nothing.

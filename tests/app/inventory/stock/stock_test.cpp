@@ -89,16 +89,19 @@ TEST_F(Stock, UnDialogoAbiertoNoEscribeUnRegistroViejo) {
     entrarComo();
     pulsarTarjeta(0, Zona::Entrada);
     ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoEntrada"); }));
-    // Another computer takes 30 lb out while the dialog is open.
+    // Another computer takes 30 lb out while the dialog is open: the dialog shows it at once.
     poner("materiales/AB0001", prueba::materialDoc("AB0001", "ABS", "750", 70, 20));
-    ASSERT_TRUE(esperarQue([&] { return materiales.first()->cantidad == 70; }));
+    ASSERT_TRUE(esperarQue([&] { return buscar<QLabel>("stockActual")->text() == "Current stock: 70 lb"; }));
     escribir("campoCantidad", "10");
     pulsar("botonGuardar");
     ASSERT_TRUE(esperarQue([&] { return material().value("cantidad").toDouble() == 80; }));
 
-    // The material leaves the catalogue while a stock out is open: nothing is written.
+    // The stock out's figure follows too; then the material leaves the catalogue while the
+    // dialog is open: nothing is written.
     pulsarTarjeta(0, Zona::Salida);
     ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoSalida"); }));
+    poner("materiales/AB0001", prueba::materialDoc("AB0001", "ABS", "750", 95.5, 20));
+    ASSERT_TRUE(esperarQue([&] { return buscar<QLabel>("stockActual")->text() == "Current stock: 95.5 lb"; }));
     auto borrado = col("materiales").document("AB0001").remove().wait();
     ASSERT_TRUE(kit::resultado(borrado, 10, docstore::Status()).ok());
     ASSERT_TRUE(esperarQue([&] { return materiales.isEmpty(); }));
