@@ -1,5 +1,6 @@
 #include "ui/campos.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
@@ -52,12 +53,19 @@ QVBoxLayout* formularioLargo(QWidget* dialogo, QBoxLayout* cuerpo, const QString
     v->setSpacing(espacio);
     scroll->setWidget(contenido);
     cuerpo->addWidget(scroll, 1);
+    // The field a person is in stays in view, however the focus came to it (Tab, a click, a
+    // field the dialog focuses for an error): the whole field, not only its text cursor.
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* ahora) {
+        if (!ahora || !scroll->widget() || !scroll->widget()->isAncestorOf(ahora)) return;
+        const QRect r(ahora->mapTo(scroll->widget(), QPoint(0, 0)), ahora->size());
+        scroll->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 8, r.height() / 2 + 8);
+    });
     return v;
 }
 
 void altoDeVentana(QDialog* d) {
     const int alto = d->parentWidget() ? d->parentWidget()->window()->height() : 800;
-    d->resize(std::max(d->minimumWidth(), d->sizeHint().width()), std::clamp(alto - 100, 420, 860));
+    d->resize(std::max(d->minimumWidth(), d->sizeHint().width()), std::clamp(alto - 60, 420, 860));
 }
 
 QFont fuentePx(const QFont& base, int px, int peso) {

@@ -37,9 +37,9 @@ public:
 
 protected:
     // Signs in as ana with the role on the main screen, its listeners open and the lists loaded.
-    void entrarComo(const QString& rol = QStringLiteral("Admin")) {
+    void entrarComo(const QString& rol = QStringLiteral("Admin"), QSize ventana = {1100, 760}) {
         poner("usuarios/ana", kit::usuarioDoc("ana", "1", rol));
-        abrir();
+        abrir(ventana);
         ASSERT_TRUE(kit::esperarQue([&] { return cargado(); }));
         entrar("ana", "1");
         ASSERT_TRUE(kit::esperarQue([&] { return en("PantallaInventario") && Nube::_numSubs() == 10; }));

@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
 
         MyApp app;
         g_app = &app;
-        app.resize(1280, 800);
+        app.resize(1280, 720);
         app.show();
         esperarQue([] { auto* l = qobject_cast<PantallaLogin*>(arriba()); return l && !l->_cargando; });
         escribir("campoUsuario", "Maria");

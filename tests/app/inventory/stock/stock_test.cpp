@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "almacen.h"
 #include "clock/clock.h"
@@ -261,6 +262,40 @@ TEST_F(Stock, EnterNuncaAceptaUnaPreguntaDeRiesgo) {
     }
     EXPECT_TRUE(movs().isEmpty());
     EXPECT_EQ(material().value("cantidad").toDouble(), 100);
+}
+
+// In the program's window at its first size every field of the stock out shows without
+// scrolling, a mould typed (its list open) included; in a smaller one the field a person moves
+// to is scrolled into view.
+TEST_F(Stock, LaSalidaCabeEnLaVentanaYElCampoEnFocoSeVe) {
+    poner("moldes/K-1", prueba::moldeDoc("K-1", "Lid"));
+    entrarComo(QStringLiteral("Admin"), {1280, 720});
+    pulsarTarjeta(0, Zona::Salida);
+    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoSalida"); }));
+    escribir("campoMolde", "K");
+    kit::avanzar(100);
+    auto* formulario = buscar<QScrollArea>("formularioSalida");
+    ASSERT_TRUE(formulario);
+    auto seVe = [&](const char* nombre) {
+        QWidget* w = buscar<QWidget>(nombre);
+        const QRect r(w->mapTo(formulario->viewport(), QPoint(0, 0)), w->size());
+        return formulario->viewport()->rect().contains(r);
+    };
+    const char* campos[] = {"campoCantidad", "campoMaquina", "campoMolde", "listaMoldes", "campoOrden", "campoRequiere"};
+    for (const char* c : campos) EXPECT_TRUE(seVe(c)) << c;
+    EXPECT_LE(dialogo("dialogoSalida")->frameGeometry().height(), 720);
+
+    DialogoBase* d = dialogo("dialogoSalida");
+    d->resize(d->width(), 420);
+    d->activateWindow();
+    kit::avanzar(100);
+    ASSERT_FALSE(seVe("campoRequiere"));
+    for (const char* c : {"campoRequiere", "campoCantidad", "campoOrden"}) {
+        buscar<QWidget>(c)->setFocus();
+        kit::avanzar(50);
+        EXPECT_TRUE(seVe(c)) << c;
+    }
+    pulsar("botonCancelar");
 }
 
 TEST_F(Stock, TransferenciaSoloBajaElStockYNombraElDestino) {
