@@ -16,6 +16,7 @@
 #include "inventory/reglas/materiales.h"
 #include "ui/texto_acotado.h"
 #include "ui/iconos.h"
+#include "ui/accesible.h"
 #include "ui/campos.h"
 #include "ui/tema.h"
 
@@ -56,8 +57,8 @@ QString textoEntrada() { return ::tr("Stock In", "Entrada"); }
 QString textoSalida() { return ::tr("Stock Out", "Salida"); }
 }  // namespace
 
-TarjetaMaterial::TarjetaMaterial(bool puedeEditar, Miniaturas* miniaturas, QObject* parent)
-    : QStyledItemDelegate(parent), puedeEditar(puedeEditar), miniaturas_(miniaturas) {}
+TarjetaMaterial::TarjetaMaterial(bool puedeEditar, Miniaturas* miniaturas, QAbstractItemView* vista)
+    : ui::DelegadoCartas(vista), puedeEditar(puedeEditar), miniaturas_(miniaturas) {}
 
 TarjetaMaterial::Zonas TarjetaMaterial::zonas(const QRect& fila, bool puedeEditar, const QFont& base) {
     Zonas z;
@@ -86,7 +87,9 @@ void TarjetaMaterial::paint(QPainter* p, const QStyleOptionViewItem& o, const QM
     borde.addRoundedRect(QRectF(z.caja), 14, 14);
     const bool encima = o.state & QStyle::State_MouseOver;
     p->fillPath(borde, tema::color(encima ? tema::tarjetaHover : tema::tarjeta));
-    if (o.state & QStyle::State_HasFocus) {
+    // The keyboard's place: the card, or one of its buttons.
+    const int enFoco = (o.state & QStyle::State_HasFocus) ? botonEnFoco(i) : -2;
+    if (enFoco == -1) {
         p->setPen(QPen(tema::color(tema::primary, 0.6), 1.5));
         p->drawPath(borde);
     }
@@ -170,6 +173,11 @@ void TarjetaMaterial::paint(QPainter* p, const QStyleOptionViewItem& o, const QM
         p->drawRoundedRect(QRectF(z.salida), 16, 16);
         p->setPen(tema::color(tema::blanco));
         p->drawText(z.salida, Qt::AlignCenter, textoSalida());
+        if (enFoco >= 0) {
+            p->setBrush(Qt::NoBrush);
+            p->setPen(QPen(tema::color(tema::primary), 2));
+            p->drawRoundedRect(QRectF(enFoco == 0 ? z.entrada : z.salida).adjusted(-3, -3, 3, 3), 19, 19);
+        }
     }
     p->restore();
 }
@@ -179,23 +187,27 @@ QSize TarjetaMaterial::sizeHint(const QStyleOptionViewItem& o, const QModelIndex
     return {o.rect.width(), kAlto + (ultima ? kPieUltima : 0)};
 }
 
-bool TarjetaMaterial::editorEvent(QEvent* e, QAbstractItemModel*, const QStyleOptionViewItem& o, const QModelIndex& i) {
-    if (e->type() != QEvent::MouseButtonRelease) return false;
-    auto* me = static_cast<QMouseEvent*>(e);
-    if (me->button() != Qt::LeftButton) return false;
+QRect TarjetaMaterial::caja(const QStyleOptionViewItem& o, const QModelIndex&) const {
+    return zonas(o.rect, puedeEditar, o.font).caja;
+}
+
+QList<ui::BotonPintado> TarjetaMaterial::botones(const QStyleOptionViewItem& o, const QModelIndex&) const {
+    if (!puedeEditar) return {};
+    const Zonas z = zonas(o.rect, puedeEditar, o.font);
+    return {{textoEntrada(), z.entrada}, {textoSalida(), z.salida}};
+}
+
+void TarjetaMaterial::pulsar(const QModelIndex& i, int boton) {
+    const auto m = i.data(ModeloMateriales::RolMaterial).value<std::shared_ptr<MaterialAlmacen>>();
+    if (!m || !puedeEditar) return;
+    if (boton == 0 && alEntrada) alEntrada(m);
+    if (boton == 1 && alSalida) alSalida(m);
+}
+
+bool TarjetaMaterial::tocar(const QModelIndex& i) {
     const auto m = i.data(ModeloMateriales::RolMaterial).value<std::shared_ptr<MaterialAlmacen>>();
     if (!m) return false;
-    const Zonas z = zonas(o.rect, puedeEditar, o.font);
-    const QPoint pos = me->position().toPoint();
-    if (puedeEditar && z.entrada.contains(pos)) {
-        if (alEntrada) alEntrada(m);
-    } else if (puedeEditar && z.salida.contains(pos)) {
-        if (alSalida) alSalida(m);
-    } else if (z.caja.contains(pos)) {
-        if (alTocar) alTocar(m);
-    } else {
-        return false;
-    }
+    if (alTocar) alTocar(m);
     return true;
 }
 
@@ -213,7 +225,11 @@ PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, 
         ::tr("Search material, grade, code, location...", "Buscar material, grado, código, ubicación...");
     busqueda_->setPlaceholderText(etiqueta);
     busqueda_->setAccessibleName(etiqueta);
-    busqueda_->addAction(iconos::icono(iconos::Tipo::Lupa, tema::color(tema::blanco, 0.7)), QLineEdit::LeadingPosition);
+    QAction* lupa =
+        busqueda_->addAction(iconos::icono(iconos::Tipo::Lupa, tema::color(tema::blanco, 0.7)), QLineEdit::LeadingPosition);
+    // The magnifier only says what the field is for: no button for a screen reader.
+    for (QObject* o : lupa->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != busqueda_) ui::marcarDecorativo(w);
     borrar_ = busqueda_->addAction(iconos::icono(iconos::Tipo::Cerrar, tema::color(tema::blanco, 0.8)),
                                    QLineEdit::TrailingPosition);
     borrar_->setObjectName(QStringLiteral("borrarBusqueda"));
@@ -231,11 +247,11 @@ PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, 
     });
 
     modelo_ = new ModeloMateriales(this);
-    tarjeta_ = new TarjetaMaterial(puedeEditar, &miniaturas_, this);
     vista_ = new QListView(this);
     vista_->setObjectName(QStringLiteral("listaMateriales"));
     vista_->setAccessibleName(::tr("Materials", "Materiales"));
     vista_->setModel(modelo_);
+    tarjeta_ = new TarjetaMaterial(puedeEditar, &miniaturas_, vista_);
     vista_->setItemDelegate(tarjeta_);
     vista_->setFrameShape(QFrame::NoFrame);
     vista_->setSelectionMode(QAbstractItemView::NoSelection);

@@ -11,7 +11,9 @@
 
 #include "core/listas.h"
 #include "inventory/materiales/miniaturas.h"
+#include "ui/cartas.h"
 
+class QAbstractItemView;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -30,10 +32,11 @@ private:
 };
 
 // The material card, painted: photo, full name with the low-stock badge, code and location, lot,
-// stock, and the Stock In / Stock Out buttons for users who may edit materials.
-class TarjetaMaterial : public QStyledItemDelegate {
+// stock, and the Stock In / Stock Out buttons for users who may edit materials, which the
+// keyboard and screen readers reach as buttons (ui::DelegadoCartas).
+class TarjetaMaterial : public ui::DelegadoCartas {
 public:
-    TarjetaMaterial(bool puedeEditar, Miniaturas* miniaturas, QObject* parent = nullptr);
+    TarjetaMaterial(bool puedeEditar, Miniaturas* miniaturas, QAbstractItemView* vista);
 
     static constexpr int kFoto = 74;
     static constexpr int kAlto = 108;        // a card and the space under it
@@ -49,7 +52,10 @@ public:
 
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override;
-    bool editorEvent(QEvent* e, QAbstractItemModel* m, const QStyleOptionViewItem& o, const QModelIndex& i) override;
+    QRect caja(const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    QList<ui::BotonPintado> botones(const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    void pulsar(const QModelIndex& i, int boton) override;
+    bool tocar(const QModelIndex& i) override;
 
 private:
     Miniaturas* miniaturas_;
