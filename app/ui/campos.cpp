@@ -1,5 +1,6 @@
 #include "ui/campos.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <QScrollArea>
 #include <algorithm>
 
+#include "ui/accesible.h"
 #include "ui/tema.h"
 #include "ui/texto_acotado.h"
 
@@ -28,6 +30,13 @@ QLineEdit* campo(QWidget* padre, QBoxLayout* en, const QString& etiqueta, const 
     en->addWidget(c);
     en->addSpacing(4);
     return c;
+}
+
+QAction* iconoDelCampo(QLineEdit* campo, const QIcon& icono) {
+    QAction* a = campo->addAction(icono, QLineEdit::LeadingPosition);
+    for (QObject* o : a->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != campo) marcarDecorativo(w);
+    return a;
 }
 
 QLabel* lineaTenue(QWidget* padre, const QString& texto, const QString& nombre) {

@@ -5,7 +5,9 @@
 
 #include <QFont>
 
+class QAction;
 class QBoxLayout;
+class QIcon;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -17,6 +19,9 @@ namespace ui {
 // A labelled field added to en; numero asks for a decimal-number keyboard.
 QLineEdit* campo(QWidget* padre, QBoxLayout* en, const QString& etiqueta, const QString& nombre,
                  bool numero = false, const QString& texto = {});
+// An icon at the start of a field that only says what the field is for (a magnifier, a person, a
+// padlock): drawn, and not there for a screen reader, which hears the field's own name.
+QAction* iconoDelCampo(QLineEdit* campo, const QIcon& icono);
 // Small dim text (12 px), never editable.
 QLabel* lineaTenue(QWidget* padre, const QString& texto, const QString& nombre = {});
 

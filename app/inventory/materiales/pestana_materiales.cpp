@@ -16,7 +16,6 @@
 #include "inventory/reglas/materiales.h"
 #include "ui/texto_acotado.h"
 #include "ui/iconos.h"
-#include "ui/accesible.h"
 #include "ui/campos.h"
 #include "ui/tema.h"
 
@@ -225,11 +224,7 @@ PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, 
         ::tr("Search material, grade, code, location...", "Buscar material, grado, código, ubicación...");
     busqueda_->setPlaceholderText(etiqueta);
     busqueda_->setAccessibleName(etiqueta);
-    QAction* lupa =
-        busqueda_->addAction(iconos::icono(iconos::Tipo::Lupa, tema::color(tema::blanco, 0.7)), QLineEdit::LeadingPosition);
-    // The magnifier only says what the field is for: no button for a screen reader.
-    for (QObject* o : lupa->associatedObjects())
-        if (auto* w = qobject_cast<QWidget*>(o); w && w != busqueda_) ui::marcarDecorativo(w);
+    ui::iconoDelCampo(busqueda_, iconos::icono(iconos::Tipo::Lupa, tema::color(tema::blanco, 0.7)));
     borrar_ = busqueda_->addAction(iconos::icono(iconos::Tipo::Cerrar, tema::color(tema::blanco, 0.8)),
                                    QLineEdit::TrailingPosition);
     borrar_->setObjectName(QStringLiteral("borrarBusqueda"));
