@@ -95,6 +95,21 @@ QString hoja(const QString& plantilla) {
     return out;
 }
 
+QStringList familias() {
+    return {QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+            QStringLiteral("Arial"), QStringLiteral("Tahoma")};
+}
+
+QFont fuenteFija(int px) {
+    QFont f;
+    f.setFamilies({QStringLiteral("Consolas"), QStringLiteral("Cascadia Mono"), QStringLiteral("Courier New"),
+                   QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")});
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    f.setPixelSize(px);
+    return f;
+}
+
 QString hojaDeEstilo() {
     QString s = QStringLiteral(R"(
 QWidget { color: @onSurface; }
@@ -218,11 +233,15 @@ void aplicarTema(QApplication& app) {
     for (auto rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, rol, apagado);
     app.setPalette(p);
-    // Text is sized in logical pixels; widgets may still set their own font.
+    app.setStyleSheet(hojaDeEstilo());
+    // Text is sized in logical pixels; widgets may still set their own font. Set after the style
+    // sheet: a new style puts back the system's fonts of some kinds of widget (Windows gives item
+    // views, menus and message boxes fonts of their own), which the application's font replaces.
     QFont f = app.font();
+    f.setFamilies(familias());
+    f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(14);
     app.setFont(f);
-    app.setStyleSheet(hojaDeEstilo());
 }
 
 }  // namespace tema

@@ -1,8 +1,8 @@
 #include "inventory/documentos/dialogo_respaldo.h"
 
 #include "core/textos.h"
+#include "ui/tema.h"
 
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -17,9 +17,7 @@ DialogoRespaldo::DialogoRespaldo(const QString& texto, QWidget* parent) : ui::Di
     vista_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     vista_->setLineWrapMode(QPlainTextEdit::NoWrap);
     vista_->setUndoRedoEnabled(false);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSize(11);
-    vista_->setFont(mono);
+    vista_->setFont(tema::fuenteFija(14));
     vista_->setPlainText(texto);
     cuerpo()->addWidget(vista_, 1);
     QPointer<DialogoRespaldo> self(this);

@@ -39,11 +39,17 @@ public:
     TarjetaMaterial(bool puedeEditar, Miniaturas* miniaturas, QAbstractItemView* vista);
 
     static constexpr int kFoto = 74;
-    static constexpr int kAlto = 108;        // a card and the space under it
+    static constexpr int kAlto = 108;        // a card and the space under it, at the least
     static constexpr int kPieUltima = 88;    // room under the last card for the floating button
-    // Where the parts of a card lie in its row.
+    // A card and the space under it at this font: its lines one under the other, each as high as
+    // its face measures at the screen's scale, so that none touches the next.
+    static int altoTarjeta(const QFont& base);
+    // Where the parts of a card lie in its row: the box, the photo, the buttons; the top of each
+    // line of text and the row of the stock (with the buttons).
     struct Zonas {
         QRect caja, foto, entrada, salida;
+        int yTitulo = 0, yCodigo = 0, yLote = 0;
+        QRect filaStock;
     };
     static Zonas zonas(const QRect& fila, bool puedeEditar, const QFont& base);
 
