@@ -2,51 +2,76 @@
 
 #include "core/reglas/contrasenas.h"
 #include "core/roles.h"
+#include "production/reglas/figuras.h"
 
 #include <algorithm>
 
 namespace {
-QString claveMin(const QString& s) { return s.trimmed().toLower(); }
-QString claveMay(const QString& s) { return s.trimmed().toUpper(); }
-bool mismaMaquina(const Movimiento& mv, const Maquina& m) { return mv.maquinaId == m.nombre || mv.maquina == m.nombre; }
+// a and b, trimmed, are equal once both are lower-cased (mayusculas: upper-cased). The look-ups
+// walk thousands of records per call: ASCII texts are compared in place, and only a text with
+// another character goes through Qt's case mapping (which may change its length).
+bool mismaClave(QStringView a, QStringView b, bool mayusculas = false) {
+    a = a.trimmed();
+    b = b.trimmed();
+    auto bajar = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    auto esAscii = [](QStringView s) { return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; }); };
+    if (a.size() == b.size()) {
+        qsizetype i = 0;
+        for (; i < a.size(); ++i) {
+            const char16_t x = a[i].unicode(), y = b[i].unicode();
+            if (x >= 0x80 || y >= 0x80) break;
+            // Up to here both are ASCII, which maps one to one: a difference here stays one.
+            if (bajar(x) != bajar(y)) return false;
+        }
+        if (i == a.size()) return true;
+    } else if (esAscii(a) && esAscii(b)) {
+        return false;
+    }
+    return mayusculas ? a.toString().toUpper() == b.toString().toUpper() : a.toString().toLower() == b.toString().toLower();
+}
+bool mismaClaveMay(QStringView a, QStringView b) { return mismaClave(a, b, true); }
+bool vacia(const QString& s) { return s.trimmed().isEmpty(); }
+
+// The full name (nombreCompleto) is t, without making it.
+bool esNombreCompleto(const MaterialAlmacen& m, const QString& t) {
+    if (m.grado.isEmpty()) return m.nombre == t;
+    return t.size() == m.nombre.size() + 1 + m.grado.size() && t.startsWith(m.nombre) && t[m.nombre.size()] == u' ' &&
+           t.endsWith(m.grado);
+}
 }  // namespace
 
 QList<QString> MotivoParo::todos() { return {averia, sinOperador, moldeDanado, otro}; }
 QList<QString> MotivoEspera::todos() { return {orden, material, empaque, reparacion, sinOperador, otro}; }
+QString MotivoEspera::preseleccion(const QString& guardado) { return todos().contains(guardado) ? guardado : QString(orden); }
 
 std::shared_ptr<Maquina> maquinaPorNombre(const QString& nombre) {
-    const QString k = claveMin(nombre);
-    if (k.isEmpty()) return nullptr;
+    if (vacia(nombre)) return nullptr;
     for (const auto& m : listaMaquinas)
-        if (claveMin(m->nombre) == k) return m;
+        if (mismaClave(m->nombre, nombre)) return m;
     return nullptr;
 }
 
 std::shared_ptr<OrdenProduccion> ordenPorNumero(const QString& numero) {
-    const QString k = claveMin(numero);
-    if (k.isEmpty()) return nullptr;
+    if (vacia(numero)) return nullptr;
     for (const auto& o : listaOrdenes)
-        if (claveMin(o->numeroOrden) == k) return o;
+        if (mismaClave(o->numeroOrden, numero)) return o;
     return nullptr;
 }
 
-QString ordenEnOtraMaquina(const QString& numero, const QString& maquina) {
-    const QString k = claveMin(numero);
-    if (k.isEmpty()) return {};
-    const QString yo = claveMin(maquina);
+std::optional<QString> ordenEnOtraMaquina(const QString& numero, const QString& maquina) {
+    if (vacia(numero)) return std::nullopt;
     for (const auto& m : listaMaquinas)
-        if (m->enUso && claveMin(m->nombre) != yo && claveMin(m->usoOrden) == k) return m->nombre;
-    return {};
+        if (m->enUso && !mismaClave(m->nombre, maquina) && mismaClave(m->usoOrden, numero)) return m->nombre;
+    return std::nullopt;
 }
 
 QList<QString> maquinasConOrden(const QString& numero, const QString& excluir) {
     QList<QString> r;
-    const QString k = claveMin(numero);
-    if (k.isEmpty()) return r;
-    const QString fuera = claveMin(excluir);
+    if (vacia(numero)) return r;
+    const bool conExcluida = !vacia(excluir);
     for (const auto& m : listaMaquinas) {
-        if (!m->enUso || claveMin(m->usoOrden) != k) continue;
-        if (!fuera.isEmpty() && claveMin(m->nombre) == fuera) continue;
+        if (!m->enUso || !mismaClave(m->usoOrden, numero)) continue;
+        if (conExcluida && mismaClave(m->nombre, excluir)) continue;
         r << m->nombre;
     }
     return r;
@@ -60,10 +85,9 @@ std::shared_ptr<OrdenProduccion> ordenRunningDe(const Maquina& m) {
 }
 
 std::shared_ptr<Molde> moldePorCodigo(const QString& codigo) {
-    const QString k = claveMay(codigo);
-    if (k.isEmpty()) return nullptr;
+    if (vacia(codigo)) return nullptr;
     for (const auto& m : listaMoldes)
-        if (claveMay(m->codigo) == k) return m;
+        if (mismaClaveMay(m->codigo, codigo)) return m;
     return nullptr;
 }
 
@@ -76,49 +100,38 @@ QString textoMolde(const QString& codigo) {
 }
 
 std::shared_ptr<MaterialAlmacen> materialDeMaquina(const Maquina& m) {
-    const QString c = claveMay(m.usoMaterialCodigo);
-    const QString t = claveMay(m.usoMaterial);
-    if (!c.isEmpty() || !t.isEmpty()) {
-        for (const auto& mat : materiales) {
-            const QString k = claveMay(mat->codigo);
-            if ((!c.isEmpty() && k == c) || (!t.isEmpty() && k == t)) return mat;
-        }
+    // 1. By code: the machine's material code, else its material text, as a code.
+    const bool c = !vacia(m.usoMaterialCodigo);
+    const bool t = !vacia(m.usoMaterial);
+    if (c || t) {
+        for (const auto& mat : materiales)
+            if ((c && mismaClaveMay(mat->codigo, m.usoMaterialCodigo)) || (t && mismaClaveMay(mat->codigo, m.usoMaterial)))
+                return mat;
     }
+    // 2. By the newest delivery of the run whose code is in the catalogue.
     for (const auto& mv : movimientos) {
-        if (mv->tipo != TipoMovimiento::salida || mv->codigo.isEmpty() || mv->orden != m.usoOrden || !mismaMaquina(*mv, m))
-            continue;
+        if (!salidaDeLaCorrida(*mv, m) || mv->codigo.isEmpty()) continue;
         for (const auto& mat : materiales)
             if (mat->codigo == mv->codigo) return mat;
     }
-    for (const auto& mat : materiales)
-        if (mat->nombreCompleto() == m.usoMaterial || mat->nombre == m.usoMaterial) return mat;
-    const QString suelto = claveMin(m.usoMaterial);
-    if (!suelto.isEmpty()) {
+    // 3. By name, exactly. An idle machine names no material: it does not run one that has no
+    // name either.
+    if (!m.usoMaterial.isEmpty()) {
         for (const auto& mat : materiales)
-            if (claveMin(mat->nombre) == suelto || claveMin(mat->nombreCompleto()) == suelto) return mat;
+            if (esNombreCompleto(*mat, m.usoMaterial) || mat->nombre == m.usoMaterial) return mat;
+    }
+    // 4. By name, loosely.
+    if (t) {
+        QString completo;  // each full name made in the same buffer
+        for (const auto& mat : materiales) {
+            if (mismaClave(mat->nombre, m.usoMaterial)) return mat;
+            if (mat->grado.isEmpty()) continue;  // its full name is its name
+            completo.resize(0);
+            completo.append(mat->nombre).append(u' ').append(mat->grado);
+            if (mismaClave(completo, m.usoMaterial)) return mat;
+        }
     }
     return nullptr;
-}
-
-ListaProduccion produccionDe(const Maquina& m) {
-    ListaProduccion r;
-    for (const auto& p : produccion)
-        if (p->maquina == m.nombre && p->orden == m.usoOrden) r << p;
-    ordenarProduccion(r);
-    return r;
-}
-
-double materialConsumido(const Maquina& m) {
-    double s = 0;
-    for (const auto& p : produccionDe(m)) s += p->consumidoLb;
-    return s;
-}
-
-double entregadoAMaquina(const Maquina& m, const ListaMovimientos& movs) {
-    double s = 0;
-    for (const auto& mv : movs)
-        if (mv->tipo == TipoMovimiento::salida && mv->orden == m.usoOrden && mismaMaquina(*mv, m)) s += mv->cantidad;
-    return s;
 }
 
 namespace {
@@ -136,10 +149,10 @@ QString turnoSegunHora(const QDateTime& t) {
 
 bool operadorEsDeOtroTurno72(const Maquina& m, const QDateTime& t) {
     const QString s = m.operadorDesde.trimmed();
-    if (!fechaHoraDeDocumento(s)) return false;
-    // Hour and minute as written, whatever zone the text names.
-    int minutos = 0;
-    if (s.size() >= 16) minutos = s.mid(11, 2).toInt() * 60 + s.mid(14, 2).toInt();
+    // A date alone has no time of day, so no shift: read as midnight it would be the third one.
+    if (s.size() < 16 || !fechaHoraDeDocumento(s)) return false;
+    // Hour and minute as written (the reader holds them at these places), whatever zone follows.
+    const int minutos = s.mid(11, 2).toInt() * 60 + s.mid(14, 2).toInt();
     return turnoDeMinutos(minutos) != turnoSegunHora(t);
 }
 
@@ -159,6 +172,17 @@ bool credencialAdminValida(const ListaUsuarios& usuarios, const QString& nombre,
 
 bool credencialAdminValida(const QString& nombre, const QString& contrasena) {
     return credencialAdminValida(listaUsuarios, nombre, contrasena);
+}
+
+std::optional<QString> autorizanteOrdenCompartida(const ListaUsuarios& usuarios, const QString& nombre,
+                                                  const QString& contrasena) {
+    if (!listaUsuariosLeida) return std::nullopt;
+    for (const auto& u : usuarios) {
+        if (!mismaClave(u->nombre, nombre) || !contrasenaCoincide(u->contrasena, contrasena)) continue;
+        if (!esAdminRol(u->rol)) return std::nullopt;
+        return u->nombre;
+    }
+    return std::nullopt;
 }
 
 QString etiquetaEventoOperador(const QString& evento) {

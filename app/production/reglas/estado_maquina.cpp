@@ -30,23 +30,43 @@ void limpiarPausaYEspera70(Maquina& m) {
     m.esperaDesde.clear();
 }
 
-void cerrarOperadorMaquina(Maquina& m, const QString& usuario) {
+EventoOperador eventoOperador(const Maquina& m, const QString& evento, const QString& operador, const QString& usuario,
+                              const FechaHora& cuando) {
+    EventoOperador e;
+    e.maquina = m.nombre;
+    e.operador = operador;
+    e.evento = evento;
+    e.fechaHora = cuando;
+    e.hechoPor = usuario;
+    return e;
+}
+
+MaquinaYEventos operadorCerrado(Maquina m, const QString& usuario, const FechaHora& cuando) {
+    QList<EventoOperador> eventos;
     m.operadorAutorizado.clear();
     m.operadorAutorizadoPor.clear();
     if (!m.operadorActual.isEmpty()) {
-        registrarEventoOperador(m, TipoEventoOperador::fin, m.operadorActual, usuario);
+        eventos << eventoOperador(m, TipoEventoOperador::fin, m.operadorActual, usuario, cuando);
         m.operadorActual.clear();
         m.operadorDesde.clear();
     }
+    return {std::move(m), std::move(eventos)};
+}
+
+namespace {
+void anotar(const EventoOperador& e) {
+    auto p = std::make_shared<EventoOperador>(e);
+    listaEventosOperador.prepend(p);
+    Nube::guardarEventoOperador(*p);
+}
+}  // namespace
+
+void cerrarOperadorMaquina(Maquina& m, const QString& usuario) {
+    auto r = operadorCerrado(m, usuario, FechaHora::ahora());
+    m = std::move(r.maquina);
+    for (const auto& e : r.eventos) anotar(e);
 }
 
 void registrarEventoOperador(const Maquina& m, const QString& evento, const QString& operador, const QString& usuario) {
-    auto e = std::make_shared<EventoOperador>();
-    e->maquina = m.nombre;
-    e->operador = operador;
-    e->evento = evento;
-    e->fechaHora = FechaHora::ahora();
-    e->hechoPor = usuario;
-    listaEventosOperador.prepend(e);
-    Nube::guardarEventoOperador(*e);
+    anotar(eventoOperador(m, evento, operador, usuario, FechaHora::ahora()));
 }

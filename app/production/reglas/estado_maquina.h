@@ -1,8 +1,10 @@
 #pragma once
 // A machine's state: how it shows (never stored) and the small operations every machine action
 // uses on it, in memory; the caller saves the machine.
+#include "production/reglas/colores.h"
 #include "production/vocabulario.h"
 
+#include <QList>
 #include <cstdint>
 
 // Display state of a machine, never stored: both languages and the colour (0xAARRGGBB).
@@ -11,18 +13,28 @@ struct EstadoMaquina {
     QString es;
     std::uint32_t color;
 };
-inline constexpr std::uint32_t kColorCoral = 0xFFF0564C;
-inline constexpr std::uint32_t kColorAmbar700 = 0xFFFFA000;
-inline constexpr std::uint32_t kColorNaranja = 0xFFFF9800;
-inline constexpr std::uint32_t kColorVerde = 0xFF4CAF50;
 // The detail screen's header: a stop first, then in use, waiting, available.
 EstadoMaquina estadoMaquinaDetalle(const Maquina& m);
 // The machine card's chip (English only; a short pause shows as "Paused").
 EstadoMaquina estadoMaquinaTarjeta(const Maquina& m);
 
-// Clears the stop, the short pause and the waiting.
+// Clears the stop, the short pause and the waiting (in memory; reads no clock).
 void limpiarPausaYEspera70(Maquina& m);
-// Ends the operator's registration (logging its end) and the authorisation.
+
+// What an action does to a machine: the machine as it becomes, and the operator events to log
+// after it, in order.
+struct MaquinaYEventos {
+    Maquina maquina;
+    QList<EventoOperador> eventos;
+};
+// The operator event of the machine at that time (machine: its nombre).
+EventoOperador eventoOperador(const Maquina& m, const QString& evento, const QString& operador, const QString& usuario,
+                              const FechaHora& cuando);
+// Ending the operator's registration: the authorised operator goes; a registered operator goes
+// too, with its "fin" event (done by usuario).
+MaquinaYEventos operadorCerrado(Maquina m, const QString& usuario, const FechaHora& cuando);
+
+// The same two on a listed machine now: the event goes first in listaEventosOperador and to the
+// store (not awaited); the caller saves the machine.
 void cerrarOperadorMaquina(Maquina& m, const QString& usuario);
-// Logs an operator event first in listaEventosOperador and sends it (not awaited).
 void registrarEventoOperador(const Maquina& m, const QString& evento, const QString& operador, const QString& usuario);

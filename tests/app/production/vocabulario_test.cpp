@@ -34,14 +34,26 @@ TEST_F(Vocabulario, TurnoSegunHora) {
     };
     for (const auto& [h, t] : casos) EXPECT_EQ(turnoSegunHora(QDateTime(QDate(2026, 12, 9), h)), t) << h.toString().toStdString();
 
-    Maquina m("M", "", "", 0, 0, "", "");
-    const QDateTime a1405(QDate(2026, 12, 9), QTime(14, 5));
-    EXPECT_FALSE(operadorEsDeOtroTurno72(m, a1405));
-    m.operadorDesde = "not a date";
-    EXPECT_FALSE(operadorEsDeOtroTurno72(m, a1405));
-    m.operadorDesde = "2026-12-09T13:50:00.000";
-    EXPECT_TRUE(operadorEsDeOtroTurno72(m, a1405));
-    EXPECT_FALSE(operadorEsDeOtroTurno72(m, QDateTime(QDate(2026, 12, 10), QTime(6, 10))));
+    const QDateTime a1405(QDate(2026, 12, 9), QTime(14, 5)), a0610(QDate(2026, 12, 10), QTime(6, 10));
+    const struct {
+        const char* desde;
+        QDateTime ahora;
+        bool otro;
+    } turnos[] = {
+        {"", a1405, false},
+        {"not a date", a1405, false},
+        {"2026-12-09T13:50:00.000", a1405, true},
+        {"2026-12-09T13:50:00.000", a0610, false},  // another day, the same shift's name
+        {"2026-12-09 23:10", a1405, true},
+        {"2026-12-09T13:50:00Z", a1405, true},  // the hour as written, whatever the zone
+        // A date alone tells no shift; read as midnight it would be the third and pass as a change.
+        {"2026-12-09", a1405, false},
+    };
+    for (const auto& c : turnos) {
+        Maquina m("M", "", "", 0, 0, "", "");
+        m.operadorDesde = c.desde;
+        EXPECT_EQ(operadorEsDeOtroTurno72(m, c.ahora), c.otro) << c.desde;
+    }
 }
 
 TEST_F(Vocabulario, BusquedasPorTextoEscrito) {
@@ -61,7 +73,12 @@ TEST_F(Vocabulario, BusquedasPorTextoEscrito) {
     listaMaquinas << m3;
     EXPECT_EQ(ordenEnOtraMaquina("a77", "m-01"), "  Prensa 2 ");
     EXPECT_EQ(ordenEnOtraMaquina("a77", "prensa 2"), "M-01");
-    EXPECT_EQ(ordenEnOtraMaquina(" ", "x"), "");
+    EXPECT_EQ(ordenEnOtraMaquina(" ", "x"), std::nullopt);
+    EXPECT_EQ(ordenEnOtraMaquina("A77", "x"), "M-01");
+    EXPECT_EQ(ordenEnOtraMaquina("A78", "x"), std::nullopt);
+    vacia->enUso = true;
+    vacia->usoOrden = "B1";
+    EXPECT_EQ(ordenEnOtraMaquina("b1", "M-01"), QString());  // a machine, though its name is empty
     EXPECT_EQ(maquinasConOrden("A77"), (QList<QString>{"M-01", "  Prensa 2 "}));
     EXPECT_EQ(maquinasConOrden("A77", " M-01"), (QList<QString>{"  Prensa 2 "}));
     EXPECT_TRUE(maquinasConOrden("").isEmpty());
@@ -89,6 +106,20 @@ TEST_F(Vocabulario, BusquedasPorTextoEscrito) {
     EXPECT_EQ(textoMolde(""), "");
 }
 
+// Keys outside ASCII are compared as Qt lower-cases (names) or upper-cases (codes) them.
+TEST_F(Vocabulario, ClavesFueraDeAscii) {
+    auto prensa = maq("Prensa Ñ"), strasse = maq("STRASSE");
+    listaMaquinas << strasse << prensa;
+    auto embolo = std::make_shared<Molde>("ÉMBOLO-1", "", "", "In rack", "ana");
+    auto calle = std::make_shared<Molde>("STRASSE", "", "", "In rack", "ana");
+    listaMoldes << embolo << calle;
+    EXPECT_EQ(maquinaPorNombre(" prensa ñ "), prensa);
+    EXPECT_EQ(maquinaPorNombre("PRENSA N"), nullptr);
+    EXPECT_EQ(maquinaPorNombre("straße"), nullptr);  // lower-cased, ß stays ß
+    EXPECT_EQ(moldePorCodigo("émbolo-1"), embolo);
+    EXPECT_EQ(moldePorCodigo("straße"), calle);  // upper-cased, ß becomes SS
+}
+
 TEST_F(Vocabulario, MaterialDeMaquinaEnSuOrden) {
     auto abs = mat("AB0001", "ABS", "HF-1"), pc = mat("PC0001", "PC"), pp = mat("pp0001", "Poli Pro");
     materiales << abs << pc << pp;
@@ -109,6 +140,8 @@ TEST_F(Vocabulario, MaterialDeMaquinaEnSuOrden) {
     // Step 4: loosely.
     m->usoMaterial = "  poli pro ";
     EXPECT_EQ(materialDeMaquina(*m), pp);
+    // A machine that names no material runs none, not one that has no name.
+    materiales << mat("ZZ0001", "");
     m->usoMaterial = "";
     EXPECT_EQ(materialDeMaquina(*m), nullptr);
     // Step 2 with no order matches OUT movements without an order.
@@ -141,28 +174,63 @@ TEST_F(Vocabulario, SumasDeLaCorrida) {
     EXPECT_DOUBLE_EQ(entregadoAMaquina(*m), 14);
 }
 
-TEST_F(Vocabulario, RolesYCredenciales) {
+TEST_F(Vocabulario, RolesDelPiso) {
     struct Caso {
         const char* rol;
         bool editor, operar, molde;
     };
     for (const Caso& c : {Caso{"Admin", true, true, true}, {"Super Admin", true, true, true}, {"Editor", true, true, true},
                           {"Operator", false, true, false}, {"Mechanic", false, false, true}, {"QC", false, false, false},
-                          {"admin", false, false, false}}) {
+                          {"Viewer", false, false, false}, {"Material Handler", false, false, false},
+                          {"admin", false, false, false}, {"Editor ", false, false, false}, {"", false, false, false}}) {
         Usuario u("x", "", c.rol);
         EXPECT_EQ(esRolEditorProduccion(c.rol), c.editor) << c.rol;
         EXPECT_EQ(puedeEditarTurno(u), c.editor) << c.rol;
         EXPECT_EQ(esRolOperarMaquina(c.rol), c.operar) << c.rol;
         EXPECT_EQ(puedeCambiarEstadoMolde(u), c.molde) << c.rol;
     }
-    Usuario jefe(" Jefe ", "0042", "Admin");
-    // The built-in list, never read from the database, vouches for nobody.
-    EXPECT_FALSE(credencialAdminValida(*usuarioInicial(), "admin", usuarioInicial()->contrasena));
+}
+
+// The deletes ask whether some administrator matches; the shared run asks the first user who
+// matches, and only then whether it is an administrator.
+TEST_F(Vocabulario, LasDosReglasDeAdministrador) {
+    auto u = [](const char* n, const char* c, const char* r) { return std::make_shared<Usuario>(n, c, r); };
+    const ListaUsuarios usuarios = {u(" ana ", "x1", "Editor"), u("ANA", "x1", "Admin"), u("Rosa", "r1", "Editor"),
+                                    u("rosa", "r2", "Super Admin"), u(" Jefe ", "0042", "Admin"), u("Luis", "", "Admin")};
+    const struct {
+        const char* nombre;
+        const char* contrasena;
+        bool borrado;
+        std::optional<QString> autorizante;
+    } casos[] = {
+        {"ana", "x1", true, std::nullopt},   // the first match is an Editor: the walk stops there
+        {" ANA ", "x1", true, std::nullopt},
+        {"rosa", "r2", true, "rosa"},         // the first whose password matches
+        {"rosa", "r1", false, std::nullopt},
+        {"JEFE", "0042", true, " Jefe "},     // the name as stored
+        {"jefe", "0042 ", false, std::nullopt},
+        {"luis", "", false, std::nullopt},    // an empty stored password matches nothing
+        {"nadie", "x1", false, std::nullopt},
+    };
     listaUsuariosLeida = true;
-    EXPECT_TRUE(credencialAdminValida(jefe, "JEFE", "0042"));
-    EXPECT_FALSE(credencialAdminValida(jefe, "jefe", "0042 "));
-    EXPECT_FALSE(credencialAdminValida(Usuario("ana", "1", "Editor"), "ana", "1"));
-    EXPECT_FALSE(credencialAdminValida(Usuario("sin clave", "", "Admin"), "sin clave", ""));
+    for (const auto& c : casos) {
+        EXPECT_EQ(credencialAdminValida(usuarios, c.nombre, c.contrasena), c.borrado) << c.nombre;
+        EXPECT_EQ(autorizanteOrdenCompartida(usuarios, c.nombre, c.contrasena), c.autorizante) << c.nombre;
+    }
+    EXPECT_TRUE(credencialAdminValida(*usuarios[1], "ana", "x1"));
+
+    // The built-in list, never read from the database, vouches for nobody.
+    listaUsuariosLeida = false;
+    EXPECT_FALSE(credencialAdminValida(usuarios, "jefe", "0042"));
+    EXPECT_EQ(autorizanteOrdenCompartida(usuarios, "jefe", "0042"), std::nullopt);
+    EXPECT_FALSE(credencialAdminValida(*usuarioInicial(), "admin", usuarioInicial()->contrasena));
+}
+
+TEST_F(Vocabulario, MotivoDeEsperaPreseleccionado) {
+    for (const auto& [guardado, elegido] : {std::pair{"", "Waiting for order"}, {"No operator", "No operator"},
+                                            {"Machine under repair", "Machine under repair"},
+                                            {"no operator", "Waiting for order"}, {"Lunch", "Waiting for order"}})
+        EXPECT_EQ(MotivoEspera::preseleccion(guardado), elegido) << guardado;
 }
 
 TEST_F(Vocabulario, EstadoYOperadorDeMaquina) {

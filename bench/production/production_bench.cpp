@@ -1,0 +1,227 @@
+// production_bench: a plant of 300 machines, 5,000 moulds, 20,000 orders, 50,000 production
+// records and 100,000 movements. Prints the median time of each figure of one machine, and of
+// materialDeMaquina, next to its floor: one plain pass over the same records.
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "../mediana.h"
+#include "core/listas.h"
+#include "production/reglas/arranque.h"
+#include "production/reglas/figuras.h"
+
+namespace {
+
+using banco::mediana;
+
+QString codigo(const char* prefijo, int i, int ancho) { return prefijo + QStringLiteral("%1").arg(i, ancho, 10, QLatin1Char('0')); }
+
+// 2,000 materials; 300 machines, 240 of them running an order; 20,000 orders (newest first),
+// the running ones spread over the list; the runs' records and stock outs, and older runs'.
+void llenar() {
+    reiniciarListas();
+    materiales.clear();
+    for (int i = 0; i < 2000; ++i) {
+        auto m = std::make_shared<MaterialAlmacen>(codigo("M", i, 5), QStringLiteral("Resin %1").arg(i), 500,
+                                                   QStringLiteral("2026-01-01"));
+        m->grado = QStringLiteral("G%1").arg(i % 40);
+        materiales << m;
+    }
+    for (int i = 0; i < 20000; ++i) {
+        auto o = std::make_shared<OrdenProduccion>();
+        o->id = QStringLiteral("ORD-%1").arg(1700000000000LL + i);
+        o->numeroOrden = codigo("OR-", 20000 - i, 5);
+        o->cantidadPiezas = 10000;
+        o->estado = EstadoOrden::completada;
+        listaOrdenes << o;
+    }
+    for (int i = 0; i < 300; ++i) {
+        auto m = std::make_shared<Maquina>(codigo("INY-", i + 1, 3), QStringLiteral("Norpress"), QStringLiteral("X"), 150,
+                                           2020, QStringLiteral("ana"), QString());
+        if (i < 240) {
+            const auto& o = listaOrdenes[(i * 83) % 20000];
+            o->estado = EstadoOrden::corriendo;
+            o->maquina = m->nombre;
+            m->enUso = true;
+            m->usoOrden = o->numeroOrden;
+            const auto& mat = materiales[(i * 13) % 2000];
+            m->usoMaterialCodigo = mat->codigo;
+            m->usoMaterial = mat->nombreCompleto();
+            m->usoPiezas = 20000;
+            m->usoRequerido = 1500;
+        }
+        listaMaquinas << m;
+    }
+    for (int i = 0; i < 5000; ++i) {
+        auto k = std::make_shared<Molde>(codigo("MO", i + 1, 4), QStringLiteral("Part %1").arg(i), QString::number(i),
+                                         QString(EstadoMolde::enRack), QStringLiteral("ana"));
+        if (i < 240) {
+            k->estado = EstadoMolde::enMaquina;
+            k->maquina = listaMaquinas[i]->nombre;
+            listaMaquinas[i]->usoMoldeCodigo = k->codigo;
+        }
+        listaMoldes << k;
+    }
+    const QDateTime t0(QDate(2024, 1, 1), QTime(6, 0));
+    // Three records in four belong to a current run, the rest to older orders of the machines.
+    for (int i = 0; i < 50000; ++i) {
+        auto r = std::make_shared<RegistroProduccion>();
+        const auto& m = listaMaquinas[i % 240];
+        r->fechaHora = FechaHora(t0.addSecs(qint64(i) * 900));
+        r->maquina = m->nombre;
+        r->orden = (i / 240) % 4 == 3 ? codigo("OR-", (i * 7) % 20000 + 1, 5) : m->usoOrden;
+        r->shots = 500;
+        r->cavidades = 2;
+        r->piezas = i % 50 == 0 ? 990 : 1000;
+        r->scrap = 0;
+        r->consumidoLb = 12.5;
+        produccion << r;
+    }
+    ordenarProduccion(produccion);
+    for (int i = 0; i < 100000; ++i) {
+        auto mv = std::make_shared<Movimiento>();
+        const auto& m = listaMaquinas[i % 300];
+        const auto& mat = materiales[(i * 7) % 2000];
+        mv->fechaHora = FechaHora(t0.addSecs(qint64(i) * 450));
+        mv->codigo = mat->codigo;
+        mv->material = mat->nombreCompleto();
+        mv->tipo = i % 5 == 0 ? QStringLiteral("IN") : i % 11 == 0 ? QStringLiteral("TRANSFER") : QStringLiteral("OUT");
+        mv->cantidad = 25 + i % 50;
+        if (mv->tipo == QLatin1String("OUT")) {
+            mv->maquina = m->nombre;
+            mv->maquinaId = m->nombre;
+            mv->orden = (i / 300) % 3 == 0 ? codigo("OR-", (i * 11) % 20000 + 1, 5) : m->usoOrden;
+        }
+        mv->usuario = QStringLiteral("ana");
+        movimientos << mv;
+    }
+    ordenarMovimientos(movimientos);
+}
+
+void fila(const char* que, double ms, double piso, const char* deQue) {
+    std::printf("  %-44s %8.3f ms   floor %7.3f ms (%s)\n", que, ms, piso, deQue);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    llenar();
+    std::printf("cores (nproc): %d\n", QThread::idealThreadCount());
+    std::printf("plant: %lld machines, %lld moulds, %lld orders, %lld production records, %lld movements, %lld materials\n",
+                qint64(listaMaquinas.size()), qint64(listaMoldes.size()), qint64(listaOrdenes.size()),
+                qint64(produccion.size()), qint64(movimientos.size()), qint64(materiales.size()));
+
+    // The floors: one plain pass over each list, reading one field of every record.
+    volatile double sumidero = 0;
+    const double pisoProd = mediana(31, [&] {
+        double s = 0;
+        for (const auto& p : produccion) s += p->piezas;
+        sumidero = s;
+    });
+    const double pisoMovs = mediana(31, [&] {
+        double s = 0;
+        for (const auto& mv : movimientos) s += mv->cantidad;
+        sumidero = s;
+    });
+    const double pisoOrdenes = mediana(31, [&] {
+        qsizetype s = 0;
+        for (const auto& o : listaOrdenes) s += o->numeroOrden.size();
+        sumidero = double(s);
+    });
+    const double pisoMateriales = mediana(31, [&] {
+        qsizetype s = 0;
+        for (const auto& m : materiales) s += m->codigo.size();
+        sumidero = double(s);
+    });
+    const char* p50 = "50,000 records";
+    const char* m100 = "100,000 movements";
+    const char* o20 = "20,000 orders";
+
+    // The machine whose order is furthest down listaOrdenes: the slowest look-up of its order.
+    std::shared_ptr<Maquina> m;
+    qsizetype peor = -1;
+    for (const auto& x : listaMaquinas) {
+        if (!x->enUso) continue;
+        for (qsizetype i = 0; i < listaOrdenes.size(); ++i)
+            if (listaOrdenes[i]->numeroOrden == x->usoOrden && i > peor) {
+                peor = i;
+                m = x;
+            }
+    }
+    const auto o = ordenPorNumero(m->usoOrden);
+    const auto r = produccionDe(*m);
+    std::printf("one machine (%s): its run has %lld records; its order is number %lld of the list\n", qPrintable(m->nombre),
+                qint64(r.size()), qint64(peor + 1));
+
+    std::printf("figures of one machine:\n");
+    const int n = 51;
+    fila("produccionDe", mediana(n, [&] { sumidero = double(produccionDe(*m).size()); }), pisoProd, p50);
+    fila("piezasProducidas", mediana(n, [&] { sumidero = piezasProducidas(*m); }), pisoProd, p50);
+    fila("shotsAcumulados", mediana(n, [&] { sumidero = double(shotsAcumulados(*m)); }), pisoProd, p50);
+    fila("materialConsumido", mediana(n, [&] { sumidero = materialConsumido(*m); }), pisoProd, p50);
+    fila("alertasProduccion", mediana(n, [&] { sumidero = alertasProduccion(*m); }), pisoProd, p50);
+    fila("balanceTras (the oldest record)", mediana(n, [&] { sumidero = balanceTras(*m, *r.last()); }), pisoProd, p50);
+    fila("entregadoAMaquina", mediana(n, [&] { sumidero = entregadoAMaquina(*m); }), pisoMovs, m100);
+    fila("totalOrdenDeMaquina", mediana(n, [&] { sumidero = totalOrdenDeMaquina(*m); }), pisoOrdenes, o20);
+    fila("hechasOrdenDeMaquina", mediana(n, [&] { sumidero = hechasOrdenDeMaquina(*m); }), pisoOrdenes + pisoProd,
+         "20,000 orders + 50,000 records");
+    fila("restantesOrdenDeMaquina", mediana(n, [&] { sumidero = restantesOrdenDeMaquina(*m); }), pisoOrdenes + pisoProd,
+         "20,000 orders + 50,000 records");
+    fila("ordenRunningDe", mediana(n, [&] { sumidero = double(ordenRunningDe(*m) != nullptr); }), pisoOrdenes, o20);
+    fila("sobranteEnMaquina", mediana(n, [&] { sumidero = sobranteEnMaquina(*m).value_or(0); }), pisoProd + pisoMovs,
+         "50,000 records + 100,000 movements");
+    fila("figurasDeCorrida (every run figure, tiles)", mediana(n, [&] {
+             const auto f = figurasDeCorrida(*m);
+             sumidero = double(tilesDeCorrida(*m, f).size());
+         }),
+         pisoProd + pisoMovs, "50,000 records + 100,000 movements");
+    const double detalle = mediana(n, [&] {
+        const auto f = figurasDeCorrida(*m);
+        sumidero = double(tilesDeCorrida(*m, f).size()) + restantesOrdenDeMaquina(*m) + totalOrdenDeMaquina(*m) +
+                   double(ordenRunningDe(*m) != nullptr) + double(materialDeMaquina(*m) != nullptr);
+    });
+    fila("all of them, as the machine detail needs them", detalle, pisoProd * 2 + pisoMovs + pisoOrdenes * 3,
+         "the passes they make");
+    std::printf("  target: the figures of one machine under 5 ms: %s\n", detalle < 5 ? "met" : "NOT met");
+
+    // Not a target here: what the machines tab would pay for its "to review" line on every card.
+    std::printf("figures of every machine:\n");
+    fila("alertasProduccion of all 300 machines", mediana(11, [&] {
+             int total = 0;
+             for (const auto& x : listaMaquinas) total += alertasProduccion(*x);
+             sumidero = total;
+         }),
+         pisoProd, p50);
+
+    std::printf("figures of one order:\n");
+    fila("figurasDeOrden", mediana(n, [&] { sumidero = figurasDeOrden(*o).piezas; }), pisoProd + pisoMovs,
+         "50,000 records + 100,000 movements");
+
+    // materialDeMaquina: by code (the usual case), and the longest road: a material found only
+    // by its name written loosely, after every stock out was walked; and a machine that runs none.
+    std::printf("materialDeMaquina:\n");
+    fila("by code (step 1)", mediana(n, [&] { sumidero = double(materialDeMaquina(*m) != nullptr); }), pisoMateriales,
+         "2,000 materials");
+    Maquina suelta = *m;
+    suelta.usoMaterialCodigo.clear();
+    suelta.usoMaterial = QStringLiteral("  resin 1999 g39 ");
+    suelta.usoOrden = QStringLiteral("NO-ORDER");
+    const bool hallada = materialDeMaquina(suelta) == materiales.last();
+    double largo = mediana(n, [&] { sumidero = double(materialDeMaquina(suelta) != nullptr); });
+    fila(hallada ? "by loose name, every step walked (step 4)" : "by loose name: NOT FOUND", largo,
+         pisoMateriales * 4 + pisoMovs, "4 x 2,000 materials + 100,000 movements");
+    Maquina ninguna = suelta;
+    ninguna.usoMaterial = QStringLiteral("Nothing of the catalogue");
+    const double nada = mediana(n, [&] { sumidero = double(materialDeMaquina(ninguna) != nullptr); });
+    fila("none found, every step walked", nada, pisoMateriales * 4 + pisoMovs, "4 x 2,000 materials + 100,000 movements");
+    // An idle machine that was never delivered to: every movement is walked for a stock out
+    // without an order.
+    const Maquina libre(QStringLiteral("INY-999"), QString(), QString(), 0, 0, QString(), QString());
+    const double ociosa = mediana(n, [&] { sumidero = double(materialDeMaquina(libre) != nullptr); });
+    fila("an idle machine never delivered to", ociosa, pisoMovs, m100);
+    std::printf("  target: materialDeMaquina under 1 ms: %s\n", std::max({largo, nada, ociosa}) < 1 ? "met" : "NOT met");
+    return 0;
+}
