@@ -32,11 +32,19 @@ bool desplegable(const QAbstractItemView* v, const QModelIndex& i) {
     return qobject_cast<const QTreeView*>(v) && v->model() && v->model()->hasChildren(i);
 }
 
-// A row out of sight is there for a screen reader, not shown.
-void ponerVisibilidad(const QAbstractItemView* v, const QModelIndex& i, QAccessible::State& s) {
+// What a card and its buttons share: gone with their row, or focusable; a row out of sight is
+// there for a screen reader, not shown.
+QAccessible::State estadoDeFila(bool valido, const QAbstractItemView* v, const QModelIndex& i) {
+    QAccessible::State s;
+    if (!valido) {
+        s.invalid = true;
+        return s;
+    }
+    s.focusable = true;
     const QRect r = v->visualRect(i);
     if (r.isEmpty() || !v->viewport()->rect().intersects(r)) s.offscreen = true;
     if (!v->isVisible()) s.invisible = true;
+    return s;
 }
 
 class InterfazCarta;
@@ -73,14 +81,8 @@ public:
     }
     QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        s.focusable = true;
-        s.focused = delegadoDe(vista_)->botonEnFoco(indice_) == n_;
-        ponerVisibilidad(vista_, indice_, s);
+        QAccessible::State s = estadoDeFila(isValid(), vista_, indice_);
+        if (!s.invalid) s.focused = delegadoDe(vista_)->botonEnFoco(indice_) == n_;
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType t) override {
@@ -161,12 +163,8 @@ public:
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        s.focusable = true;
+        QAccessible::State s = estadoDeFila(isValid(), vista_, indice_);
+        if (s.invalid) return s;
         s.focused = vista_->hasFocus() && vista_->currentIndex() == QModelIndex(indice_) &&
                     delegadoDe(vista_)->botonEnFoco(indice_) < 0;
         if (desplegable(vista_, indice_)) {
@@ -175,7 +173,6 @@ public:
             s.expanded = arbol->isExpanded(indice_);
             s.collapsed = !s.expanded;
         }
-        ponerVisibilidad(vista_, indice_, s);
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType t) override {
