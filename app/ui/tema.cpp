@@ -239,7 +239,6 @@ void aplicarTema(QApplication& app) {
     // views, menus and message boxes fonts of their own), which the application's font replaces.
     QFont f = app.font();
     f.setFamilies(familias());
-    f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(14);
     app.setFont(f);
 }
