@@ -7,8 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUARNEL_WINDOWS_BUILD_DIR:-$root/build-windows}
 cache=$("$root/scripts/windows-toolchain.sh" | tail -n 1)
-roots="$cache/qt;$cache/sqlite;$cache/openssl;$cache/libpq;$cache/gtest"
-export PKG_CONFIG_LIBDIR="$cache/sqlite/lib/pkgconfig:$cache/libpq/lib/pkgconfig"
+roots="$cache/qt;$cache/sqlite;$cache/zlib;$cache/openssl;$cache/libpq;$cache/gtest"
+export PKG_CONFIG_LIBDIR="$cache/sqlite/lib/pkgconfig:$cache/zlib/lib/pkgconfig:$cache/libpq/lib/pkgconfig"
 unset PKG_CONFIG_PATH
 if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/.toolchain" 2>/dev/null)" != "$roots" ]; then
   rm -rf "$build"

@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins libgl-dev
-  qcoro-qt6-dev qt6-pdf-dev libquazip1-qt6-dev
+  qcoro-qt6-dev qt6-pdf-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libpq-dev postgresql
   xvfb xauth poppler-utils fonts-liberation fontconfig

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds what the Windows cross-build links against into a cache folder outside the clone:
-# Qt's qtbase, SQLite, OpenSSL, libpq and GoogleTest cross-built with MinGW-w64, and QCoro's
+# Qt's qtbase, SQLite, zlib, OpenSSL, libpq and GoogleTest cross-built with MinGW-w64, and QCoro's
 # headers.
 # Each piece is pinned to the version of the installed Debian package and built from Debian's
 # own source package, fetched with apt (which checks the archive's signatures) through a private
@@ -181,6 +181,31 @@ build_sqlite() {
   stamp sqlite "$key"
 }
 
+# --- zlib (the workbook reader's inflate) ------------------------------------------------------
+build_zlib() {
+  local src_pkg src_ver key prefix=$cache/zlib
+  read -r src_pkg src_ver <<<"$(source_of zlib1g-dev)"
+  key="$src_pkg $src_ver|$compiler_id|$script_id"
+  fresh zlib "$key" && return
+  local src; src=$(fetch "$src_pkg" "$src_ver")
+  log "building zlib $(taken "$src") for Windows"
+  rm -rf "$prefix"
+  mkdir -p "$prefix/include" "$prefix/bin" "$prefix/lib"
+  # The library's own sources into one DLL; without ZLIB_DLL its functions are exported as
+  # MinGW exports every symbol of a DLL that marks none.
+  local f files=()
+  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
+           trees uncompr zutil; do
+    files+=("$src/$f.c")
+  done
+  $host-gcc-posix -O2 -shared -o "$prefix/bin/zlib1.dll" -I"$src" "${files[@]}" \
+    -Wl,--out-implib,"$prefix/lib/libz.dll.a"
+  cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
+  local ver=${src_ver#*:}
+  write_pc "$prefix" zlib zlib "compression library" "${ver%%.dfsg*}" z
+  stamp zlib "$key"
+}
+
 # --- OpenSSL (libssl and libcrypto, for libpq's encrypted connections) -------------------------
 build_openssl() {
   local src_pkg src_ver key prefix=$cache/openssl
@@ -267,6 +292,7 @@ build_qcoro() {
 build_qcoro
 build_gtest
 build_sqlite
+build_zlib
 build_openssl
 build_libpq
 build_qt

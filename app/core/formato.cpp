@@ -9,12 +9,13 @@
 #include <cstdint>
 
 QString fmtNum(double v) {
-    if (std::isfinite(v) && std::fmod(v, 1.0) == 0) return textoEntero(v);
+    if (!std::isfinite(v)) return kSinCifra;
+    if (std::fmod(v, 1.0) == 0) return textoEntero(v);
     return textoDecimal(v);
 }
 
 QString fmtLb(double v) {
-    if (!std::isfinite(v)) return textoDecimal(v);
+    if (!std::isfinite(v)) return kSinCifra;
     const double a = std::fabs(v);
     const double cuartos = a * 4;  // exact
     // A double lies exactly halfway between two one-decimal numbers only when it is an odd

@@ -3,13 +3,21 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cmath>
+
+// What a figure that is not a number shows (a NaN or an infinity another client stored).
+inline const QString kSinCifra = QStringLiteral("-");
+
 // Integral values as plain integer digits (12, -3, -0 gives 0); other values as the shortest
-// text that reads back as the same double (12.5, 1e-7); NaN, Infinity, -Infinity.
+// text that reads back as the same double (12.5, 1e-7); "-" for NaN and the infinities.
 QString fmtNum(double v);
 
 // Exactly one decimal: the nearer of the two one-decimal neighbours of the exact double,
-// the one of larger magnitude on a tie (2.25 gives 2.3, -2.25 gives -2.3).
+// the one of larger magnitude on a tie (2.25 gives 2.3, -2.25 gives -2.3); "-" when not finite.
 QString fmtLb(double v);
+
+// A figure as a sum takes it: one that is not finite counts as 0 (the stored value stays).
+inline double enSuma(double v) { return std::isfinite(v) ? v : 0.0; }
 
 // Year-month-day and 12-hour clock in the date-time's own fields: "2026-03-05 01:30 PM".
 QString fmtFechaHora(const QDateTime& dt);

@@ -59,28 +59,54 @@ private:
     std::unique_ptr<docstore::ListenerRegistration> reg_;
 };
 
-// --- Ordinary saves and deletes: gated, not awaited, failures dropped.
+// --- Ordinary saves and deletes: gated, not awaited. A save never brings back a document
+// deleted on another computer: a record made here is created whole; a record read from its
+// document is updated (an update the server refuses when the document is gone), in every key,
+// or with antes (the record as it was read; plans give it) only in the keys whose values differ
+// from it. A new code or name moves the record: the new document and the old one's delete in
+// one batch, on the condition that the old one still exists (a material: and still holds the
+// stock it is moved with). What the server refuses is told to the user once, in words, and
+// what it showed here goes.
 void guardarMaterial(const MaterialAlmacen& m);
+void guardarMaterial(const MaterialAlmacen& m, const MaterialAlmacen& antes);
+// A stock change: the material's stock moves by delta on the server, whatever other computers
+// did to it meanwhile, and the movement is added, in one batch that fails whole when the
+// material's document is gone (then the movement leaves movimientos here too).
+void guardarCambioStock(const MaterialAlmacen& m, const std::shared_ptr<Movimiento>& mov, double delta);
 void borrarSoloMaterial(const QString& codigo);
 // The material, its photo slots and its movements; callers do not wait.
 QCoro::Task<> borrarMaterial(QString codigo);
 void guardarMovimiento(const Movimiento& m);
 void guardarMaquina(const Maquina& m);
+void guardarMaquina(const Maquina& m, const Maquina& antes);
 void borrarSoloMaquina(const QString& nombre);
 void borrarMaquina(const QString& nombre);
 void guardarMolde(const Molde& m);
+void guardarMolde(const Molde& m, const Molde& antes);
 void borrarMolde(const QString& codigo);
+// An order's document is named by its identifier: without antes it is written whole (a new
+// order), with antes only its changed keys are updated.
 void guardarOrden(const OrdenProduccion& o);
+void guardarOrden(const OrdenProduccion& o, const OrdenProduccion& antes);
 void guardarEventoOperador(const EventoOperador& e);
 void guardarEventoMaquina(const QString& evento, const QString& maquina, const QString& motivo, const QString& orden,
                           const QString& usuario, const QString& moldeDestino = {}, double sobranteLb = 0.0,
                           const QString& sobranteUbicacion = {});
 void guardarUsuario(const Usuario& u);
+void guardarUsuario(const Usuario& u, const Usuario& antes);
 void borrarUsuario(const QString& nombre);
 void guardarAcceso(const QString& rol, const QString& usuario);
 void guardarSolicitud(const QString& codigo, const QString& grado, const QString& material,
                       const QString& proveedor, const QString& solicitadoPor);
 void guardarEdicionTurno(const EdicionTurno& e);
+
+// --- The import's writes (core/nube_importacion.cpp)
+// A document for a material of this code is known already: read in the last snapshot, or saved here.
+bool documentoMaterialExiste(const QString& codigo);
+// New materials in one batch, each to the document of its code; gated like the ordinary saves.
+// True once the database took the batch; false when nothing was sent, it failed, or it was still
+// on its way after a wait of 10 seconds.
+QCoro::Task<bool> guardarMaterialesNuevos(ListaMateriales lote);
 
 // --- One-shot load and live listeners
 QCoro::Task<> cargarTodo();

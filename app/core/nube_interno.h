@@ -34,9 +34,36 @@ QString _docParaGuardar(const QString& coleccion, const QString& docId, const QS
 // What a delete by key removes: every document read with that key; without one, the document
 // named by _idSeguro of the key, unless that one is known to hold another key.
 QStringList _docsParaBorrar(const QString& coleccion, const QString& clave);
-// Sets or deletes those documents (gated) and notes what this client wrote.
-void _guardarEn(const QString& coleccion, const QString& id, const QString& clave, const docstore::Map& datos);
+// A save of a record whose document another client may name (gated), and notes what this client
+// wrote. datos: the whole document now. antes: the document as the record was read (only the
+// keys that differ from it are sent; none: every key). nuevo: a record made here, created whole.
+// claveAntes: its key when read (another one moves it); requisito: what the old document must
+// still hold for a move.
+struct Guardado {
+    QString coleccion, docId, clave, claveAntes;
+    docstore::Map datos;
+    std::optional<docstore::Map> antes;
+    bool nuevo = false;
+    docstore::Map requisito;
+};
+void _guardarRegistro(const Guardado& g);
+// Deletes those documents (gated) and notes what this client wrote.
 void _borrarDe(const QString& coleccion, const QString& clave);
+// The keys whose values differ between two documents of one layout, in key order.
+QStringList _clavesCambiadas(const docstore::Map& antes, const docstore::Map& despues);
+
+// --- Writes the server refuses
+// A batch's name: what it did (stock, campos, codigo), to which collection and under which key.
+QString _etiqueta(const QString& accion, const QString& coleccion, const QString& clave);
+// What the user is told of a refused write, in the language in force ("" for a write of no name).
+QString _textoRechazo(const QString& etiqueta, docstore::Code codigo);
+// Whether a write's failure is the server's refusal of it (nothing of it applied, ever).
+bool _rechazada(const docstore::Status& s);
+// Told to the user on the next turn, once for every distinct text of that turn.
+void _avisarRechazo(const docstore::RefusedWrite& r);
+// The materials as the database holds them now, in place of those listed (a move or a stock
+// change that was refused leaves nothing of itself shown).
+void _releerMateriales();
 // The company's users have been read (or the server holds none): the list is theirs, and a
 // session waiting for it stands or closes.
 void _usuariosLeidos();

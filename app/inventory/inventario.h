@@ -28,6 +28,8 @@ QCoro::Task<std::shared_ptr<MaterialAlmacen>> elegirMaterialCatalogo(QWidget* co
 // "Pick an existing order": the picked order, or null when cancelled.
 QCoro::Task<std::shared_ptr<OrdenProduccion>> elegirOrdenExistente(QWidget* contexto);
 // The photo strip (a SeccionFotos): thumbnails, the "Add" tile while editable and below three
-// photos, a large view with "Remove photo". It changes no list itself.
+// photos, a large view with "Remove photo", which hands quitar the photo itself (find it again
+// in the record's list: the list may have changed while the view was open). It changes no list
+// itself.
 QWidget* nuevaSeccionFotos(const ListaFotos& fotos, bool editable, std::function<void()> agregar,
-                           std::function<void(int indice)> quitar);
+                           std::function<void(const Foto& foto)> quitar);

@@ -420,6 +420,63 @@ Latency pgNotifySeen(const PgParams& pg, int changes) {
     return finishChild(child);
 }
 
+Latency sqliteBareTransaction(const QString& dir, int rounds) {
+    const QByteArray path = QDir(dir).filePath(QStringLiteral("bare-transaction.db")).toUtf8();
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.constData(), &db) != SQLITE_OK) return {};
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                 "CREATE TABLE IF NOT EXISTS stock(k INTEGER PRIMARY KEY, n REAL NOT NULL);"
+                 "CREATE TABLE IF NOT EXISTS mov(k INTEGER PRIMARY KEY, n REAL NOT NULL, t INTEGER NOT NULL);"
+                 "INSERT OR IGNORE INTO stock VALUES (1, 100);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt *raise = nullptr, *add = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE stock SET n = n + ?1 WHERE k = 1", -1, &raise, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO mov(n, t) VALUES (?1, ?2)", -1, &add, nullptr);
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_double(raise, 1, 1.5);
+        sqlite3_step(raise);
+        sqlite3_reset(raise);
+        sqlite3_bind_double(add, 1, 1.5);
+        sqlite3_bind_int64(add, 2, wallUs());
+        sqlite3_step(add);
+        sqlite3_reset(add);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    sqlite3_finalize(raise);
+    sqlite3_finalize(add);
+    sqlite3_close(db);
+    return summarise(ms);
+}
+
+Latency pgBareTransaction(const PgParams& pg, int rounds) {
+    BarePg b;
+    if (!b.open(pg)) return {};
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        b.exec("BEGIN");
+        PGresult* r = PQexecPrepared(b.c, "next", 0, nullptr, nullptr, nullptr, 0);
+        const std::string seq = PQntuples(r) == 1 ? PQgetvalue(r, 0, 0) : "0";
+        PQclear(r);
+        const std::string is = std::to_string(i), ts = std::to_string(wallUs());
+        const char* stock[] = {"bare-stock", is.c_str(), ts.c_str(), seq.c_str()};
+        PQclear(PQexecPrepared(b.c, "put", 4, stock, nullptr, nullptr, 0));
+        const std::string id = "bare-mov-" + ts;
+        const char* mov[] = {id.c_str(), is.c_str(), ts.c_str(), seq.c_str()};
+        PQclear(PQexecPrepared(b.c, "put", 4, mov, nullptr, nullptr, 0));
+        b.exec("COMMIT");
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return summarise(ms);
+}
+
 int childMain(int argc, char** argv) {
     if (argc < 3 || std::strcmp(argv[1], "--anchor-child") != 0) return -1;
     QStringList a;

@@ -52,6 +52,12 @@ Latency sqliteCommitSeen(const QString& dir, int changes);
 // answers the same way.
 Latency pgNotifySeen(const PgParams& pg, int changes);
 
+// One bare write transaction of two rows (a number raised in one, a row added), back to back:
+// with plain SQLite in a file of dir (WAL, full synchronisation, as the layer's), and over
+// PostgreSQL (the change number taken first, as the layer does). Milliseconds per commit.
+Latency sqliteBareTransaction(const QString& dir, int rounds);
+Latency pgBareTransaction(const PgParams& pg, int rounds);
+
 // The other process of the two above. Call first thing in main(): returns -1 when argv does
 // not ask for it, else the exit status.
 int childMain(int argc, char** argv);

@@ -3,6 +3,7 @@
 // 5,000 movements, and of its dryer label.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListView>
 
 #include <algorithm>
@@ -166,5 +167,19 @@ int main(int argc, char** argv) {
     QByteArray pdf;
     const double etiqueta = mediana(21, [&] { pdf = pdfEtiqueta(*mat, logoBytes()); });
     std::printf("dryer label PDF: %.2f ms, %lld bytes\n", etiqueta, static_cast<long long>(pdf.size()));
+
+    // Name, grade, batch and location of 10 MB each: only what the label's lines can show is laid out.
+    QString diez;
+    for (int i = 0; diez.size() < 10'000'000; ++i) diez += QStringLiteral("PART%1 ").arg(i);
+    MaterialAlmacen largo(QStringLiteral("M99999"), diez, 5, QStringLiteral("2026-01-01"));
+    largo.grado = largo.lote = largo.ubicacion = diez;
+    largo.tempSecado = 180;
+    const double etiquetaLarga = mediana(21, [&] { pdf = pdfEtiqueta(largo, logoBytes()); });
+    std::printf("dryer label PDF of four 10 MB texts: %.2f ms, %lld bytes   (target < 100 ms)\n", etiquetaLarga,
+                static_cast<long long>(pdf.size()));
+    if (const QString destino = qEnvironmentVariable("QUARNEL_BENCH_LABEL_OUT"); !destino.isEmpty()) {
+        QFile f(destino);
+        if (f.open(QIODevice::WriteOnly)) f.write(pdf);
+    }
     return 0;
 }

@@ -2,15 +2,12 @@
 // plant (2,000 materials, 100,000 movements, 300 machines), each the median of several runs;
 // with a part named, only that part.
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTreeView>
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
+#include "paquete.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +22,7 @@
 #include "inventory/reglas/respaldo.h"
 #include "inventory/resumen/pestana_maquinas.h"
 #include "inventory/resumen/pestana_resumen.h"
+#include "ui/segundo_plano.h"
 
 namespace {
 
@@ -124,19 +122,7 @@ QByteArray libro(int filas) {
         {"xl/worksheets/sheet1.xml",
          (QStringLiteral("<worksheet xmlns=\"%1\"><sheetData>").arg(ns) + hoja + QStringLiteral("</sheetData></worksheet>")).toUtf8()},
     };
-    QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    QuaZip z(&buf);
-    z.open(QuaZip::mdCreate);
-    for (const auto& [n, d] : partes) {
-        QuaZipFile f(&z);
-        f.open(QIODevice::WriteOnly, QuaZipNewInfo(n));
-        f.write(d);
-        f.close();
-    }
-    z.close();
-    return out;
+    return prueba::zip(partes);
 }
 
 }  // namespace
@@ -154,14 +140,30 @@ int main(int argc, char** argv) {
     if (correr("backup")) {
     informar("backup text", mediana(7, [&] { texto = textoRespaldo(materiales, movimientos, listaMaquinas); }), 400);
     std::printf("  (%.1f MB of text)\n", texto.size() * 2 / 1e6);
-    informar("backup built and shown (dialog painted)", mediana(5, [&] {
-                 auto* d = new DialogoRespaldo(textoRespaldo(materiales, movimientos, listaMaquinas));
-                 d->show();
-                 d->grab();
-                 d->deleteLater();
-                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-             }),
-             1500);
+    // As the main screen does it: the lists copied on the UI thread, the text made on a worker,
+    // then shown; the UI thread's share and the whole, from the press to the text painted.
+    double enHilo = 0;
+    const double todo = mediana(7, [&] {
+        QElapsedTimer ui;
+        ui.start();
+        auto* d = new DialogoRespaldo();
+        d->show();
+        auto avance = std::make_shared<AvanceRespaldo>();
+        auto futuro = ui::enSegundoPlano([datos = datosRespaldo(materiales, movimientos, listaMaquinas), avance] {
+            return ui::conLineas(textoRespaldo(datos, avance.get()));
+        });
+        double parte = ui.nsecsElapsed() / 1e6;
+        while (!futuro.listo()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ui.restart();
+        d->mostrar(*futuro.valor());
+        d->grab();
+        parte += ui.nsecsElapsed() / 1e6;
+        enHilo = std::max(enHilo, parte);
+        d->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    informar("backup of the plant, from the press to the text painted", todo, 150);
+    informar("  of which on the UI thread (copy, dialog, text shown; the worst run)", enHilo, 100);
     }
 
     const QByteArray xlsx = libro(10'000);

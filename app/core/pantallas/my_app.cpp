@@ -1,5 +1,6 @@
 #include "core/pantallas/my_app.h"
 
+#include "core/avisar.h"
 #include "core/nube.h"
 #include "core/pantallas/pantalla_login.h"
 #include "core/pantallas/pantalla_primer_uso.h"
@@ -37,6 +38,7 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent) {
     registrarNavKey(nav_);
     // The kit's own words follow the app's language.
     ui::usarTraductor([](const QString& en, const QString& es) { return ::tr(en, es); });
+    enlazarAvisos();
     // The session's close ends on a fresh sign-in screen as the only route, every dialog
     // dismissed so that flows waiting on one see a dismissal.
     Sesion::alCerrar = [] {
@@ -64,6 +66,13 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent) {
 }
 
 MyApp::~MyApp() = default;
+
+void MyApp::enlazarAvisos() {
+    alAvisar = [](const QString& texto, TonoAviso tono) {
+        Avisos::mostrar(texto, tono == TonoAviso::Normal ? Avisos::Tono::Normal : Avisos::Tono::Error,
+                        tono == TonoAviso::Grave ? 2 * Avisos::duracionMs : Avisos::duracionMs);
+    };
+}
 
 bool MyApp::eventFilter(QObject* o, QEvent* e) {
     if (o == parentWidget() && e->type() == QEvent::Resize && !parentWidget()->layout())

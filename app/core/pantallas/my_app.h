@@ -16,6 +16,8 @@ public:
     ~MyApp() override;
 
     Navegador* navegador() const { return nav_; }
+    // What the core tells the user (alAvisar) goes to the notice bar; the root does it when made.
+    static void enlazarAvisos();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

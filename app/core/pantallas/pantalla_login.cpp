@@ -399,7 +399,7 @@ QCoro::Task<> PantallaLogin::_entrar() {
     _entrando = true;
     _error.clear();
     // Only the built-in user is in a list never read: the company's users, once read, decide.
-    if (listaUsuariosLeida) Sesion::iniciar();
+    if (listaUsuariosLeida) Sesion::iniciar(u->nombre, u->contrasena, u->rol);
     else Sesion::iniciarPorConfirmar(u->nombre, clave, u->rol);
     usuarioActual = u->nombre;
     idiomaActual = u->idioma;

@@ -12,6 +12,7 @@
 
 #include "core/pantallas/encabezado_empresa.h"
 #include "ui/iconos.h"
+#include "core/cambios.h"
 #include "core/modelo.h"
 #include "core/nube.h"
 #include "core/pantallas/pantalla_accesos.h"
@@ -77,16 +78,17 @@ void avisar(const QString& t) { Avisos::mostrar(t); }
 
 // Changes the user and saves the current record of them, so that a change made elsewhere to
 // their other fields is not undone; a user deleted elsewhere is not brought back.
-template <class Cambio>
-bool cambiarYGuardar(const std::shared_ptr<Usuario>& objetivo, Cambio cambio) {
+template <class Cambiar>
+bool cambiarYGuardar(const std::shared_ptr<Usuario>& objetivo, Cambiar cambiar) {
     auto actual = vigente(listaUsuarios, objetivo);
     if (!actual) {
         avisar(::tr("That user is no longer in the user list", "Ese usuario ya no está en la lista de usuarios"));
         return false;
     }
-    cambio(*objetivo);
-    if (actual != objetivo) cambio(*actual);
-    Nube::guardarUsuario(*actual);
+    if (actual != objetivo) cambiar(*objetivo);
+    Usuario v = *actual;
+    cambiar(v);
+    aplicarPlan({cambio::PonerUsuario{actual, std::move(v)}, cambio::GuardarUsuario{actual}});
     return true;
 }
 
@@ -238,9 +240,8 @@ QCoro::Task<> PantallaUsuarios::_agregarUsuario() {
     if (!self || !r) co_return;
     if (!_actorConDerechos()) co_return;
     auto u = std::make_shared<Usuario>(r->nombre, r->clave, r->rol);
-    listaUsuarios.append(u);
+    aplicarPlan({cambio::AgregarUsuario{u}, cambio::GuardarUsuario{u}});
     reconstruir();
-    Nube::guardarUsuario(*u);
 }
 
 QCoro::Task<std::optional<QString>> PantallaUsuarios::_pedirRol(const QString& actual) {

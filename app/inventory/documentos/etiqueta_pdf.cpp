@@ -11,13 +11,16 @@ const QColor kBorde(0x61, 0x61, 0x61);
 const QColor kBlanco(255, 255, 255);
 
 constexpr double kAncho = 306, kAlto = 520, kMargen = 18;
+// The lines each text may take: with all of them full the label still shows its drying
+// temperature, location and stock; a longer text ends with "…".
+constexpr int kLineasNombre = 4, kLineasGrado = 2, kLineasLote = 1, kLineasUbicacion = 2;
 
 pdf::TextStyle estilo(double puntos, bool negrita, QColor color) {
     return pdf::style(puntos, negrita).withColor(color);
 }
 
-pdf::BlockPtr linea(const QString& texto, double puntos, bool negrita = false) {
-    return pdf::text(texto, estilo(puntos, negrita, kTexto), pdf::Align::Center);
+pdf::BlockPtr linea(const QString& texto, double puntos, bool negrita = false, int lineas = 0) {
+    return pdf::text(texto, estilo(puntos, negrita, kTexto).withMaxLines(lineas), pdf::Align::Center);
 }
 
 pdf::BlockPtr encabezado(const QByteArray& logoBytes) {
@@ -54,16 +57,16 @@ pdf::BlockPtr cajaTemperatura(double t) {
 
 pdf::BlockPtr cuerpo(const MaterialAlmacen& m) {
     std::vector<pdf::BlockPtr> l;
-    l.push_back(linea(m.nombre, 30, true));
-    if (!m.grado.isEmpty()) l.push_back(linea(m.grado, 19));
+    l.push_back(linea(m.nombre, 30, true, kLineasNombre));
+    if (!m.grado.isEmpty()) l.push_back(linea(m.grado, 19, false, kLineasGrado));
     l.push_back(pdf::spacer(12));
-    if (!m.lote.isEmpty()) l.push_back(linea(QStringLiteral("BATCH: ") + m.lote, 15));
+    if (!m.lote.isEmpty()) l.push_back(linea(QStringLiteral("BATCH: ") + m.lote, 15, false, kLineasLote));
     if (m.tempSecado) {
         l.push_back(pdf::spacer(14));
         l.push_back(cajaTemperatura(*m.tempSecado));
     }
     l.push_back(pdf::spacer(14));
-    l.push_back(linea(QStringLiteral("LOCATION: ") + m.ubicacion, 15));
+    l.push_back(linea(QStringLiteral("LOCATION: ") + m.ubicacion, 15, false, kLineasUbicacion));
     l.push_back(linea(QStringLiteral("STOCK: ") + fmtNum(m.cantidad) + QStringLiteral(" lb"), 15));
     return pdf::pad(pdf::column(std::move(l), pdf::Cross::Center), pdf::Margins::all(18));
 }

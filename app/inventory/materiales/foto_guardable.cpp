@@ -1,6 +1,8 @@
 #include "inventory/materiales/foto_guardable.h"
 
 #include "core/nube.h"
+#include "core/textos.h"
+#include "files/files.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -43,4 +45,12 @@ std::optional<QByteArray> fotoGuardable(const QByteArray& bytes) {
         if (ancho <= kAnchoMinimo) break;
     }
     return std::nullopt;
+}
+
+QString mensajeFotoRechazada(const QString& codigo) {
+    if (codigo == QLatin1String(files::kImageTooLarge) || codigo == QLatin1String(files::kTooLarge))
+        return ::tr(QStringLiteral("The picture is too large"), QStringLiteral("La imagen es demasiado grande"));
+    if (codigo == QLatin1String(files::kUnreadable))
+        return ::tr(QStringLiteral("That file could not be read"), QStringLiteral("No se pudo leer ese archivo"));
+    return ::tr(QStringLiteral("That file is not a picture"), QStringLiteral("Ese archivo no es una imagen"));
 }

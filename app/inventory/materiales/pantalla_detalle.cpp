@@ -273,7 +273,7 @@ QWidget* PantallaDetalle::_cuerpo() {
     contenido->addWidget(encabezado(::tr("Photos", "Fotos"), w));
     contenido->addWidget(new SeccionFotos(
         m.fotos, editar, [self] { if (self) self->_agregarFoto(); },
-        [self](int i) { if (self) self->_quitarFoto(i); }, w));
+        [self](const Foto& f) { if (self) self->_quitarFoto(f); }, w));
 
     if (editar) {
         auto* fila = new QHBoxLayout;

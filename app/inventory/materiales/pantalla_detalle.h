@@ -46,7 +46,7 @@ public:
 
     // --- Duties (each in its own file)
     QCoro::Task<> _agregarFoto();
-    void _quitarFoto(int indice);
+    void _quitarFoto(const Foto& foto);
     void _verFotoDetalle();
     QCoro::Task<> _investigarTemperatura();
     QCoro::Task<> _dialogoInvestigar();

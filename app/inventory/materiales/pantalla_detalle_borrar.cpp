@@ -47,6 +47,6 @@ QCoro::Task<> PantallaDetalle::_eliminarMaterial() {
     if (!cambioGuardable()) co_return;
     // A snapshot may have taken the record away meanwhile: the code is what is deleted.
     _vigente();
-    eliminarMaterial(_material->codigo);
+    aplicarPlan(planBorrado(_material->codigo));
     if (Navegador* nav = Navegador::de(this)) nav->cerrar(this);
 }

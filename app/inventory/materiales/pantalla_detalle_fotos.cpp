@@ -7,12 +7,13 @@
 #include "files/files.h"
 #include "inventory/materiales/foto_guardable.h"
 #include "inventory/materiales/seccion_fotos.h"
+#include "inventory/reglas/fotos.h"
 #include "ui/avisos.h"
 
 namespace {
 QCoro::Task<std::optional<QByteArray>> conElSelector(QWidget*) {
     const files::PickResult r = co_await files::pickImage(78, 1280);
-    if (!r.error.isEmpty()) Avisos::mostrar(r.error, Avisos::Tono::Error);
+    if (!r.error.isEmpty()) Avisos::mostrar(mensajeFotoRechazada(r.errorCode), Avisos::Tono::Error);
     if (!r.file) co_return std::nullopt;
     co_return r.file->bytes;
 }
@@ -33,20 +34,21 @@ QCoro::Task<> PantallaDetalle::_agregarFoto() {
                         Avisos::Tono::Error);
         co_return;
     }
-    m->fotos.append(*foto);
+    aplicarPlan(planAgregarFoto(m, *foto));
     reconstruir();
-    Nube::sincronizarFotos(TipoFoto::material, m->codigo, m->fotos);
 }
 
-void PantallaDetalle::_quitarFoto(int indice) {
+void PantallaDetalle::_quitarFoto(const Foto& foto) {
     const auto m = _vigenteParaEscribir();
-    if (!m || indice < 0 || indice >= m->fotos.size() || !cambioGuardable()) return;
-    m->fotos.removeAt(indice);
+    if (!m || !cambioGuardable()) return;
+    // By the photo itself: the list may have changed while the viewer was open.
+    const Plan plan = planQuitarFoto(m, foto);
+    if (plan.empty()) return;
+    aplicarPlan(plan);
     reconstruir();
-    Nube::sincronizarFotos(TipoFoto::material, m->codigo, m->fotos);
 }
 
 void PantallaDetalle::_verFotoDetalle() {
     if (_material->fotos.isEmpty()) return;
-    verFotoGrande(window(), _material->fotos.first(), false, {}, 0);
+    verFotoGrande(window(), _material->fotos.first(), false, {});
 }

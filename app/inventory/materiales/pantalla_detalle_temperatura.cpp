@@ -119,8 +119,6 @@ QCoro::Task<> PantallaDetalle::_ingresarTemperaturaManual() {
     const auto t = temperaturaValida(*r);
     const auto vigente = _vigenteParaEscribir();
     if (!t || !vigente || !cambioGuardable()) co_return;
-    vigente->tempSecado = *t;
-    vigente->nota = notaConTemperatura(vigente->nota, *t);
+    aplicarPlan(planTemperaturaManual(vigente, *t));
     reconstruir();
-    Nube::guardarMaterial(*vigente);
 }

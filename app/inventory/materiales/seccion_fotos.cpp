@@ -30,8 +30,7 @@ QLabel#sinFotos { color: @onSurfaceVariant; }
 
 // The viewer is its own task: the section may be rebuilt away while it is open, and the
 // removal is reported after the viewer has closed.
-QCoro::Task<> verFotoGrande(QWidget* ventanaDada, Foto foto, bool editable, std::function<void(int)> alQuitar,
-                            int indice) {
+QCoro::Task<> verFotoGrande(QWidget* ventanaDada, Foto foto, bool editable, std::function<void(const Foto&)> alQuitar) {
     QPointer<QWidget> ventana(ventanaDada);
     QPointer<ui::Dialogo<bool>> d = new ui::Dialogo<bool>(ventana);
     d->setObjectName(QStringLiteral("visorFoto"));
@@ -50,11 +49,11 @@ QCoro::Task<> verFotoGrande(QWidget* ventanaDada, Foto foto, bool editable, std:
     d->agregarBoton(::tr("Close", "Cerrar"), QStringLiteral("botonCerrarVisor"), QStringLiteral("texto"),
                     [d] { if (d) d->descartar(); }, true);
     const auto quitar = co_await d->respuesta();
-    if (quitar.value_or(false) && alQuitar) alQuitar(indice);
+    if (quitar.value_or(false) && alQuitar) alQuitar(foto);
 }
 
 SeccionFotos::SeccionFotos(ListaFotos fotos_, bool editable_, std::function<void()> alAgregar_,
-                           std::function<void(int)> alQuitar_, QWidget* parent)
+                           std::function<void(const Foto&)> alQuitar_, QWidget* parent)
     : QWidget(parent),
       fotos(std::move(fotos_)),
       editable(editable_),
@@ -100,10 +99,10 @@ SeccionFotos::SeccionFotos(ListaFotos fotos_, bool editable_, std::function<void
 
 void SeccionFotos::_ver(int indice) {
     if (indice < 0 || indice >= fotos.size()) return;
-    verFotoGrande(window(), fotos[indice], editable, alQuitar, indice);
+    verFotoGrande(window(), fotos[indice], editable, alQuitar);
 }
 
 QWidget* nuevaSeccionFotos(const ListaFotos& fotos, bool editable, std::function<void()> agregar,
-                           std::function<void(int indice)> quitar) {
+                           std::function<void(const Foto& foto)> quitar) {
     return new SeccionFotos(fotos, editable, std::move(agregar), std::move(quitar));
 }

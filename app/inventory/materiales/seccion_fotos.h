@@ -10,9 +10,9 @@
 #include <QCoro/QCoroTask>
 
 // The viewer of one photo: the whole photo fitted, "Remove photo" while editable (which closes
-// the viewer first and then calls alQuitar with the slot), and "Close".
-QCoro::Task<> verFotoGrande(QWidget* ventana, Foto foto, bool editable, std::function<void(int)> alQuitar,
-                            int indice);
+// the viewer first and then calls alQuitar with the photo itself: its place may have changed
+// while the viewer was open), and "Close".
+QCoro::Task<> verFotoGrande(QWidget* ventana, Foto foto, bool editable, std::function<void(const Foto&)> alQuitar);
 
 class SeccionFotos : public QWidget {
     Q_OBJECT
@@ -20,13 +20,13 @@ public:
     static constexpr int kMaxFotos = 3;
     static constexpr int kLado = 84;
 
-    SeccionFotos(ListaFotos fotos, bool editable, std::function<void()> alAgregar, std::function<void(int)> alQuitar,
+    SeccionFotos(ListaFotos fotos, bool editable, std::function<void()> alAgregar, std::function<void(const Foto&)> alQuitar,
                  QWidget* parent = nullptr);
 
     const ListaFotos fotos;
     const bool editable;
     const std::function<void()> alAgregar;
-    const std::function<void(int)> alQuitar;
+    const std::function<void(const Foto&)> alQuitar;
 
     // Opens the viewer of one slot; not awaited.
     void _ver(int indice);

@@ -48,18 +48,7 @@ QCoro::Task<> PantallaInventario::_ofrecerMuestra85() {
     // (another computer loaded the data, or a machine of that name runs) stays as it is.
     const DatosMuestra datos =
         muestraSinExistentes(datosMuestra(self->_usuario->nombre, hoyIso()), materiales, listaMoldes, listaMaquinas);
-    for (const auto& m : datos.materiales) {
-        materiales << m;
-        Nube::guardarMaterial(*m);
-    }
-    for (const auto& m : datos.moldes) {
-        listaMoldes << m;
-        Nube::guardarMolde(*m);
-    }
-    for (const auto& m : datos.maquinas) {
-        listaMaquinas << m;
-        Nube::guardarMaquina(*m);
-    }
+    aplicarPlan(planMuestra(datos));
     if (!self->_sigueMostrada()) co_return;
     self->reconstruir();
     Avisos::mostrar(avisoMuestra());

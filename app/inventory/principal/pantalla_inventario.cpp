@@ -14,6 +14,7 @@
 #include "core/pantallas/encabezado_empresa.h"
 #include "ui/iconos.h"
 #include "clock/clock.h"
+#include "core/cambios.h"
 #include "core/modelo.h"
 #include "core/nube.h"
 #include "core/pantallas/pantalla_ayuda.h"
@@ -305,14 +306,13 @@ bool PantallaInventario::_sigueMostrada() const {
 void PantallaInventario::_cambiarIdioma() {
     const QString nuevo = idiomaActual == QLatin1String("en") ? QStringLiteral("es") : QStringLiteral("en");
     idiomaActual = nuevo;
-    _usuario->idioma = nuevo;
-    // The language goes onto the user as the list has them now: saving the object this screen
-    // was opened with would bring back a password or role changed meanwhile on another
-    // computer, or a user deleted there.
+    // The language goes onto the user as the list has them now, and only the language is saved.
     if (const auto actual = vigente(listaUsuarios, _usuario)) {
-        actual->idioma = nuevo;
-        Nube::guardarUsuario(*actual);
+        Usuario v = *actual;
+        v.idioma = nuevo;
+        aplicarPlan({cambio::PonerUsuario{actual, std::move(v)}, cambio::GuardarUsuario{actual}});
     }
+    _usuario->idioma = nuevo;
     if (auto* nav = Navegador::de(this)) nav->reemplazar(new PantallaInventario(_usuario));
 }
 

@@ -25,7 +25,16 @@ PlanSalida planSalida(const CapturaSalida& c, const std::shared_ptr<MaterialAlma
                 r.plan.push_back(cambio::AgregarMolde{r.molde});
             }
             if (r.molde) {
-                r.plan.push_back(cambio::SoltarMoldeEnOtras{r.molde, c.maquina});
+                // Every other machine lets go of the mould, and is saved (the floor's rule of which
+                // machines hold a mould elsewhere, as steps of this plan).
+                const QString aqui = c.maquina.trimmed().toLower();
+                for (const auto& otra : listaMaquinas) {
+                    if (otra->nombre.trimmed().toLower() == aqui || otra->usoMoldeCodigo != r.molde->codigo) continue;
+                    Maquina sin = *otra;
+                    sin.usoMoldeCodigo.clear();
+                    r.plan.push_back(cambio::PonerMaquina{otra, std::move(sin)});
+                    r.plan.push_back(cambio::GuardarMaquina{otra});
+                }
                 Molde k = *r.molde;
                 k.estado = EstadoMolde::enMaquina;
                 k.maquina = c.maquina;
@@ -70,8 +79,7 @@ PlanSalida planSalida(const CapturaSalida& c, const std::shared_ptr<MaterialAlma
     }
     r.movimiento = mov;
     r.plan.push_back(cambio::InsertarMovimiento{mov});
-    r.plan.push_back(cambio::GuardarMaterial{material});
-    r.plan.push_back(cambio::GuardarMovimiento{mov});
+    r.plan.push_back(cambio::GuardarCambioStock{material, mov, -c.cantidad});
     return r;
 }
 

@@ -2,7 +2,7 @@
 // What a valid stock out or transfer changes and saves, for each of the four machine cases:
 // no registered machine, a machine in use, an idle registered machine (the set-up follows),
 // and a transfer.
-#include "inventory/reglas/cambios.h"
+#include "core/cambios.h"
 #include "inventory/reglas/salida.h"
 
 #include <QDateTime>

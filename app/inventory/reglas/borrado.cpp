@@ -1,9 +1,3 @@
 #include "inventory/reglas/borrado.h"
 
-#include "core/listas.h"
-#include "core/nube.h"
-
-void eliminarMaterial(const QString& codigo) {
-    quitarMaterialDeListas(codigo);
-    Nube::borrarMaterial(codigo);
-}
+Plan planBorrado(const QString& codigo) { return {cambio::QuitarMaterial{codigo}, cambio::BorrarMaterial{codigo}}; }

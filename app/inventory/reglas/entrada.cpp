@@ -30,5 +30,5 @@ Plan planEntrada(const std::shared_ptr<MaterialAlmacen>& material, double q, con
     mov->cantidad = q;
     mov->usuario = usuario;
     return {cambio::PonerMaterial{material, std::move(v)}, cambio::InsertarMovimiento{mov},
-            cambio::GuardarMaterial{material}, cambio::GuardarMovimiento{mov}};
+            cambio::GuardarCambioStock{material, mov, q}};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The stock-in dialog's rules: the quantity check and what applying it changes and saves.
-#include "inventory/reglas/cambios.h"
+#include "core/cambios.h"
 
 #include <QString>
 #include <optional>
@@ -16,6 +16,6 @@ bool nuevoStockValido(double stock, double delta);
 std::optional<double> revisarEntrada(const QString& texto, double stock);
 
 // Raises the material's stock by q, puts an "IN" movement at time ahora first in movimientos,
-// saves the material and then the movement.
+// and saves both as one stock change.
 Plan planEntrada(const std::shared_ptr<MaterialAlmacen>& material, double q, const QString& usuario,
                  const FechaHora& ahora);

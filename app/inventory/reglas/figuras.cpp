@@ -1,5 +1,7 @@
 #include "inventory/reglas/figuras.h"
 
+#include "core/formato.h"
+
 namespace {
 bool mismaMaquina(const Movimiento& mv, const Maquina& m) { return mv.maquinaId == m.nombre || mv.maquina == m.nombre; }
 }  // namespace
@@ -33,15 +35,15 @@ const QList<const RegistroProduccion*>& FigurasMaquinas::registrosDe(const Maqui
 double FigurasMaquinas::entregado(const Maquina& m, const QString& codigo) const {
     double s = 0;
     for (const Movimiento* mv : salidas(codigo, m.usoOrden))
-        if (mismaMaquina(*mv, m)) s += mv->cantidad;
+        if (mismaMaquina(*mv, m)) s += enSuma(mv->cantidad);
     return s;
 }
 
 double FigurasMaquinas::consumido(const Maquina& m, const QString& codigo) const {
     double propio = 0, todo = 0;
     for (const RegistroProduccion* r : registrosDe(m)) {
-        todo += r->consumidoLb;
-        if (r->materialCodigo == codigo) propio += r->consumidoLb;
+        todo += enSuma(r->consumidoLb);
+        if (r->materialCodigo == codigo) propio += enSuma(r->consumidoLb);
     }
     return propio > 0 ? propio : todo;
 }

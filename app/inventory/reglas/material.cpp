@@ -126,9 +126,8 @@ PlanMaterial planMaterial(const CamposMaterial& campos, const CamposMaterial& in
         r.registro = actual;
         r.plan.push_back(cambio::PonerMaterial{actual, v});
     }
+    // A new code moves the material's document: the store writes the new and deletes the old at once.
     r.plan.push_back(cambio::GuardarMaterial{r.registro});
-    if (anterior && Nube::_idSeguro(*anterior) != Nube::_idSeguro(v.codigo))
-        r.plan.push_back(cambio::BorrarSoloMaterial{*anterior});
     if (anterior && *anterior != v.codigo) r.plan.push_back(cambio::MoverFotosMaterial{r.registro, *anterior});
     return r;
 }

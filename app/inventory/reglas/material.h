@@ -1,7 +1,7 @@
 #pragma once
 // The material dialog's rules: the automatic material code, the save check and what applying
 // the input changes and saves.
-#include "inventory/reglas/cambios.h"
+#include "core/cambios.h"
 
 #include <QDate>
 #include <QString>

@@ -82,3 +82,20 @@ DatosMuestra muestraSinExistentes(const DatosMuestra& d, const ListaMateriales& 
     out.maquinas = sinLosDe(d.maquinas, maquinas, [](const Maquina& m) { return m.nombre; });
     return out;
 }
+
+Plan planMuestra(const DatosMuestra& d) {
+    Plan p;
+    for (const auto& m : d.materiales) {
+        p.push_back(cambio::AgregarMaterial{m});
+        p.push_back(cambio::GuardarMaterial{m});
+    }
+    for (const auto& m : d.moldes) {
+        p.push_back(cambio::AgregarMolde{m});
+        p.push_back(cambio::GuardarMolde{m});
+    }
+    for (const auto& m : d.maquinas) {
+        p.push_back(cambio::AgregarMaquina{m});
+        p.push_back(cambio::GuardarMaquina{m});
+    }
+    return p;
+}

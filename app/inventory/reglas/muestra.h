@@ -1,7 +1,7 @@
 #pragma once
 // Sample data for a company that starts empty: three materials, three moulds and two
 // machines to practise on, offered once per company on this computer.
-#include "core/listas.h"
+#include "core/cambios.h"
 
 #include <QString>
 
@@ -28,3 +28,5 @@ DatosMuestra datosMuestra(const QString& creadoPor, const QString& fecha);
 // left out rather than overwritten.
 DatosMuestra muestraSinExistentes(const DatosMuestra& d, const ListaMateriales& materiales,
                                   const ListaMoldes& moldes, const ListaMaquinas& maquinas);
+// Every record added to its list and created, materials first, then moulds, then machines.
+Plan planMuestra(const DatosMuestra& d);

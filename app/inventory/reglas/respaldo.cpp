@@ -125,43 +125,118 @@ QString FechasRespaldo::operator()(const FechaHora& f) {
     return QString::fromLatin1(buf, n);
 }
 
-QString textoRespaldo(const ListaMateriales& materiales, const ListaMovimientos& movimientos,
-                      const ListaMaquinas& maquinas) {
+namespace {
+
+template <class T>
+const T& registro(const std::shared_ptr<T>& r) {
+    return *r;
+}
+template <class T>
+const T& registro(const T& r) {
+    return r;
+}
+
+// Every text's characters and a margin for quotes and numbers: room reserved once, so that the
+// text of hundreds of megabytes is not copied as it grows.
+template <class Mats, class Movs, class Maqs>
+qsizetype estimado(const Mats& materiales, const Movs& movimientos, const Maqs& maquinas) {
+    qsizetype n = 512;
+    for (const auto& p : materiales) {
+        const MaterialAlmacen& m = registro(p);
+        n += m.codigo.size() + m.nombre.size() + m.grado.size() + m.lote.size() + m.categoria.size() + m.proveedor.size() +
+             m.presentacion.size() + m.color.size() + m.ubicacion.size() + m.fecha.size() + m.nota.size() + 14 * 4 + 3 * 24;
+    }
+    for (const auto& p : movimientos) {
+        const Movimiento& m = registro(p);
+        n += 20 + m.codigo.size() + m.material.size() + m.tipo.size() + m.usuario.size() + m.maquina.size() +
+             m.destino.size() + m.orden.size() + m.moldeCodigo.size() + m.maquinaModelo.size() + m.nota.size() + 14 * 4 +
+             3 * 24;
+    }
+    for (const auto& p : maquinas) {
+        const Maquina& m = registro(p);
+        n += m.nombre.size() + m.marca.size() + m.modelo.size() + m.numeroSerie.size() + m.usoOrden.size() +
+             m.usoMoldeCodigo.size() + m.usoMaterial.size() + m.notas.size() + 11 * 4 + 3 * 24;
+    }
+    return n;
+}
+
+// How often the writing tells its progress and looks at a cancel.
+constexpr qint64 kCadaRegistros = 256;
+
+template <class Mats, class Movs, class Maqs>
+QString escribirRespaldo(const Mats& materiales, const Movs& movimientos, const Maqs& maquinas, AvanceRespaldo* avance) {
     QString out;
-    out.reserve(256 + materiales.size() * 160 + movimientos.size() * 170 + maquinas.size() * 110);
+    out.reserve(estimado(materiales, movimientos, maquinas));
+    qint64 hechos = 0;
+    // False when the text is no longer wanted.
+    auto contar = [&]() {
+        if (!avance || ++hechos % kCadaRegistros) return true;
+        avance->hechos = hechos;
+        return !avance->cancelar.load(std::memory_order_relaxed);
+    };
     out += QLatin1String("CODE,NAME,GRADE,BATCH,CATEGORY,SUPPLIER,PRESENTATION,COLOR,LOCATION,STOCK (lb),"
                          "MIN STOCK (lb),DRYING TEMP (F),ENTRY DATE,NOTES\n");
-    for (const auto& m : materiales) {
+    for (const auto& p : materiales) {
+        const MaterialAlmacen& m = registro(p);
         Linea l(out);
-        l.texto(m->codigo).texto(m->nombre).texto(m->grado).texto(m->lote).texto(m->categoria);
-        l.texto(m->proveedor).texto(m->presentacion).texto(m->color).texto(m->ubicacion);
-        l.numero(m->cantidad).numero(m->stockMinimo).opcional(m->tempSecado).texto(m->fecha).texto(m->nota);
+        l.texto(m.codigo).texto(m.nombre).texto(m.grado).texto(m.lote).texto(m.categoria);
+        l.texto(m.proveedor).texto(m.presentacion).texto(m.color).texto(m.ubicacion);
+        l.numero(m.cantidad).numero(m.stockMinimo).opcional(m.tempSecado).texto(m.fecha).texto(m.nota);
         l.fin();
+        if (!contar()) return {};
     }
 
     out += QLatin1String("\nDATE/TIME,CODE,MATERIAL,TYPE,QTY (lb),USER,MACHINE,TRANSFERRED TO,ORDER,"
                          "ORDER REQUIRES (lb),MOLD,MACHINE MODEL,MACHINE CAPACITY (t),NOTES\n");
     FechasRespaldo fecha;
-    for (const auto& m : movimientos) {
+    for (const auto& p : movimientos) {
+        const Movimiento& m = registro(p);
         Linea l(out);
-        l.texto(fecha(m->fechaHora)).texto(m->codigo).texto(m->material).texto(m->tipo);
-        l.numero(m->cantidad).texto(m->usuario).texto(m->maquina).texto(m->destino).texto(m->orden);
-        l.opcional(m->ordenRequiere).texto(m->moldeCodigo).texto(m->maquinaModelo);
-        l.opcional(m->maquinaCapacidad > 0 ? std::optional<double>(m->maquinaCapacidad) : std::nullopt);
-        l.texto(m->nota);
+        l.texto(fecha(m.fechaHora)).texto(m.codigo).texto(m.material).texto(m.tipo);
+        l.numero(m.cantidad).texto(m.usuario).texto(m.maquina).texto(m.destino).texto(m.orden);
+        l.opcional(m.ordenRequiere).texto(m.moldeCodigo).texto(m.maquinaModelo);
+        l.opcional(m.maquinaCapacidad > 0 ? std::optional<double>(m.maquinaCapacidad) : std::nullopt);
+        l.texto(m.nota);
         l.fin();
+        if (!contar()) return {};
     }
 
     out += QLatin1String("\nMACHINES\nNAME,BRAND,MODEL,CAPACITY (t),YEAR,SERIAL,STATUS,ORDER,MOLD,RUNNING,NOTES\n");
-    for (const auto& m : maquinas) {
+    for (const auto& p : maquinas) {
+        const Maquina& m = registro(p);
         Linea l(out);
-        l.texto(m->nombre).texto(m->marca).texto(m->modelo);
-        l.opcional(m->capacidadToneladas > 0 ? std::optional<double>(m->capacidadToneladas) : std::nullopt);
-        l.crudo(m->anio > 0 ? QString::number(m->anio) : QString());
-        l.texto(m->numeroSerie);
-        l.crudo(m->enUso ? QStringLiteral("In use") : QStringLiteral("Available"));
-        l.texto(m->usoOrden).texto(m->usoMoldeCodigo).texto(m->usoMaterial).texto(m->notas);
+        l.texto(m.nombre).texto(m.marca).texto(m.modelo);
+        l.opcional(m.capacidadToneladas > 0 ? std::optional<double>(m.capacidadToneladas) : std::nullopt);
+        l.crudo(m.anio > 0 ? QString::number(m.anio) : QString());
+        l.texto(m.numeroSerie);
+        l.crudo(m.enUso ? QStringLiteral("In use") : QStringLiteral("Available"));
+        l.texto(m.usoOrden).texto(m.usoMoldeCodigo).texto(m.usoMaterial).texto(m.notas);
         l.fin();
+        if (!contar()) return {};
     }
+    if (avance) avance->hechos = hechos;
     return out;
+}
+
+}  // namespace
+
+QString textoRespaldo(const ListaMateriales& materiales, const ListaMovimientos& movimientos,
+                      const ListaMaquinas& maquinas) {
+    return escribirRespaldo(materiales, movimientos, maquinas, nullptr);
+}
+
+DatosRespaldo datosRespaldo(const ListaMateriales& materiales, const ListaMovimientos& movimientos,
+                            const ListaMaquinas& maquinas) {
+    DatosRespaldo d;
+    d.materiales.reserve(materiales.size());
+    for (const auto& m : materiales) d.materiales << *m;
+    d.movimientos.reserve(movimientos.size());
+    for (const auto& m : movimientos) d.movimientos << *m;
+    d.maquinas.reserve(maquinas.size());
+    for (const auto& m : maquinas) d.maquinas << *m;
+    return d;
+}
+
+QString textoRespaldo(const DatosRespaldo& datos, AvanceRespaldo* avance) {
+    return escribirRespaldo(datos.materiales, datos.movimientos, datos.maquinas, avance);
 }

@@ -25,7 +25,7 @@ ResumenInventario resumenInventario(const ListaMateriales& materiales, const Lis
     ResumenInventario r;
     r.materiales = materiales.size();
     for (const auto& m : materiales) {
-        r.stockTotal += m->cantidad;
+        r.stockTotal += enSuma(m->cantidad);
         if (esStockBajo(*m)) r.bajos << m;
     }
     const DiaDeHoy hoy(ahora);
@@ -33,9 +33,9 @@ ResumenInventario resumenInventario(const ListaMateriales& materiales, const Lis
         if (!hoy.contiene(mv->fechaHora)) continue;
         ++r.movimientosHoy;
         if (mv->tipo == TipoMovimiento::entrada)
-            r.entradasHoy += mv->cantidad;
+            r.entradasHoy += enSuma(mv->cantidad);
         else
-            r.salidasHoy += mv->cantidad;
+            r.salidasHoy += enSuma(mv->cantidad);
     }
     return r;
 }
@@ -60,7 +60,7 @@ QList<SeccionMaquina> seccionesPorMaquina(const ListaMovimientos& movimientos) {
             i = *it;
         }
         secciones[i].salidas << mv;
-        secciones[i].total += mv->cantidad;
+        secciones[i].total += enSuma(mv->cantidad);
     }
     // Code-unit order: M-10 before M-2, upper case before lower case.
     std::sort(secciones.begin(), secciones.end(),

@@ -33,3 +33,10 @@ QString notaConTemperatura(const QString& notaVieja, double temperatura) {
     const QString vieja = notaVieja.trimmed();
     return vieja.isEmpty() ? frase : vieja + QLatin1Char('\n') + frase;
 }
+
+Plan planTemperaturaManual(const std::shared_ptr<MaterialAlmacen>& material, double temperatura) {
+    MaterialAlmacen v = *material;
+    v.tempSecado = temperatura;
+    v.nota = notaConTemperatura(v.nota, temperatura);
+    return {cambio::PonerMaterial{material, std::move(v)}, cambio::GuardarMaterial{material}};
+}

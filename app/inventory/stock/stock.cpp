@@ -31,13 +31,6 @@ QCoro::Task<bool> corriendoOPausaTrasSalida(QWidget* contexto, std::shared_ptr<M
     return preguntarCorriendoOPausa(contexto, std::move(maquina));
 }
 
-bool cambioGuardable() {
-    if (Nube::escriturasAbiertas()) return true;
-    Avisos::mostrar(::tr("Not connected: the change was not saved.", "Sin conexión: el cambio no se guardó."),
-                    Avisos::Tono::Error);
-    return false;
-}
-
 std::shared_ptr<MaterialAlmacen> materialParaCambio(const std::shared_ptr<MaterialAlmacen>& material) {
     const auto actual = vigente(materiales, material);
     if (!actual) {

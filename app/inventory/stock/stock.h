@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/cambios.h"
 #include "core/listas.h"
 
 class QWidget;
@@ -36,10 +37,6 @@ QCoro::Task<bool> configurarTrasSalida(QWidget* contexto, std::shared_ptr<Maquin
                                        std::shared_ptr<Molde> molde, QString moldeTexto, bool transferencia,
                                        QString orden, double requerido);
 QCoro::Task<bool> corriendoOPausaTrasSalida(QWidget* contexto, std::shared_ptr<Maquina> maquina);
-
-// Whether saves are sent now (connected, and the session not still waiting for the user list); if
-// not, the notice that the change was not saved.
-bool cambioGuardable();
 
 // The material as listed now, when a stock change may be written to it; null after the notice
 // that says why not (it left the catalogue, or the store cannot be reached).

@@ -302,9 +302,13 @@ WriteBatch& WriteBatch::remove(const DocumentReference& doc) {
     addToBatch(s_, doc, detail::Write::Kind::Delete, {});
     return *this;
 }
+WriteBatch& WriteBatch::require(const DocumentReference& doc, const Map& fields) {
+    addToBatch(s_, doc, detail::Write::Kind::Require, fields);
+    return *this;
+}
 int WriteBatch::size() const { return s_ ? int(s_->writes.size()) : 0; }
 
-WriteResult WriteBatch::commit() {
+WriteResult WriteBatch::commit(const QString& label) {
     if (!s_) s_ = std::make_shared<detail::BatchState>();
     auto fail = [](Status st) {
         auto p = std::make_shared<detail::PendingWrite>();
@@ -321,7 +325,7 @@ WriteResult WriteBatch::commit() {
         p->done = true;
         return Access::result(p);
     }
-    return s_->client->commit(std::move(s_->writes));
+    return s_->client->commit(std::move(s_->writes), label);
 }
 
 Database::Database(std::shared_ptr<detail::Client> d) : d_(std::move(d)) {}
@@ -331,5 +335,8 @@ CollectionReference Database::collection(const QString& path) const { return Acc
 DocumentReference Database::document(const QString& path) const { return Access::document(d_, path, {}); }
 WriteBatch Database::batch() const { return WriteBatch(); }
 QString Database::backendName() const { return d_->backendName(); }
+void Database::onWriteRefused(QObject* context, std::function<void(const RefusedWrite&)> fn) const {
+    d_->onWriteRefused(context, std::move(fn));
+}
 
 }  // namespace docstore

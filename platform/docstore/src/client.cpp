@@ -63,7 +63,16 @@ WriteResult Client::fail(Status s) {
     return Access::result(p);
 }
 
-WriteResult Client::commit(std::vector<Write> writes) {
+namespace {
+QStringList pathsOf(const std::vector<Write>& writes) {
+    QStringList out;
+    out.reserve(qsizetype(writes.size()));
+    for (const Write& w : writes) out << w.collection + u'/' + w.id;
+    return out;
+}
+}  // namespace
+
+WriteResult Client::commit(std::vector<Write> writes, const QString& label) {
     for (const Write& w : writes) {
         Status s = checkWriteData(w.kind, w.data);
         if (!s.ok()) return fail(s);
@@ -75,8 +84,31 @@ WriteResult Client::commit(std::vector<Write> writes) {
         post(this, [answer] { answer->state().finish({}); });
         return Access::result(p);
     }
-    backend_->commit(std::move(writes), [answer](Status s) { answer->state().finish(std::move(s)); });
+    // A refusal is told to whoever listens for them as well, before the result is answered.
+    std::weak_ptr<Client> weak = weak_from_this();
+    QStringList paths = pathsOf(writes);
+    backend_->commit(std::move(writes), label,
+                     [answer, weak, label, paths = std::move(paths)](Status s) {
+                         if (refusedWrite(s))
+                             if (auto c = weak.lock()) c->report(RefusedWrite{label, s, paths});
+                         answer->state().finish(std::move(s));
+                     });
     return Access::result(p);
+}
+
+void Client::onWriteRefused(QObject* context, std::function<void(const RefusedWrite&)> fn) {
+    refusalListeners_.push_back(RefusalListener{context, context != nullptr, std::move(fn)});
+}
+
+void Client::writeRefused(const QString& label, const Status& why, const std::vector<Write>& writes) {
+    report(RefusedWrite{label, why, pathsOf(writes)});
+}
+
+void Client::report(const RefusedWrite& r) {
+    std::erase_if(refusalListeners_, [](const RefusalListener& l) { return l.hasContext && !l.context; });
+    const auto listeners = refusalListeners_;
+    for (const auto& l : listeners)
+        if (l.fn && (!l.hasContext || l.context)) l.fn(r);
 }
 
 const Client::ViewData* Client::loadedView(const ViewKey& key) const {

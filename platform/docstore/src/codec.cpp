@@ -45,7 +45,8 @@ void putMapBody(QByteArray& out, const Map& m) {
 void putValue(QByteArray& out, const Value& v) {
     switch (v.type()) {
     case Value::Type::Null:
-    case Value::Type::DeleteField: out.append(char(TNull)); break;
+    case Value::Type::DeleteField:
+    case Value::Type::Increment: out.append(char(TNull)); break;
     case Value::Type::Bool: out.append(char(v.toBool() ? TTrue : TFalse)); break;
     case Value::Type::Int:
         out.append(char(TInt));

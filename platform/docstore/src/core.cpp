@@ -18,6 +18,7 @@ const char* codeName(Code code) {
     case Code::Ok: return "ok";
     case Code::InvalidArgument: return "invalid-argument";
     case Code::NotFound: return "not-found";
+    case Code::FailedPrecondition: return "failed-precondition";
     case Code::DeadlineExceeded: return "deadline-exceeded";
     case Code::Unavailable: return "unavailable";
     case Code::PermissionDenied: return "permission-denied";
@@ -97,24 +98,69 @@ Status validatePath(const QString& path, bool wantDocument) {
 }
 
 namespace {
+int compareValues(const Value& a, const Value& b);
+int compareNumbers(const Value& a, const Value& b);
+}  // namespace
 
-bool holdsDelete(const Value& v) {
-    if (v.isDeleteField()) return true;
+Value incremented(const Value& stored, const Value& increment) {
+    const Value by = increment.incrementBy();
+    const Value base = stored.isNumber() ? stored : Value(0);
+    if (base.isInt() && by.isInt()) {
+        std::int64_t sum = 0;
+        // Past the range of an integer the sum goes on as a double rather than wrapping round.
+        if (!__builtin_add_overflow(base.toInt(), by.toInt(), &sum)) return Value(static_cast<long long>(sum));
+    }
+    return Value(base.toDouble() + by.toDouble());
+}
+
+bool refusedWrite(const Status& s) {
+    switch (s.code()) {
+    case Code::NotFound:
+    case Code::FailedPrecondition:
+    case Code::InvalidArgument:
+    case Code::Aborted: return true;
+    default: return false;
+    }
+}
+
+bool fieldsMatch(const Map& stored, const Map& expected) {
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const Value& want = it.value();
+        const auto at = stored.constFind(it.key());
+        if (want.isNumber()) {
+            // As an increment counts it: a missing or non-numeric field is 0.
+            const Value have = at != stored.cend() && at->isNumber() ? *at : Value(0);
+            if (compareNumbers(have, want) != 0) return false;
+        } else if (at == stored.cend() || compareValues(*at, want) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// A field deletion or an increment: a value that says what to do with the stored one.
+bool isMarker(const Value& v) { return v.isDeleteField() || v.isIncrement(); }
+
+bool holdsMarker(const Value& v) {
+    if (isMarker(v)) return true;
     if (v.isMap())
         for (const Value& x : v.toMap())
-            if (holdsDelete(x)) return true;
+            if (holdsMarker(x)) return true;
     if (v.isList())
         for (const Value& x : v.toList())
-            if (holdsDelete(x)) return true;
+            if (holdsMarker(x)) return true;
     return false;
 }
 
-Value stripDeletes(const Value& v) {
+Value stripMarkers(const Value& v) {
+    if (v.isIncrement()) return v.incrementBy();  // onto nothing: 0 plus the amount
     if (!v.isMap()) return v;
     Map out;
     const Map& m = v.toMap();
     for (auto it = m.cbegin(); it != m.cend(); ++it)
-        if (!it.value().isDeleteField()) out.insert(it.key(), stripDeletes(it.value()));
+        if (!it.value().isDeleteField()) out.insert(it.key(), stripMarkers(it.value()));
     return Value(std::move(out));
 }
 
@@ -123,12 +169,14 @@ void mergeInto(Map& target, const Map& data) {
         const Value& v = it.value();
         if (v.isDeleteField()) {
             target.remove(it.key());
+        } else if (v.isIncrement()) {
+            target.insert(it.key(), incremented(target.value(it.key()), v));
         } else if (v.isMap() && target.value(it.key()).isMap()) {
             Map inner = target.value(it.key()).toMap();
             mergeInto(inner, v.toMap());
             target.insert(it.key(), Value(std::move(inner)));
         } else {
-            target.insert(it.key(), stripDeletes(v));
+            target.insert(it.key(), stripMarkers(v));
         }
     }
 }
@@ -151,9 +199,16 @@ Result<std::shared_ptr<const Map>> applyWrite(const Write& w, const std::shared_
         Map m = *current;
         for (auto it = w.data.cbegin(); it != w.data.cend(); ++it) {
             if (it.value().isDeleteField()) m.remove(it.key());
+            else if (it.value().isIncrement()) m.insert(it.key(), incremented(m.value(it.key()), it.value()));
             else m.insert(it.key(), it.value());
         }
         return std::make_shared<const Map>(std::move(m));
+    }
+    case Write::Kind::Require: {
+        if (!current) return Status(Code::NotFound, QStringLiteral("The document no longer exists"));
+        if (!fieldsMatch(*current, w.data))
+            return Status(Code::FailedPrecondition, QStringLiteral("The document was changed meanwhile"));
+        return current;
     }
     }
     return Status(Code::Internal, QStringLiteral("Unknown write"));
@@ -165,14 +220,19 @@ Status checkWriteData(Write::Kind kind, const Map& data) {
         return {Code::InvalidArgument, QStringLiteral("A document may nest maps and lists at most %1 levels deep").arg(kMaxDocumentDepth)};
     for (auto it = data.cbegin(); it != data.cend(); ++it) {
         const Value& v = it.value();
-        if (kind == Write::Kind::Set && holdsDelete(v))
-            return {Code::InvalidArgument, QStringLiteral("A field can only be deleted by a merge or an update")};
-        if (kind == Write::Kind::Update && !v.isDeleteField() && holdsDelete(v))
-            return {Code::InvalidArgument, QStringLiteral("A field deletion can only stand at the top of an update")};
+        if ((kind == Write::Kind::Set || kind == Write::Kind::Require) && holdsMarker(v))
+            return {Code::InvalidArgument, QStringLiteral("A field can only be deleted or incremented by a merge or an update")};
+        if (kind == Write::Kind::Update && !isMarker(v) && holdsMarker(v))
+            return {Code::InvalidArgument, QStringLiteral("A field deletion or increment can only stand at the top of an update")};
         if (v.isList())
             for (const Value& x : v.toList())
-                if (holdsDelete(x))
-                    return {Code::InvalidArgument, QStringLiteral("A field deletion cannot stand inside a list")};
+                if (holdsMarker(x))
+                    return {Code::InvalidArgument, QStringLiteral("A field deletion or increment cannot stand inside a list")};
+        if (v.isIncrement()) {
+            const Value by = v.incrementBy();
+            if (by.isDouble() && !std::isfinite(by.toDouble()))
+                return {Code::InvalidArgument, QStringLiteral("An increment must be a finite number")};
+        }
     }
     return {};
 }
@@ -188,7 +248,8 @@ int typeRank(const Value& v) {
     case Value::Type::String: return 3;
     case Value::Type::List: return 4;
     case Value::Type::Map: return 5;
-    case Value::Type::DeleteField: return 6;
+    case Value::Type::DeleteField:
+    case Value::Type::Increment: return 6;
     }
     return 7;
 }

@@ -115,15 +115,25 @@ struct IdLess {
 };
 
 struct Write {
-    enum class Kind { Set, Merge, Update, Delete };
+    // Require: a precondition, written nowhere: the document exists and holds data's values.
+    enum class Kind { Set, Merge, Update, Delete, Require };
     Kind kind = Kind::Set;
     QString collection, id;
     Map data;
 };
 
 // Applies a write to the current content (null: missing). Returns the new content
-// (null: deleted) or fails (update of a missing document).
+// (null: deleted; for Require the content as it is) or fails (update of a missing document,
+// a precondition that does not hold).
 Result<std::shared_ptr<const Map>> applyWrite(const Write& w, const std::shared_ptr<const Map>& current);
+// The stored value with an increment added (a missing or non-numeric one counts as 0).
+Value incremented(const Value& stored, const Value& increment);
+// Whether stored holds each of expected's values: numbers compare by value, and a number
+// expected matches a missing or non-numeric field as 0.
+bool fieldsMatch(const Map& stored, const Map& expected);
+// Whether a failed write was refused for what it says (the server applied nothing and never
+// will), rather than for the state of the link or the server.
+bool refusedWrite(const Status& s);
 // Whether a write's data may be stored: not nested too deep, field deletions only where they mean one.
 Status checkWriteData(Write::Kind kind, const Map& data);
 
@@ -155,6 +165,13 @@ public:
         (void)fromCache;
         (void)announce;
     }
+    // A write the server refused whose answer nobody waits for any more (an outbox entry of an
+    // earlier run of the program).
+    virtual void writeRefused(const QString& label, const Status& why, const std::vector<Write>& writes) {
+        (void)label;
+        (void)why;
+        (void)writes;
+    }
 };
 
 // A backend answers on the UI thread, in the order of the requests of this client.
@@ -164,7 +181,8 @@ public:
     virtual QString name() const = 0;
     // Answers and sink calls are posted to context's thread (the UI thread).
     virtual void setSink(Sink* sink, QObject* context) = 0;
-    virtual void commit(std::vector<Write> writes, std::function<void(Status)> done) = 0;
+    // label: what the writer named the commit (kept with it in an outbox, see Sink::writeRefused).
+    virtual void commit(std::vector<Write> writes, const QString& label, std::function<void(Status)> done) = 0;
     // A document (exists false when absent) or a whole collection in identifier order.
     virtual void readDocument(const QString& collection, const QString& id,
                               std::function<void(Result<DocPtr>)> done) = 0;
@@ -311,6 +329,7 @@ struct ListenerState {
 struct BatchState {
     std::shared_ptr<Client> client;
     std::vector<Write> writes;
+    QString label;
     Status error;
     bool committed = false;
 };
@@ -373,8 +392,10 @@ public:
     Backend& backend() { return *backend_; }
     QString backendName() const { return backend_->name(); }
 
-    WriteResult commit(std::vector<Write> writes);
+    WriteResult commit(std::vector<Write> writes, const QString& label = {});
     WriteResult fail(Status s);
+    void onWriteRefused(QObject* context, std::function<void(const RefusedWrite&)> fn);
+    void report(const RefusedWrite& r);
 
     QCoro::Task<Result<DocumentSnapshot>> getDocument(QString collection, QString id, Source source);
     QCoro::Task<Result<QuerySnapshot>> getQuery(QString collection, QueryDef q, Source source, PartListener onPart = {});
@@ -386,6 +407,7 @@ public:
     void viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>& docs, std::int64_t seq) override;
     void changes(const std::vector<Change>& group) override;
     void viewSource(std::uint64_t viewId, bool fromCache, bool announce) override;
+    void writeRefused(const QString& label, const Status& why, const std::vector<Write>& writes) override;
 
 private:
     struct ViewData {
@@ -416,6 +438,13 @@ private:
     void deliver(ViewData& v, const std::shared_ptr<ListenerState>& l, bool inRound = false);
     void deliverFirst(std::uint64_t viewId, const std::shared_ptr<ListenerState>& l);
     const ViewData* loadedView(const ViewKey& key) const;
+
+    struct RefusalListener {
+        QPointer<QObject> context;
+        bool hasContext = false;
+        std::function<void(const RefusedWrite&)> fn;
+    };
+    std::vector<RefusalListener> refusalListeners_;
 
     std::unique_ptr<Backend> backend_;
     std::uint64_t nextViewId_ = 1;

@@ -63,7 +63,7 @@ public:
             if (!v.loaded) load(id);
     }
 
-    void commit(std::vector<Write> writes, std::function<void(Status)> done) override {
+    void commit(std::vector<Write> writes, const QString&, std::function<void(Status)> done) override {
         const Faults f = faults();
         if (f.neverAnswer) return hold(std::move(done));
         if (f.unreachable) {
@@ -240,7 +240,7 @@ private:
             }
             auto r = applyWrite(w, cur);
             if (!r.ok()) return r.status();
-            next[key] = r.value();
+            if (w.kind != Write::Kind::Require) next[key] = r.value();
         }
         const std::int64_t seq = ++server_->seq;
         ++server_->commits;

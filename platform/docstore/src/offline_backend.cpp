@@ -44,7 +44,7 @@ void Backend::commitOnce(std::vector<OnceWrite> entries, std::function<void(std:
             d(chain->results);
             return;
         }
-        commit(chain->entries[i].writes, [chain, step](Status s) {
+        commit(chain->entries[i].writes, {}, [chain, step](Status s) {
             chain->results.push_back(s);
             if (*step) (*step)();
         });
@@ -68,6 +68,7 @@ OfflineBackend::OfflineBackend(std::unique_ptr<Backend> server, const QString& p
         Entry entry;
         entry.seq = e.seq;
         entry.writes = std::move(e.writes);
+        entry.label = std::move(e.label);
         entry.durable = true;
         if (e.unreadable) {
             // Kept in the file and in the count: a later program may read it; the others
@@ -85,7 +86,7 @@ OfflineBackend::~OfflineBackend() {
     // Writes made on the last turn before closing are kept too.
     std::vector<LocalCopy::Entry> store;
     for (const auto& [seq, e] : outbox_)
-        if (!e.durable) store.push_back(LocalCopy::Entry{seq, e.writes});
+        if (!e.durable) store.push_back(LocalCopy::Entry{seq, e.writes, false, e.label});
     std::vector<const LocalCopy::Entry*> fresh;
     for (const auto& e : store) fresh.push_back(&e);
     if (Status s = copy_.appendOutbox(fresh); !s.ok()) qWarning("docstore: %s", qUtf8Printable(s.message()));
@@ -153,14 +154,15 @@ void OfflineBackend::removeEntry(std::int64_t seq, std::vector<Key>& touched) {
     outbox_.erase(it);
 }
 
-void OfflineBackend::commit(std::vector<Write> writes, std::function<void(Status)> done) {
+void OfflineBackend::commit(std::vector<Write> writes, const QString& label, std::function<void(Status)> done) {
     if (!hasLocalCopy()) {
-        server_->commit(std::move(writes), std::move(done));
+        server_->commit(std::move(writes), label, std::move(done));
         return;
     }
     Entry e;
     e.seq = copy_.reserveSeq();
     e.writes = std::move(writes);
+    e.label = label;
     e.done = std::move(done);
     addEntry(std::move(e));
     noteCount();
@@ -192,7 +194,7 @@ void OfflineBackend::flush() {
         if (!e.durable) freshSeqs.push_back(seq);
     if (!freshSeqs.empty()) {
         store.reserve(freshSeqs.size());
-        for (std::int64_t seq : freshSeqs) store.push_back(LocalCopy::Entry{seq, outbox_[seq].writes});
+        for (std::int64_t seq : freshSeqs) store.push_back(LocalCopy::Entry{seq, outbox_[seq].writes, false, outbox_[seq].label});
         for (const auto& e : store) fresh.push_back(&e);
         Status s = copy_.appendOutbox(fresh);
         std::vector<Key> touched;
@@ -268,20 +270,31 @@ void OfflineBackend::onSent(std::uint64_t gen, const std::vector<std::int64_t>& 
     // The server answered: views are current again before they show the outcome.
     if (again.ok()) goOnline();
     std::vector<Key> touched;
-    std::vector<std::pair<std::function<void(Status)>, Status>> answers;
+    struct Answer {
+        std::function<void(Status)> fn;
+        Status status;
+        QString label;
+        std::vector<Write> writes;  // kept only for a refusal nobody waits for
+    };
+    std::vector<Answer> answers;
     for (std::size_t i = 0; i < done.size(); ++i) {
         auto it = outbox_.find(done[i]);
         if (it == outbox_.end()) continue;
         if (!statuses[i].ok())
             qWarning("docstore: a change was refused by the server: %s", qUtf8Printable(statuses[i].message()));
-        answers.emplace_back(std::move(it->second.done), statuses[i]);
+        Answer a{std::move(it->second.done), statuses[i], it->second.label, {}};
+        if (!a.fn && refusedWrite(a.status)) a.writes = it->second.writes;
+        answers.push_back(std::move(a));
+        // The optimistic change goes with the entry: what is shown follows the server again.
         removeEntry(done[i], touched);
     }
     // Listeners see the server's state before the writes' answers.
     refresh(touched);
     noteCount();
-    for (auto& [fn, s] : answers)
-        if (fn) fn(s);
+    for (auto& a : answers) {
+        if (a.fn) a.fn(a.status);
+        else if (refusedWrite(a.status) && sink_) sink_->writeRefused(a.label, a.status, a.writes);
+    }
     if (!*alive_) return;
     if (!again.ok()) {
         if (again.code() == Code::Unavailable) goOffline();

@@ -28,7 +28,7 @@ public:
 
     QString name() const override { return server_->name(); }
     void setSink(Sink* sink, QObject* context) override;
-    void commit(std::vector<Write> writes, std::function<void(Status)> done) override;
+    void commit(std::vector<Write> writes, const QString& label, std::function<void(Status)> done) override;
     void commitOnce(std::vector<OnceWrite> entries, std::function<void(std::vector<Status>)> done) override;
     void readDocument(const QString& collection, const QString& id, std::function<void(Result<DocPtr>)> done) override;
     void readCollection(const QString& collection, std::function<void(Result<std::vector<DocPtr>>)> done) override;
@@ -65,6 +65,7 @@ private:
     struct Entry {
         std::int64_t seq = 0;
         std::vector<Write> writes;
+        QString label;
         std::function<void(Status)> done;  // none after a restart
         bool durable = false;
         // Stored but not decodable (damaged, or written by a newer program): never sent,

@@ -43,30 +43,33 @@ DocPtr decodeDoc(const QString& coll, const QString& id, const QByteArray& data,
     return makeStoredDoc(coll, id, data, seq);
 }
 
-// The paths of field deletions inside a write's data (they only stand in maps).
-void deletePaths(const Map& m, List& prefix, List& out) {
+// The paths of field deletions and increments inside a write's data (they only stand in maps):
+// the data encoding has no form for them.
+void markerPaths(const Map& m, List& prefix, List& deletes, List& increments) {
     for (auto it = m.cbegin(); it != m.cend(); ++it) {
         prefix.push_back(Value(it.key()));
-        if (it.value().isDeleteField()) out.push_back(Value(prefix));
-        else if (it.value().isMap()) deletePaths(it.value().toMap(), prefix, out);
+        if (it.value().isDeleteField()) deletes.push_back(Value(prefix));
+        else if (it.value().isIncrement())
+            increments.push_back(Value(Map{{QStringLiteral("p"), Value(prefix)}, {QStringLiteral("v"), it.value().incrementBy()}}));
+        else if (it.value().isMap()) markerPaths(it.value().toMap(), prefix, deletes, increments);
         prefix.pop_back();
     }
 }
 
-void putDelete(Map& m, const List& path, qsizetype at) {
+void putMarker(Map& m, const List& path, qsizetype at, const Value& marker) {
     const QString key = path[at].toString();
     if (at + 1 == path.size()) {
-        m.insert(key, Value::deleteField());
+        m.insert(key, marker);
         return;
     }
     Map inner = m.value(key).toMap();
-    putDelete(inner, path, at + 1);
+    putMarker(inner, path, at + 1, marker);
     m.insert(key, Value(std::move(inner)));
 }
 
 }  // namespace
 
-QByteArray encodeWrites(const std::vector<Write>& writes) {
+QByteArray encodeWrites(const std::vector<Write>& writes, const QString& label) {
     List list;
     for (const Write& w : writes) {
         Map e;
@@ -74,34 +77,43 @@ QByteArray encodeWrites(const std::vector<Write>& writes) {
         e.insert(QStringLiteral("c"), Value(w.collection));
         e.insert(QStringLiteral("i"), Value(w.id));
         e.insert(QStringLiteral("d"), Value(w.data));
-        List prefix, paths;
-        deletePaths(w.data, prefix, paths);
-        if (!paths.isEmpty()) e.insert(QStringLiteral("x"), Value(std::move(paths)));
+        List prefix, deletes, increments;
+        markerPaths(w.data, prefix, deletes, increments);
+        if (!deletes.isEmpty()) e.insert(QStringLiteral("x"), Value(std::move(deletes)));
+        if (!increments.isEmpty()) e.insert(QStringLiteral("n"), Value(std::move(increments)));
         list.push_back(Value(std::move(e)));
     }
     Map top;
     top.insert(QStringLiteral("w"), Value(std::move(list)));
+    if (!label.isEmpty()) top.insert(QStringLiteral("t"), Value(label));
     return encodeMap(top);
 }
 
-std::optional<std::vector<Write>> decodeWrites(const QByteArray& bytes) {
+std::optional<std::vector<Write>> decodeWrites(const QByteArray& bytes, QString* label) {
     auto top = decodeMap(bytes.constData(), std::size_t(bytes.size()));
     if (!top) return std::nullopt;
     std::vector<Write> out;
     for (const Value& v : top->value(QStringLiteral("w")).toList()) {
         const Map& e = v.toMap();
         const std::int64_t kind = e.value(QStringLiteral("k")).toInt(-1);
-        if (kind < 0 || kind > int(Write::Kind::Delete)) return std::nullopt;
+        if (kind < 0 || kind > int(Write::Kind::Require)) return std::nullopt;
         Write w;
         w.kind = Write::Kind(kind);
         w.collection = e.value(QStringLiteral("c")).toString();
         w.id = e.value(QStringLiteral("i")).toString();
         w.data = e.value(QStringLiteral("d")).toMap();
         for (const Value& p : e.value(QStringLiteral("x")).toList())
-            if (!p.toList().isEmpty()) putDelete(w.data, p.toList(), 0);
+            if (!p.toList().isEmpty()) putMarker(w.data, p.toList(), 0, Value::deleteField());
+        for (const Value& n : e.value(QStringLiteral("n")).toList()) {
+            const List path = n.toMap().value(QStringLiteral("p")).toList();
+            const Value by = n.toMap().value(QStringLiteral("v"));
+            if (path.isEmpty() || !by.isNumber()) return std::nullopt;
+            putMarker(w.data, path, 0, by.isInt() ? Value::increment(static_cast<long long>(by.toInt())) : Value::increment(by.toDouble()));
+        }
         if (w.collection.isEmpty() || w.id.isEmpty()) return std::nullopt;
         out.push_back(std::move(w));
     }
+    if (label) *label = top->value(QStringLiteral("t")).toString();
     return out;
 }
 
@@ -348,12 +360,13 @@ Result<std::vector<LocalCopy::Entry>> LocalCopy::loadOutbox() {
     Statement get(db_, "SELECT seq, writes FROM offline_outbox ORDER BY seq");
     if (!get.ok()) return failure(QStringLiteral("The outbox could not be read"));
     while (get.step() == SQLITE_ROW) {
-        auto writes = decodeWrites(get.column(1));
+        QString label;
+        auto writes = decodeWrites(get.column(1), &label);
         if (!writes) {
-            out.push_back(Entry{get.columnInt(0), {}, true});
+            out.push_back(Entry{get.columnInt(0), {}, true, {}});
             continue;
         }
-        out.push_back(Entry{get.columnInt(0), std::move(*writes)});
+        out.push_back(Entry{get.columnInt(0), std::move(*writes), false, std::move(label)});
     }
     return out;
 }
@@ -370,7 +383,7 @@ Status LocalCopy::appendOutbox(const std::vector<const Entry*>& entries) {
         if (!ok) break;
         put.reset();
         put.integer(1, e->seq);
-        put.blob(2, encodeWrites(e->writes));
+        put.blob(2, encodeWrites(e->writes, e->label));
         ok = put.step() == SQLITE_DONE;
         highest = std::max(highest, e->seq);
     }

@@ -45,6 +45,7 @@ public:
         std::int64_t seq = 0;
         std::vector<Write> writes;
         bool unreadable = false;  // stored, but its writes cannot be decoded (none given)
+        QString label;            // what the writer named it
     };
     // The outbox in issue order, entries that cannot be read back among them.
     Result<std::vector<Entry>> loadOutbox();
@@ -86,8 +87,9 @@ private:
     std::vector<Op> queued_;
 };
 
-// The stored form of an outbox entry's writes (field deletions kept).
-QByteArray encodeWrites(const std::vector<Write>& writes);
-std::optional<std::vector<Write>> decodeWrites(const QByteArray& bytes);
+// The stored form of an outbox entry: its writes as written (field deletions, increments and
+// preconditions kept, never a document worked out here) and the writer's name for it.
+QByteArray encodeWrites(const std::vector<Write>& writes, const QString& label = {});
+std::optional<std::vector<Write>> decodeWrites(const QByteArray& bytes, QString* label = nullptr);
 
 }  // namespace docstore::detail

@@ -88,14 +88,16 @@ bool OfflineBackend::applies(std::int64_t seq, const Lookup& lookup, Memo& memo)
     if (auto m = memo.find(seq); m != memo.end()) return m->second;
     const Entry& e = outbox_.at(seq);
     bool ok = true;
-    // Only an update of a missing document fails, and then the whole entry (a batch) fails.
-    if (std::any_of(e.writes.begin(), e.writes.end(), [](const Write& w) { return w.kind == Write::Kind::Update; })) {
+    // Only an update of a missing document and a precondition that does not hold fail, and
+    // then the whole entry (a batch) fails. What is not known here is taken to hold.
+    if (std::any_of(e.writes.begin(), e.writes.end(),
+                    [](const Write& w) { return w.kind == Write::Kind::Update || w.kind == Write::Kind::Require; })) {
         std::map<Key, Sim> local;
         for (const Write& w : e.writes) {
             const Key k{w.collection, w.id};
             auto it = local.find(k);
             Sim cur = it != local.end() ? it->second : stateBefore(k, seq, lookup, memo);
-            if (w.kind == Write::Kind::Update && cur.known && !cur.data) {
+            if (cur.known && (w.kind == Write::Kind::Update || w.kind == Write::Kind::Require) && !applyWrite(w, cur.data).ok()) {
                 ok = false;
                 break;
             }

@@ -17,7 +17,7 @@ public:
         sink_ = sink;
         ctx_ = context;
     }
-    void commit(std::vector<Write>, std::function<void(Status)> done) override {
+    void commit(std::vector<Write>, const QString&, std::function<void(Status)> done) override {
         post(ctx_, [done, s = s_] { done(s); });
     }
     void readDocument(const QString&, const QString&, std::function<void(Result<DocPtr>)> done) override {

@@ -27,6 +27,24 @@ Value Value::deleteField() {
     return v;
 }
 
+Value Value::increment(long long by) {
+    Value v(by);
+    v.type_ = Type::Increment;
+    return v;
+}
+
+Value Value::increment(double by) {
+    Value v(by);
+    v.type_ = Type::Increment;
+    return v;
+}
+
+Value Value::incrementBy() const {
+    if (!isIncrement()) return {};
+    if (std::holds_alternative<double>(v_)) return Value(std::get<double>(v_));
+    return Value(static_cast<long long>(std::get<std::int64_t>(v_)));
+}
+
 double Value::toDouble(double def) const {
     if (isDouble()) return std::get<double>(v_);
     if (isInt()) return static_cast<double>(std::get<std::int64_t>(v_));
@@ -48,6 +66,7 @@ bool operator==(const Value& a, const Value& b) {
         return x == y ? std::signbit(x) == std::signbit(y) : (std::isnan(x) && std::isnan(y));
     }
     case Value::Type::String: return a.toString() == b.toString();
+    case Value::Type::Increment: return a.incrementBy() == b.incrementBy();
     case Value::Type::Map: return &a.toMap() == &b.toMap() || sameData(a.toMap(), b.toMap());
     case Value::Type::List: {
         const List &x = a.toList(), &y = b.toList();
@@ -73,6 +92,7 @@ QString Value::debugString() const {
     switch (type_) {
     case Type::Null: return QStringLiteral("null");
     case Type::DeleteField: return QStringLiteral("<delete>");
+    case Type::Increment: return QStringLiteral("<+") + incrementBy().debugString() + u'>';
     case Type::Bool: return toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case Type::Int: return QString::number(toInt());
     case Type::Double: {

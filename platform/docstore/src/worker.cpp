@@ -58,7 +58,7 @@ void Worker::enqueue(Op op) {
     wake_.raise();
 }
 
-void Worker::commit(std::vector<Write> writes, std::function<void(Status)> done) {
+void Worker::commit(std::vector<Write> writes, const QString&, std::function<void(Status)> done) {
     Op op;
     op.kind = Op::Kind::Commit;
     op.writes = std::move(writes);
@@ -262,7 +262,9 @@ Status Worker::stage(const std::vector<Write>& writes, Staged& staged, Status& r
     for (const Write& w : writes) {
         const StagedKey key{w.collection, w.id};
         std::shared_ptr<const Map> cur;
-        if (w.kind == Write::Kind::Merge || w.kind == Write::Kind::Update) {
+        // Increments and preconditions are worked out here, inside the transaction that holds
+        // every other writer off: against the stored document, never a copy the client had.
+        if (w.kind == Write::Kind::Merge || w.kind == Write::Kind::Update || w.kind == Write::Kind::Require) {
             if (auto it = mine.find(key); it != mine.end()) cur = it->second;
             else if (auto st = staged.find(key); st != staged.end()) cur = st->second;
             else {
@@ -276,7 +278,7 @@ Status Worker::stage(const std::vector<Write>& writes, Staged& staged, Status& r
             result = r.status();
             return Status();
         }
-        mine[key] = r.value();
+        if (w.kind != Write::Kind::Require) mine[key] = r.value();
     }
     for (auto& [k, v] : mine) staged[k] = v;
     return Status();

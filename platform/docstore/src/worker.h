@@ -87,7 +87,7 @@ public:
 
     QString name() const override { return name_; }
     void setSink(Sink* sink, QObject* context) override;
-    void commit(std::vector<Write> writes, std::function<void(Status)> done) override;
+    void commit(std::vector<Write> writes, const QString& label, std::function<void(Status)> done) override;
     void readDocument(const QString& collection, const QString& id, std::function<void(Result<DocPtr>)> done) override;
     void readCollection(const QString& collection, std::function<void(Result<std::vector<DocPtr>>)> done) override;
     void watch(std::uint64_t viewId, const ViewKey& key) override;

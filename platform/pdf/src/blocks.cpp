@@ -1,5 +1,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,15 +63,37 @@ namespace {
 
 // --- Text ------------------------------------------------------------------------
 
+// What one text can show, whatever page it is on: a dense letter page at 6 pt holds some
+// 30,000 characters. Past this a text is cut before anything else is done with it.
+constexpr qsizetype kMaxTextChars = 100'000;
+// No glyph of the Helvetica family is narrower than this share of its size, and no line
+// lower than this: the characters a box can show are bounded by its area over these.
+constexpr double kNarrowestGlyph = 0.15;
+constexpr double kLowestLine = 0.9;
+const QChar kEllipsis(0x2026);
+
+// At most n characters of t, a surrogate pair never split.
+QString prefixOf(const QString& t, qsizetype n) {
+    if (t.size() <= n) return t;
+    if (n > 0 && t.at(n - 1).isHighSurrogate()) --n;
+    return t.left(n);
+}
+
 class TextBlock final : public Block {
 public:
-    TextBlock(QString t, TextStyle s, Align a) : text_(std::move(t)), style_(s), align_(a) {
+    TextBlock(QString t, TextStyle s, Align a) : style_(s), align_(a) {
+        if (t.size() > kMaxTextChars) {
+            t = prefixOf(t, kMaxTextChars);
+            cut_ = true;
+        }
+        text_ = std::move(t);
         text_.replace(QLatin1Char('\n'), QChar::LineSeparator);
     }
 
     double naturalWidth(Context& ctx) const override {
         QTextLayout layout;
-        prepare(ctx, layout, false);
+        const Shown shown = bounded(ctx);
+        prepare(layout, shown.text, false);
         double w = 0;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -102,20 +125,42 @@ public:
         lay(ctx, layout, width);
         if (layout.lineCount() < 2)
             return {};
+        const QString shown = layout.text();
+        TextStyle one = style_;
+        one.maxLines = 0;
         std::vector<BlockPtr> pieces;
         for (int i = 0; i < layout.lineCount(); ++i) {
             const QTextLine line = layout.lineAt(i);
-            QString part = text_.mid(line.textStart(), line.textLength());
+            QString part = shown.mid(line.textStart(), line.textLength());
             while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
                 part.chop(1);
-            pieces.push_back(std::make_shared<TextBlock>(part, style_, align_));
+            pieces.push_back(std::make_shared<TextBlock>(part, one, align_));
         }
         return pieces;
     }
 
 private:
-    void prepare(Context& ctx, QTextLayout& layout, bool wrap) const {
-        layout.setText(text_);
+    struct Shown {
+        QString text;
+        bool cut;  // the text goes on past it
+    };
+
+    // The height the text's lines may take at most: a page's, or a few pages' in a flow.
+    double roomFor(const Context& ctx) const { return std::max(ctx.pageHeight, style_.size) * std::max(1, ctx.pages); }
+
+    // The prefix that can fill every line the text may take on this page, whatever its width.
+    Shown bounded(const Context& ctx) const {
+        const double lines = (style_.maxLines > 0 ? std::min<double>(style_.maxLines, roomFor(ctx) / (style_.size * kLowestLine))
+                                                   : roomFor(ctx) / (style_.size * kLowestLine)) + 1;
+        const double perLine = std::max(ctx.pageWidth, 1.0) / (style_.size * kNarrowestGlyph + std::max(0.0, style_.letterSpacing)) + 2;
+        const qsizetype most = qsizetype(std::min(lines * perLine, double(kMaxTextChars)));
+        if (text_.size() <= most)
+            return {text_, cut_};
+        return {prefixOf(text_, most), true};
+    }
+
+    void prepare(QTextLayout& layout, const QString& text, bool wrap) const {
+        layout.setText(text);
         layout.setFont(fontFor(style_));
         QTextOption opt;
         opt.setUseDesignMetrics(true);
@@ -129,22 +174,58 @@ private:
         layout.setTextOption(opt);
     }
 
-    double lay(Context& ctx, QTextLayout& layout, double width) const {
-        prepare(ctx, layout, true);
+    // Lays out the text's lines, no more than fit (room in layout units, 0 for no limit):
+    // the number kept, and whether text was left out (the layout then holds one line more,
+    // not positioned, and is laid out again).
+    int layLines(QTextLayout& layout, const QString& text, double width, double room, bool* more) const {
+        prepare(layout, text, true);
         double y = 0;
+        int kept = 0;
+        *more = false;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(std::max(width, 1.0) * kTextScale);
+            const double h = line.height() * style_.lineHeight;
+            if (room > 0 && kept > 0 && ((style_.maxLines > 0 && kept >= style_.maxLines) || y + h > room + 0.01)) {
+                *more = true;
+                break;
+            }
             line.setPosition(QPointF(0, y));
-            y += line.height() * style_.lineHeight;
+            y += h;
+            ++kept;
         }
         layout.endLayout();
-        return y / kTextScale;
+        return kept;
+    }
+
+    double lay(Context& ctx, QTextLayout& layout, double width) const {
+        const Shown shown = bounded(ctx);
+        bool more = false;
+        const int kept = layLines(layout, shown.text, width, roomFor(ctx) * kTextScale, &more);
+        if ((more || shown.cut) && kept > 0) {
+            // The last line kept ends with the mark, cut back until both fit its width.
+            const QTextLine last = layout.lineAt(kept - 1);
+            const QString head = shown.text.left(last.textStart());
+            QString tail = shown.text.mid(last.textStart(), last.textLength());
+            while (!tail.isEmpty() && (tail.back().isSpace() || tail.back() == QChar::LineSeparator))
+                tail.chop(1);
+            const QFontMetricsF fm(fontFor(style_));
+            tail = fm.elidedText(tail + kEllipsis, Qt::ElideRight, std::max(width, 1.0) * kTextScale);
+            if (!tail.endsWith(kEllipsis))
+                tail += kEllipsis;
+            layout.clearLayout();
+            layLines(layout, head + tail, width, 0, &more);
+        }
+        if (layout.lineCount() == 0)
+            return 0;
+        const QTextLine end = layout.lineAt(layout.lineCount() - 1);
+        return (end.position().y() + end.height() * style_.lineHeight) / kTextScale;
     }
 
     QString text_;
     TextStyle style_;
     Align align_;
+    bool cut_ = false;  // cut in the constructor already
 };
 
 // --- Spacer and rule -------------------------------------------------------------

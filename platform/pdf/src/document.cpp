@@ -25,6 +25,7 @@ struct Placed {
 struct Document::Page {
     PageFormat format;
     std::vector<Placed> placed;
+    bool flow = false;  // a page of a flow
 };
 
 namespace {
@@ -33,7 +34,7 @@ using PageOut = Document::Page;
 
 // Stacks the blocks onto pages, breaking between them.
 std::vector<PageOut> paginate(Context& ctx, const PageFormat& f, const std::vector<BlockPtr>& blocks) {
-    std::vector<PageOut> pages{{f, {}}};
+    std::vector<PageOut> pages{{f, {}, true}};
     const double width = f.contentWidth();
     const double room = f.contentHeight();
     std::deque<BlockPtr> queue(blocks.begin(), blocks.end());
@@ -61,7 +62,7 @@ std::vector<PageOut> paginate(Context& ctx, const PageFormat& f, const std::vect
             }
         }
         if (y > 0) {
-            pages.push_back({f, {}});
+            pages.push_back({f, {}, true});
             y = 0;
             continued = true;
             queue.push_front(b);
@@ -88,8 +89,18 @@ QPageLayout paperFor(const PageFormat& f) {
                        QPageLayout::Point);
 }
 
+// A text in a flow runs over pages, but never over more than this many.
+constexpr int kFlowTextPages = 8;
+
+void onPage(Context& ctx, const PageFormat& f, bool flow) {
+    ctx.pageWidth = f.contentWidth();
+    ctx.pageHeight = f.contentHeight();
+    ctx.pages = flow ? kFlowTextPages : 1;
+}
+
 void paintPage(Context& ctx, QPainter& painter, const PageOut& page) {
     const PageFormat& f = page.format;
+    onPage(ctx, f, page.flow);
     painter.save();
     painter.setClipRect(QRectF(f.margins.left, f.margins.top, f.contentWidth(), f.contentHeight()));
     for (const Placed& pl : page.placed)
@@ -127,6 +138,7 @@ void Document::addFlow(const PageFormat& format, std::vector<BlockPtr> blocks) {
 std::vector<Document::Page> Document::layOut(Context& ctx) const {
     std::vector<PageOut> pages;
     for (const Part& part : parts_) {
+        onPage(ctx, part.format, part.flow);
         if (part.flow) {
             auto more = paginate(ctx, part.format, part.blocks);
             pages.insert(pages.end(), more.begin(), more.end());

@@ -1,35 +1,9 @@
 #include "package.h"
 
-#ifdef XLSX_WITHOUT_ZIP
-// A build without the zip library (the Windows build: QuaZip needs Qt's Core5Compat, whose
-// source cannot be had there): no package opens, so every workbook is refused as unreadable.
-class QuaZip {};
-class QuaZipFile {};
-#else
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#endif
-
 #include <QUrl>
 
 namespace xlsx::detail {
 
-
-#ifdef XLSX_WITHOUT_ZIP
-Package::Package(const QByteArray& bytes, const Limits& limits, std::int64_t& readTotal)
-    : bytes_(bytes), limits_(limits), readTotal_(readTotal) {}
-Package::~Package() = default;
-bool Package::has(const QString&) const { return false; }
-QString Package::storedName(const QString&) const { return {}; }
-XmlPart::XmlPart(Package& pkg, const QString&) : pkg_(pkg) {}
-XmlPart::~XmlPart() = default;
-void XmlPart::fail(Error e) {
-    if (error_ == Error::None) error_ = e;
-    atEnd_ = true;
-}
-bool XmlPart::feed() { return false; }
-QXmlStreamReader::TokenType XmlPart::next() { return QXmlStreamReader::Invalid; }
-#else
 namespace {
 constexpr qint64 kChunk = 256 * 1024;
 
@@ -41,43 +15,45 @@ QString normalName(const QString& name) {
 }  // namespace
 
 Package::Package(const QByteArray& bytes, const Limits& limits, std::int64_t& readTotal)
-    : bytes_(bytes), limits_(limits), readTotal_(readTotal) {
-    buffer_.setData(bytes_);
-    if (!buffer_.open(QIODevice::ReadOnly)) return;
-    zip_ = std::make_unique<QuaZip>(&buffer_);
-    zip_->setAutoClose(false);
-    if (!zip_->open(QuaZip::mdUnzip)) return;
-    for (bool more = zip_->goToFirstFile(); more; more = zip_->goToNextFile()) {
-        const QString stored = zip_->getCurrentFileName();
-        names_.insert(normalName(stored), stored);
+    : zip_(bytes, limits.maxEntries), limits_(limits), readTotal_(readTotal) {
+    switch (zip_.state()) {
+    case ZipArchive::State::Ok: break;
+    case ZipArchive::State::TooManyEntries: error_ = Error::TooLarge; return;
+    case ZipArchive::State::NotAZip: error_ = Error::NotAWorkbook; return;
     }
-    ok_ = zip_->getZipError() == UNZ_OK;
-}
-
-Package::~Package() {
-    if (zip_) zip_->close();
+    const QList<ZipEntry>& entries = zip_.entries();
+    names_.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) names_.insert(normalName(entries[i].name), i);
 }
 
 bool Package::has(const QString& part) const { return names_.contains(normalName(part)); }
 
-QString Package::storedName(const QString& part) const { return names_.value(normalName(part)); }
+QString Package::storedName(const QString& part) const {
+    const ZipEntry* e = entry(part);
+    return e ? e->name : QString();
+}
+
+const ZipEntry* Package::entry(const QString& part) const {
+    const auto it = names_.constFind(normalName(part));
+    return it == names_.constEnd() ? nullptr : &zip_.entries()[*it];
+}
 
 XmlPart::XmlPart(Package& pkg, const QString& part) : pkg_(pkg) {
     xml_.setNamespaceProcessing(true);
-    const QString stored = pkg.storedName(part);
-    if (stored.isEmpty() || !pkg.zip().setCurrentFile(stored, QuaZip::csSensitive)) return;
-    file_ = std::make_unique<QuaZipFile>(&pkg.zip());
-    if (!file_->open(QIODevice::ReadOnly)) {
-        file_.reset();
-        error_ = Error::Malformed;
+    const ZipEntry* e = pkg.entry(part);
+    if (!e) return;
+    size_ = e->size;
+    opened_ = true;
+    // What the directory claims is enough to refuse it; what it does not claim is counted.
+    if (e->size > pkg.limits().maxPartBytes || pkg.readTotal() + e->size > pkg.limits().maxTotalBytes) {
+        fail(Error::TooLarge);
         return;
     }
-    opened_ = true;
+    file_ = std::make_unique<ZipReader>(pkg.archive(), *e);
+    if (!file_->ok()) fail(Error::Malformed);
 }
 
-XmlPart::~XmlPart() {
-    if (file_ && file_->isOpen()) file_->close();
-}
+XmlPart::~XmlPart() = default;
 
 void XmlPart::fail(Error e) {
     if (error_ == Error::None) error_ = e;
@@ -89,12 +65,8 @@ bool XmlPart::feed() {
     const QByteArray chunk = file_->read(kChunk);
     if (chunk.isEmpty()) {
         atEnd_ = true;
-        file_->close();
-        // A damaged entry, or one whose stored checksum does not match what came out.
-        if (file_->getZipError() != UNZ_OK) {
-            fail(Error::Malformed);
-            return false;
-        }
+        // A damaged entry, or one whose size or checksum does not match what came out.
+        if (file_->failed()) fail(Error::Malformed);
         return false;
     }
     partBytes_ += chunk.size();
@@ -125,11 +97,14 @@ QXmlStreamReader::TokenType XmlPart::next() {
             fail(Error::DocumentType);
             return QXmlStreamReader::Invalid;
         }
+        if (t == QXmlStreamReader::StartElement && ++depth_ > pkg_.limits().maxDepth) {
+            fail(Error::TooDeep);
+            return QXmlStreamReader::Invalid;
+        }
+        if (t == QXmlStreamReader::EndElement) --depth_;
         return t;
     }
 }
-
-#endif
 
 QStringView XmlPart::attr(QLatin1StringView local) const {
     // Iterated as const: a detached copy per look-up would cost more than the parse.
@@ -139,23 +114,30 @@ QStringView XmlPart::attr(QLatin1StringView local) const {
     return {};
 }
 
-void XmlPart::skipElement() { readToEnd(false); }
+void XmlPart::skipElement() { readToEnd(false, 0, nullptr); }
 
-QString XmlPart::elementText() { return readToEnd(true); }
+QString XmlPart::elementText(qsizetype max, bool* cut) { return readToEnd(true, max, cut); }
 
-QString XmlPart::readToEnd(bool collect) {
+QString XmlPart::readToEnd(bool collect, qsizetype max, bool* cut) {
     QString out;
     int depth = 1;
     while (depth > 0) {
         const auto t = next();
-        if (t == QXmlStreamReader::StartElement)
+        if (t == QXmlStreamReader::StartElement) {
             ++depth;
-        else if (t == QXmlStreamReader::EndElement)
+        } else if (t == QXmlStreamReader::EndElement) {
             --depth;
-        else if (collect && t == QXmlStreamReader::Characters)
-            out += xml_.text();
-        else if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument)
+        } else if (collect && t == QXmlStreamReader::Characters) {
+            const QStringView text = xml_.text();
+            if (max < 0 || out.size() + text.size() <= max) {
+                out += text;
+            } else {
+                out += text.left(max - out.size());
+                if (cut) *cut = true;
+            }
+        } else if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument) {
             break;
+        }
     }
     return out;
 }

@@ -2,39 +2,38 @@
 // The zip package of a workbook: parts by name without case, each read as a stream of XML
 // tokens with its decompressed bytes counted against the limits.
 #include "xlsx/xlsx.h"
+#include "zip.h"
 
-#include <QBuffer>
 #include <QHash>
 #include <QXmlStreamReader>
 #include <memory>
-
-class QuaZip;
-class QuaZipFile;
 
 namespace xlsx::detail {
 
 class Package {
 public:
     Package(const QByteArray& bytes, const Limits& limits, std::int64_t& readTotal);
-    ~Package();
 
-    bool ok() const { return ok_; }
+    // None, NotAWorkbook (not a zip) or TooLarge (a directory of too many entries).
+    Error error() const { return error_; }
+    bool ok() const { return error_ == Error::None; }
     bool has(const QString& part) const;
     // The stored name of a part, found without case and without a leading "/".
     QString storedName(const QString& part) const;
 
+    // The directory entry of a part found as storedName finds it; null when there is none.
+    const ZipEntry* entry(const QString& part) const;
+    const ZipArchive& archive() const { return zip_; }
+
     const Limits& limits() const { return limits_; }
     std::int64_t& readTotal() { return readTotal_; }
-    QuaZip& zip() { return *zip_; }
 
 private:
-    QByteArray bytes_;
-    QBuffer buffer_;
-    std::unique_ptr<QuaZip> zip_;
-    QHash<QString, QString> names_;  // lower-cased → stored
+    ZipArchive zip_;
+    QHash<QString, qsizetype> names_;  // lower-cased → index of the entry
     const Limits& limits_;
     std::int64_t& readTotal_;
-    bool ok_ = false;
+    Error error_ = Error::None;
 };
 
 // Pulls the tokens of one part. Element names are matched on their local names, so strict
@@ -54,19 +53,25 @@ public:
     QStringView attr(QLatin1StringView local) const;
     // Skips to the end of the current start element.
     void skipElement();
-    // Collects the text inside the current start element, up to its end.
-    QString elementText();
+    // Collects the text inside the current start element, up to its end. Past max characters
+    // nothing more is kept and *cut is set.
+    QString elementText(qsizetype max = -1, bool* cut = nullptr);
 
     void fail(Error e);
+    // The part's bytes read so far, and the size its directory gives.
+    std::int64_t bytesRead() const { return partBytes_; }
+    std::int64_t size() const { return size_; }
 
 private:
     bool feed();
-    QString readToEnd(bool collect);
+    QString readToEnd(bool collect, qsizetype max, bool* cut);
 
     Package& pkg_;
-    std::unique_ptr<QuaZipFile> file_;
+    std::unique_ptr<ZipReader> file_;
     QXmlStreamReader xml_;
     std::int64_t partBytes_ = 0;
+    std::int64_t size_ = 0;
+    int depth_ = 0;
     bool opened_ = false;
     bool atEnd_ = false;
     Error error_ = Error::None;

@@ -3,6 +3,7 @@
 #include "package.h"
 #include "values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -31,19 +32,37 @@ QString byType(const QList<Relationship>& rels, QLatin1StringView suffix) {
 
 bool truth(QStringView v) { return v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0; }
 
+// Every _xHHHH_ escape stands for one character: text read up to this many characters of the
+// file is enough to tell whether it unescapes past max.
+qsizetype rawRoom(int max) { return 7 * (qsizetype(max) + 1); }
+
+// A cell's text as the file writes it, unescaped; *tooLong (and a null text) when it holds
+// more than max characters. Past that nothing more is kept.
+QString boundedText(QString raw, bool cut, int max, bool* tooLong) {
+    QString text = cut ? QString() : unescapeText(raw);
+    if (cut || text.size() > max) {
+        *tooLong = true;
+        return {};
+    }
+    return text;
+}
+
 // Text of an <si> or <is> element: plain or rich runs, phonetic runs left out.
-QString richText(XmlPart& x, QLatin1StringView element) {
+QString richText(XmlPart& x, QLatin1StringView element, int max, bool* tooLong) {
     QString text;
+    bool cut = false;
     for (auto t = x.next(); !done(t); t = x.next()) {
         if (isEnd(x, t, element)) break;
         if (t != Tok::StartElement) continue;
         const auto n = x.xml().name();
-        if (n == QLatin1String("t"))
-            text += x.elementText();
-        else if (n == QLatin1String("rPh") || n == QLatin1String("phoneticPr") || n == QLatin1String("rPr"))
+        if (n == QLatin1String("t")) {
+            const qsizetype room = cut ? 0 : rawRoom(max) - text.size();
+            text += x.elementText(room, &cut);
+        } else if (n == QLatin1String("rPh") || n == QLatin1String("phoneticPr") || n == QLatin1String("rPr")) {
             x.skipElement();
+        }
     }
-    return unescapeText(text);
+    return boundedText(std::move(text), cut, max, tooLong);
 }
 
 // "B12" → column 2, row 12 (both from 1); 0 for a part that is absent or unreadable.
@@ -95,9 +114,12 @@ struct RawCell {
     QString inlineText;
     bool hasValue = false;
     bool hasInline = false;
+    bool tooLong = false;
 };
 
-Cell makeCell(const RawCell& raw, const QStringList& shared, const QList<bool>& dateStyles, bool date1904) {
+// The cell of raw; *tooLong when it names a shared string past the cell limit.
+Cell makeCell(const RawCell& raw, const QStringList& shared, const QList<qsizetype>& tooLongShared,
+              const QList<bool>& dateStyles, bool date1904, bool* tooLong) {
     Cell c;
     c.formula = raw.formula;
     const QString& t = raw.type;
@@ -113,7 +135,11 @@ Cell makeCell(const RawCell& raw, const QStringList& shared, const QList<bool>& 
         bool ok = false;
         const qint64 i = QStringView(raw.value).trimmed().toLongLong(&ok);
         c.type = CellType::Text;
-        if (ok && i >= 0 && i < shared.size()) c.text = shared[i];
+        if (ok && i >= 0 && i < shared.size()) {
+            c.text = shared[i];
+            if (c.text.isNull() && std::binary_search(tooLongShared.begin(), tooLongShared.end(), qsizetype(i)))
+                *tooLong = true;
+        }
     } else if (t == QLatin1String("str")) {
         c.type = CellType::Text;
         c.text = unescapeText(raw.value);
@@ -160,7 +186,7 @@ Workbook Workbook::open(QByteArray bytes, Limits limits) {
     wb.limits_ = limits;
     Package pkg(wb.bytes_, wb.limits_, wb.readTotal_);
     if (!pkg.ok()) {
-        wb.error_ = Error::NotAWorkbook;
+        wb.error_ = pkg.error();
         return wb;
     }
     Error err = Error::None;
@@ -222,8 +248,20 @@ Workbook Workbook::open(QByteArray bytes, Limits limits) {
 
     if (const QString strings = partOf(QLatin1String("/sharedStrings"), "sharedStrings.xml"); !strings.isEmpty()) {
         XmlPart x(pkg, strings);
-        for (auto t = x.next(); !done(t); t = x.next())
-            if (isStart(x, t, QLatin1String("si"))) wb.sharedStrings_.push_back(richText(x, QLatin1String("si")));
+        std::int64_t chars = 0;
+        for (auto t = x.next(); !done(t); t = x.next()) {
+            if (!isStart(x, t, QLatin1String("si"))) continue;
+            bool tooLong = false;
+            QString text = richText(x, QLatin1String("si"), wb.limits_.maxCellChars, &tooLong);
+            // Kept as a null string: only a cell that uses it is refused.
+            if (tooLong) wb.tooLongStrings_.push_back(wb.sharedStrings_.size());
+            chars += text.size();
+            wb.sharedStrings_.push_back(std::move(text));
+            if (wb.sharedStrings_.size() > wb.limits_.maxSharedStrings || chars > wb.limits_.maxSharedChars) {
+                x.fail(Error::TooLarge);
+                break;
+            }
+        }
         if (x.error() != Error::None) return fail(x.error());
     }
     return wb;
@@ -236,27 +274,64 @@ QStringList Workbook::sheetNames() const {
 }
 
 std::optional<Sheet> Workbook::sheet(qsizetype index) {
-    if (!ok()) return std::nullopt;
+    Sheet sheet;
+    const bool read = readRows(index, [&sheet](qint64 number, Row&& row) {
+        const qsizetype ri = qsizetype(number - 1);
+        if (ri >= sheet.rows.size()) sheet.rows.resize(ri + 1);
+        Row& into = sheet.rows[ri];
+        // A row the file lists twice: its later cells join the earlier ones.
+        if (into.isEmpty()) {
+            into = std::move(row);
+        } else {
+            if (row.size() > into.size()) into.resize(row.size());
+            for (qsizetype c = 0; c < row.size(); ++c)
+                if (!row[c].isEmpty()) into[c] = std::move(row[c]);
+        }
+        return true;
+    });
+    if (!read) return std::nullopt;
+    sheet.name = sheets_[index].name;
+    return sheet;
+}
+
+bool Workbook::readRows(qsizetype index, const RowSink& onRow, const ProgressSink& onProgress) {
+    if (!ok()) return false;
     if (index < 0 || index >= sheets_.size()) {
         error_ = Error::NoSheet;
-        return std::nullopt;
+        return false;
     }
     Package pkg(bytes_, limits_, readTotal_);
     const QString part = sheets_[index].part;
     if (!pkg.ok() || part.isEmpty() || !pkg.has(part)) {
         error_ = Error::NoSheet;
-        return std::nullopt;
+        return false;
     }
 
-    Sheet sheet;
-    sheet.name = sheets_[index].name;
     XmlPart x(pkg, part);
     qint64 rowNo = 0;  // from 1
     qint64 colNo = 0;
-    qsizetype lastFilled = -1;
+    Row row;           // the cells of rowNo so far
+    qint64 rowOf = 0;  // the row they belong to
+    bool stopped = false;
+    // Hands on the row being gathered; false when the caller wants no more.
+    auto flush = [&]() {
+        if (rowOf > 0 && !row.isEmpty() && !onRow(rowOf, std::move(row))) stopped = true;
+        row = Row();
+        rowOf = 0;
+        return !stopped;
+    };
+    auto refuseCell = [&](qint64 r, qint64 c) {
+        errorRow_ = r;
+        errorColumn_ = int(c);
+        x.fail(Error::CellTooLong);
+    };
+    std::int64_t told = -1;
     bool inData = false;
-    for (auto t = x.next(); !done(t); t = x.next()) {
+    const qsizetype raw = rawRoom(limits_.maxCellChars);
+    for (auto t = x.next(); !done(t) && !stopped; t = x.next()) {
+        if (onProgress && x.bytesRead() != told) onProgress(told = x.bytesRead(), x.size());
         if (t == Tok::EndElement && x.xml().name() == QLatin1String("sheetData")) inData = false;
+        if (t == Tok::EndElement && x.xml().name() == QLatin1String("row")) flush();
         if (t != Tok::StartElement) continue;
         const auto name = x.xml().name();
         if (name == QLatin1String("sheetData")) {
@@ -265,61 +340,73 @@ std::optional<Sheet> Workbook::sheet(qsizetype index) {
         }
         if (!inData) continue;
         if (name == QLatin1String("row")) {
+            if (!flush()) break;
             const QStringView r = x.attr(QLatin1String("r"));
             bool ok = false;
             const qint64 n = r.isEmpty() ? 0 : r.toLongLong(&ok);
             rowNo = ok && n > 0 ? n : rowNo + 1;
             colNo = 0;
-            if (rowNo > limits_.maxRows) x.fail(Error::TooLarge);
+            if (rowNo > limits_.maxRows) x.fail(Error::SheetBounds);
             continue;
         }
         if (name != QLatin1String("c")) {
             x.skipElement();
             continue;
         }
-        RawCell raw;
-        raw.type = x.attr(QLatin1String("t")).toString();
-        if (const QStringView s = x.attr(QLatin1String("s")); !s.isEmpty()) raw.style = s.toLongLong();
+        RawCell rc;
+        rc.type = x.attr(QLatin1String("t")).toString();
+        if (const QStringView s = x.attr(QLatin1String("s")); !s.isEmpty()) rc.style = s.toLongLong();
         qint64 col = 0;
         qint64 refRow = 0;
         parseRef(x.attr(QLatin1String("r")), col, refRow);
         colNo = col > 0 ? col : colNo + 1;
         if (rowNo == 0) rowNo = refRow > 0 ? refRow : 1;  // a cell outside any row element
-        if (colNo > limits_.maxColumns) {
-            x.fail(Error::TooLarge);
+        if (colNo > limits_.maxColumns || rowNo > limits_.maxRows) {
+            x.fail(Error::SheetBounds);
             break;
         }
         for (auto u = x.next(); !done(u); u = x.next()) {
             if (isEnd(x, u, QLatin1String("c"))) break;
             if (u != Tok::StartElement) continue;
             const auto child = x.xml().name();
+            bool cut = false;
             if (child == QLatin1String("v")) {
-                raw.value = x.elementText();
-                raw.hasValue = true;
+                rc.value = x.elementText(raw, &cut);
+                rc.hasValue = true;
             } else if (child == QLatin1String("f")) {
-                raw.formula = x.elementText();
+                rc.formula = x.elementText(raw, &cut);
             } else if (child == QLatin1String("is")) {
-                raw.inlineText = richText(x, QLatin1String("is"));
-                raw.hasInline = true;
+                rc.inlineText = richText(x, QLatin1String("is"), limits_.maxCellChars, &rc.tooLong);
+                rc.hasInline = true;
             } else {
                 x.skipElement();
             }
+            if (cut) rc.tooLong = true;
         }
-        Cell cell = makeCell(raw, sharedStrings_, dateStyles_, date1904_);
+        bool tooLong = rc.tooLong;
+        Cell cell = makeCell(rc, sharedStrings_, tooLongStrings_, dateStyles_, date1904_, &tooLong);
+        if (tooLong || cell.text.size() > limits_.maxCellChars || cell.formula.size() > limits_.maxCellChars) {
+            refuseCell(rowNo, colNo);
+            break;
+        }
         if (cell.isEmpty()) continue;
-        const qsizetype ri = rowNo - 1;
-        if (ri >= sheet.rows.size()) sheet.rows.resize(ri + 1);
-        Row& row = sheet.rows[ri];
+        if (rowOf != rowNo && !flush()) break;
+        rowOf = rowNo;
         if (colNo > row.size()) row.resize(colNo);
         row[colNo - 1] = std::move(cell);
-        lastFilled = std::max(lastFilled, ri);
     }
     if (x.error() != Error::None) {
         error_ = x.error();
-        return std::nullopt;
+        return false;
     }
-    sheet.rows.resize(lastFilled + 1);
-    return sheet;
+    if (!stopped) flush();
+    return true;
+}
+
+QString columnName(int column) {
+    QString name;
+    for (int c = column; c > 0; c = (c - 1) / 26) name.prepend(QChar(char16_t('A' + (c - 1) % 26)));
+    return name;
 }
 
 std::optional<Sheet> readFirstSheet(const QByteArray& bytes, Error* error, Limits limits) {

@@ -30,7 +30,7 @@ TEST(FmtNum, IntegralShortestAndSpecialValues) {
          "3750804478640437044438328838781769425232353604305756447921847867069828483872009265758037"
          "3783023379478809005936895323497079994508111903896764088007465274278014249457925878882005"
          "6842838115669472196386865459400540160"},
-        {kNaN, "NaN"}, {kInf, "Infinity"}, {-kInf, "-Infinity"},
+        {kNaN, "-"}, {kInf, "-"}, {-kInf, "-"},
     };
     for (const auto& c : casos) EXPECT_EQ(fmtNum(c.v).toStdString(), c.texto) << c.texto;
 }
@@ -44,9 +44,12 @@ TEST(FmtLb, OneDecimalNearestOnTheExactValueTiesAwayFromZero) {
         // just above: up
         {0.45, "0.5"}, {99.96, "100.0"}, {-0.0, "0.0"}, {-0.04, "0.0"},
         {1234567.89, "1234567.9"}, {1e21, "1000000000000000000000.0"},
-        {kNaN, "NaN"}, {-kInf, "-Infinity"},
+        {kNaN, "-"}, {-kInf, "-"},
     };
     for (const auto& c : casos) EXPECT_EQ(fmtLb(c.v).toStdString(), c.texto) << c.texto;
+    EXPECT_EQ(enSuma(kNaN), 0);
+    EXPECT_EQ(enSuma(-kInf), 0);
+    EXPECT_EQ(enSuma(-2.5), -2.5);
 }
 
 TEST(FmtFecha, TwelveHourClockAndUnpaddedDay) {

@@ -1,4 +1,5 @@
 #include "tienda.h"
+#include "core/textos.h"
 
 #include "docstore/offline.h"
 
@@ -168,11 +169,15 @@ TEST_F(Tienda, BorrarMaterialSeDetieneSiLaBaseDeDatosSeVaEntreLotes) {
     servidor->setFaults(*db, lento);
     const auto antes = servidor->commitCount();
     auto t = Nube::borrarMaterial("AB");
-    // The material and its three photo slots go, the query answers, the first batch is sent.
+    // The material and its three photo slots go; once the material is gone the query answers,
+    // and the first batch is sent.
     for (int i = 0; i < 20 && servidor->commitCount() < antes + 4; ++i) {
         reloj.advance(100);
         girar();
     }
+    ASSERT_EQ(servidor->commitCount(), antes + 4);
+    reloj.advance(150);
+    girar();
     ASSERT_EQ(servidor->commitCount(), antes + 4);
     Nube::usarBaseDatos(nullptr);
     EXPECT_TRUE(terminar(t, 100));
@@ -566,3 +571,42 @@ TEST_F(Tienda, SinCopiaNadaEspera) {
     EXPECT_EQ(Nube::escriturasPendientes(), 0);
     Nube::usarBaseDatos(db);
 }
+
+namespace {
+// What the user reads of a write the server refused, by what the write was.
+TEST(TextoDeRechazo, SaysWhatWasNotSavedAndWhy) {
+    using docstore::Code;
+    struct {
+        const char* etiqueta;
+        Code codigo;
+        const char* en;
+        const char* es;
+    } casos[] = {
+        {"stock|materiales|AB0001", Code::NotFound,
+         "The stock change of AB0001 was not saved: the material was deleted on another computer.",
+         "El cambio de stock de AB0001 no se guardó: el material se borró en otra computadora."},
+        {"campos|materiales|PP/01|x", Code::NotFound,
+         "The changes to PP/01|x were not saved: the material was deleted on another computer.",
+         "Los cambios de PP/01|x no se guardaron: el material se borró en otra computadora."},
+        {"codigo|materiales|AB0001", Code::FailedPrecondition,
+         "The code change of AB0001 was not saved: its stock changed on another computer meanwhile. Try it again.",
+         "El cambio de código de AB0001 no se guardó: su stock cambió en otra computadora mientras tanto. Inténtalo de nuevo."},
+        {"campos|maquinas|INY-2", Code::NotFound,
+         "The changes to machine INY-2 were not saved: the machine was deleted on another computer.",
+         "Los cambios de la máquina INY-2 no se guardaron: la máquina se borró en otra computadora."},
+        {"campos|usuarios|ana", Code::NotFound,
+         "The changes to user ana were not saved: the user was deleted on another computer.",
+         "Los cambios del usuario ana no se guardaron: el usuario se borró en otra computadora."},
+        {"", Code::NotFound, "", ""},  // a write of no name tells nothing
+    };
+    for (const auto& c : casos) {
+        for (const char* idioma : {"en", "es"}) {
+            idiomaActual = QString::fromLatin1(idioma);
+            EXPECT_EQ(Nube::_textoRechazo(QString::fromUtf8(c.etiqueta), c.codigo),
+                      QString::fromUtf8(idiomaActual == "es" ? c.es : c.en))
+                << c.etiqueta << " " << idioma;
+        }
+    }
+    idiomaActual = "en";
+}
+}  // namespace

@@ -3,8 +3,11 @@
 // that other clients chose.
 #include "tienda.h"
 
+#include "core/avisar.h"
+#include "core/cambios.h"
 #include "core/reglas/login.h"
 #include "core/sesion.h"
+#include "core/textos.h"
 #include "production/vocabulario.h"
 #include "settings/settings.h"
 
@@ -125,6 +128,75 @@ TEST_F(SesionSinUsuarios, NoCredentialCheckTrustsTheBuiltInUserBeforeTheListIsRe
 
 // A record of each kind whose identifier another client may choose: its collection, the document
 // that client wrote, and how this client saves, renames and deletes it.
+// A session signed in against the company's list stands only while the list, as other
+// computers change it, still holds its user with that password and a role as high.
+TEST_F(Tienda, ASessionFollowsItsUserInTheList) {
+    struct {
+        const char* caso;
+        std::function<void()> cambio;
+        const char* aviso;  // nullptr: the session stands
+    } casos[] = {
+        {"deleted",
+         [this] {
+             auto w = col("usuarios").document("ana").remove().wait();
+             ASSERT_TRUE(resultadoDe(w).ok());
+         },
+         "Your session was closed: your user was deleted on another computer."},
+        {"demoted", [this] { poner("usuarios", "ana", kit::usuarioDoc("ana", "1", "Editor")); },
+         "Your session was closed: your role was changed on another computer."},
+        {"another password", [this] { poner("usuarios", "ana", kit::usuarioDoc("ana", "2", "Admin")); },
+         "Your session was closed: your password was changed on another computer."},
+        {"promoted", [this] { poner("usuarios", "ana", kit::usuarioDoc("ana", "1", "Super Admin")); }, nullptr},
+        {"another field", [this] { poner("usuarios", "ana", kit::usuarioDoc("ana", "1", "Admin", "es", "INY-2")); }, nullptr},
+        {"a new password given here",
+         [] {
+             const auto ana = listaUsuarios[0]->nombre == "ana" ? listaUsuarios[0] : listaUsuarios[1];
+             Usuario v = *ana;
+             v.contrasena = "nueva";
+             aplicarPlan({cambio::PonerUsuario{ana, v}, cambio::GuardarUsuario{ana}});
+         },
+         nullptr},
+    };
+    QStringList avisos;
+    alAvisar = [&](const QString& texto, TonoAviso) { avisos << texto; };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        avisos.clear();
+        poner("usuarios", "ana", kit::usuarioDoc("ana", "1", "Admin"));
+        poner("usuarios", "luis", kit::usuarioDoc("luis", "3", "Viewer"));  // the list is never empty here
+        auto carga = Nube::cargarTodo();
+        ASSERT_TRUE(terminar(carga));
+        QObject pantalla;
+        Nube::escuchar(&pantalla, [] {});
+        girar();
+        Sesion::iniciar("ana", "1", "Admin");
+        c.cambio();
+        girar();
+        girar();
+        EXPECT_EQ(Sesion::abierta, c.aviso == nullptr);
+        EXPECT_EQ(avisos, c.aviso ? QStringList{QString::fromUtf8(c.aviso)} : QStringList{});
+        Sesion::cerrar();
+        Nube::dejarDeEscuchar(&pantalla);
+        Nube::_reiniciar();
+        reiniciarListas();
+    }
+    idiomaActual = "es";
+    avisos.clear();
+    poner("usuarios", "ana", kit::usuarioDoc("ana", "1", "Admin"));
+    auto carga = Nube::cargarTodo();
+    ASSERT_TRUE(terminar(carga));
+    QObject pantalla;
+    Nube::escuchar(&pantalla, [] {});
+    Sesion::iniciar("ana", "1", "Admin");
+    poner("usuarios", "ana", kit::usuarioDoc("ana", "1", "Viewer"));
+    girar();
+    girar();
+    EXPECT_FALSE(Sesion::abierta);
+    EXPECT_EQ(avisos, QStringList{"Tu sesión se cerró: tu rol se cambió en otra computadora."});
+    alAvisar = nullptr;
+    idiomaActual = "en";
+}
+
 struct Tipo {
     const char* coleccion;
     const char* campo;  // the key: code or name
@@ -161,7 +233,9 @@ TEST_F(Tienda, RecordsAreSavedAndDeletedInTheDocumentTheyWereReadFrom) {
         auto docs = leer(t.coleccion);
         ASSERT_EQ(docs.size(), 1);
         EXPECT_EQ(docs[0].id(), "kq81ZcA0");
-        EXPECT_FALSE(docs[0].contains("deOtroCliente")) << "the whole record was written";
+        // Only what changed is written: a key this system does not know stays as another client left it.
+        EXPECT_TRUE(docs[0].contains("deOtroCliente")) << "the whole record was written";
+        EXPECT_EQ(docs[0].get(t.campo), Value("PP/01"));
 
         // A new key is a new document, and the old one goes by the old key.
         t.guardarLeido("PP/02");

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 #include <mutex>
 
 using namespace docstore;
@@ -238,6 +240,150 @@ TEST_P(Conformance, BatchesCommitAllOrNothing) {
     ASSERT_TRUE(awaitWrite(cleanup.commit()).ok());
     ASSERT_TRUE(spinUntil([&] { return log.ids() == QStringList({"b", "n5"}); }));
     EXPECT_EQ(log.snaps.back().documents().front().get("v"), Value(20));
+}
+
+TEST_P(Conformance, IncrementsAddToTheStoredNumber) {
+    CollectionReference c = coll();
+    const std::int64_t big = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        const char* name;
+        Value stored;  // null: the field is absent
+        Value by;
+        Value want;
+    };
+    const Case cases[] = {
+        {"integer plus integer", Value(10), Value::increment(5), Value(15)},
+        {"integer plus double", Value(10), Value::increment(2.5), Value(12.5)},
+        {"double plus integer", Value(1.5), Value::increment(-2), Value(-0.5)},
+        {"absent field", Value(), Value::increment(3), Value(3)},
+        {"text counts as 0", Value("x"), Value::increment(1.5), Value(1.5)},
+        {"past the integers", Value(static_cast<long long>(big)), Value::increment(1), Value(double(big) + 1)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        DocumentReference doc = c.document(QString::fromLatin1(k.name).replace(u' ', u'-'));
+        Map start{{"other", "kept"}};
+        if (!k.stored.isNull()) start.insert("n", k.stored);
+        ASSERT_TRUE(awaitWrite(doc.set(start)).ok());
+        ASSERT_TRUE(awaitWrite(doc.update({{"n", k.by}})).ok());
+        auto back = await(doc.get(Source::Server));
+        ASSERT_TRUE(back.ok());
+        EXPECT_EQ(back->get("n"), k.want) << back->get("n").debugString().toStdString();
+        EXPECT_EQ(back->get("other"), Value("kept"));
+    }
+    // In a merge, nested too, and onto a document that does not exist yet.
+    DocumentReference merged = c.document("merged");
+    ASSERT_TRUE(awaitWrite(merged.set({{"sub", Value(Map{{"n", Value::increment(4)}})}}, true)).ok());
+    ASSERT_TRUE(awaitWrite(merged.set({{"sub", Value(Map{{"n", Value::increment(4)}})}, {"t", Value::increment(1)}}, true)).ok());
+    EXPECT_TRUE(sameData(await(merged.get(Source::Server))->data(), Map{{"sub", Value(Map{{"n", 8}})}, {"t", 1}}));
+    // An increment of a document that is gone fails as any update does.
+    EXPECT_EQ(awaitWrite(c.document("gone").update({{"n", Value::increment(1)}})).code(), Code::NotFound);
+    EXPECT_FALSE(await(c.document("gone").get(Source::Server))->exists());
+    // Where an increment means nothing it is refused at once.
+    for (const WriteResult& r : {c.document("s").set({{"n", Value::increment(1)}}),
+                                 merged.update({{"l", Value(List{Value::increment(1)})}}),
+                                 merged.update({{"m", Value(Map{{"n", Value::increment(1)}})}}),
+                                 merged.update({{"n", Value::increment(std::nan(""))}})}) {
+        EXPECT_TRUE(r.isDone());
+        EXPECT_EQ(r.status().code(), Code::InvalidArgument);
+    }
+}
+
+// Two clients change one document at once, each only the fields it names: nothing is lost.
+TEST_P(Conformance, ConcurrentIncrementsAndFieldUpdatesAllStand) {
+    auto other = env_->client();
+    DocumentReference mine = coll().document("stock"), theirs = other->document(mine.path());
+    ASSERT_TRUE(awaitWrite(mine.set({{"cantidad", 100.0}, {"ubicacion", "A1"}, {"nota", ""}})).ok());
+    WriteResult last;
+    for (int i = 0; i < 40; ++i) {
+        (void)mine.update({{"cantidad", Value::increment(1.5)}});
+        last = theirs.update({{"cantidad", Value::increment(-0.5)}});
+    }
+    WriteResult a = mine.update({{"ubicacion", "B7"}});
+    WriteResult b = theirs.update({{"nota", "revisado"}});
+    ASSERT_TRUE(awaitWrite(a).ok());
+    ASSERT_TRUE(awaitWrite(b).ok());
+    ASSERT_TRUE(awaitWrite(last).ok());
+    auto back = await(mine.get(Source::Server));
+    ASSERT_TRUE(back.ok());
+    EXPECT_TRUE(sameData(back->data(), Map{{"cantidad", 140.0}, {"ubicacion", "B7"}, {"nota", "revisado"}}))
+        << Value(back->data()).debugString().toStdString();
+}
+
+TEST_P(Conformance, PreconditionsHoldBackTheWholeBatch) {
+    CollectionReference c = coll();
+    ASSERT_TRUE(awaitWrite(c.document("old").set({{"cantidad", 120}, {"codigo", "AB0001"}})).ok());
+    QueryLog log;
+    auto reg = c.addSnapshotListener(log.onNext(), log.onError());
+    ASSERT_TRUE(spinUntil([&] { return log.snaps.size() == 1; }));
+
+    struct Case {
+        const char* name;
+        QString required;
+        Map fields;
+        Code want;
+    };
+    const Case cases[] = {
+        {"a document that is gone", "nobody", {}, Code::NotFound},
+        {"a field that differs", "old", {{"cantidad", 119.0}}, Code::FailedPrecondition},
+        {"a text that differs", "old", {{"codigo", "AB0002"}}, Code::FailedPrecondition},
+        {"a field that is absent", "old", {{"nota", "x"}}, Code::FailedPrecondition},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        WriteBatch b = db_->batch();
+        b.set(c.document("new"), {{"cantidad", 120}}).require(c.document(k.required), k.fields).remove(c.document("old"));
+        EXPECT_EQ(awaitWrite(b.commit()).code(), k.want);
+    }
+    EXPECT_EQ(await(c.get(Source::Server))->size(), 1);
+
+    // A number matches by value, and an absent number is 0; the precondition itself writes nothing.
+    WriteBatch only = db_->batch();
+    only.require(c.document("old"), {{"cantidad", 120.0}, {"falta", 0}});
+    ASSERT_TRUE(awaitWrite(only.commit()).ok());
+    spinFor(100);
+    EXPECT_EQ(log.snaps.size(), 1u);
+
+    WriteBatch move = db_->batch();
+    move.set(c.document("new"), {{"cantidad", 120}, {"codigo", "AB0002"}})
+        .require(c.document("old"), {{"cantidad", 120}})
+        .remove(c.document("old"));
+    ASSERT_TRUE(awaitWrite(move.commit()).ok());
+    ASSERT_TRUE(spinUntil([&] { return log.ids() == QStringList({"new"}); }));
+    // Every snapshot is whole: both documents, or the new one alone.
+    for (const auto& s : log.snaps) EXPECT_EQ(s.size(), 1);
+    EXPECT_EQ(awaitWrite(db_->batch().require(c.document("old")).commit()).code(), Code::NotFound);
+    EXPECT_EQ(awaitWrite(db_->batch().require(c.document("new"), {{"x", Value::deleteField()}}).commit()).code(),
+              Code::InvalidArgument);
+}
+
+TEST_P(Conformance, RefusedWritesAreToldWithTheirName) {
+    QObject context;
+    std::vector<RefusedWrite> refused;
+    db_->onWriteRefused(&context, [&](const RefusedWrite& r) { refused.push_back(r); });
+    CollectionReference c = coll();
+    ASSERT_TRUE(awaitWrite(c.document("kept").set({{"n", 1}})).ok());
+
+    WriteBatch stock = db_->batch();
+    stock.update(c.document("gone"), {{"n", Value::increment(5)}}).set(c.document("mov"), {{"n", 5}});
+    (void)stock.commit(QStringLiteral("stock:gone"));  // the result is dropped: the refusal is told all the same
+    WriteResult awaited = c.document("kept").update({{"n", 2}});
+    ASSERT_TRUE(awaitWrite(awaited).ok());
+    ASSERT_TRUE(spinUntil([&] { return !refused.empty(); }));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].label, QStringLiteral("stock:gone"));
+    EXPECT_EQ(refused[0].status.code(), Code::NotFound);
+    EXPECT_EQ(refused[0].documents, QStringList({c.document("gone").path(), c.document("mov").path()}));
+    EXPECT_FALSE(await(c.document("mov").get(Source::Server))->exists());
+
+    // A failure of the link is no refusal.
+    auto away = env_->unreachableClient();
+    int awayRefused = 0;
+    away->onWriteRefused(&context, [&](const RefusedWrite&) { ++awayRefused; });
+    EXPECT_FALSE(awaitWrite(away->document(c.document("kept").path()).update({{"n", 3}})).ok());
+    spinFor(50);
+    EXPECT_EQ(awayRefused, 0);
+    EXPECT_EQ(refused.size(), 1u);
 }
 
 // A document whose maps and lists nest depth levels deep, its own map counting as one.

@@ -93,6 +93,7 @@ Landed landed(const QString& collection, const QString& tag) {
     std::map<std::int64_t, std::int64_t> seqOf;
     for (const auto& d : *snap) {
         if (d.id() == QStringLiteral("last-") + tag) l.last = d.get(QStringLiteral("v")).toInt(-1);
+        if (d.id() == QStringLiteral("sum-") + tag) l.sum = d.get(QStringLiteral("n")).toInt(-1);
         if (d.get(QStringLiteral("c")).toString() != tag) continue;
         const std::int64_t i = d.get(QStringLiteral("i")).toInt(-1);
         ++l.count[i];
@@ -115,7 +116,15 @@ Landed landed(const QString& collection, const QString& tag) {
     if (!std::is_sorted(l.seqByI.begin(), l.seqByI.end()))
         return ::testing::AssertionFailure() << "the server applied the writes out of their order";
     if (n > 0 && l.last != n - 1) return ::testing::AssertionFailure() << "the last document holds " << l.last;
+    if (n > 0 && l.sum != n) return ::testing::AssertionFailure() << "the increments add up to " << l.sum << ", not " << n;
     return ::testing::AssertionSuccess();
+}
+
+WriteResult addCounted(Database& db, const CollectionReference& coll, const QString& tag, std::int64_t i) {
+    WriteBatch b = db.batch();
+    b.set(coll.document(), Map{{QStringLiteral("c"), Value(tag)}, {QStringLiteral("i"), Value(static_cast<long long>(i))}})
+        .set(coll.document(QStringLiteral("sum-") + tag), Map{{QStringLiteral("n"), Value::increment(1)}}, true);
+    return b.commit();
 }
 
 ::testing::AssertionResult listenersAgree(const QString& collection, std::vector<Watch*> watches, int timeoutMs) {
@@ -174,7 +183,7 @@ int runChild(const QStringList& args) {
     int next = start;
     while (next < start + n) {
         for (int k = 0; k < 10 && next < start + n; ++k, ++next) {
-            (void)coll.add(Map{{QStringLiteral("c"), Value(tag)}, {QStringLiteral("i"), Value(next)}});
+            (void)addCounted(*db, coll, tag, next);
             (void)coll.document(QStringLiteral("last-") + tag).set(Map{{QStringLiteral("v"), Value(next)}});
         }
         // The outbox is written on the next turn; a turn later these writes are on the disk.

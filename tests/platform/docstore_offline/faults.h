@@ -28,10 +28,17 @@ struct Landed {
     std::map<std::int64_t, int> count;   // i -> documents holding it
     std::vector<std::int64_t> seqByI;     // in ascending i
     std::int64_t last = -1;               // v of the client's "last" document
+    std::int64_t sum = -1;                // n of the client's "sum" document: one increment per add
 };
+
+// One counted write of a client tag, as a batch: the document {c: tag, i} and an increment of
+// n in "sum-TAG", so that the sum shows whether every increment was applied exactly once.
+docstore::WriteResult addCounted(docstore::Database& db, const docstore::CollectionReference& coll, const QString& tag,
+                                 std::int64_t i);
 Landed landed(const QString& collection, const QString& tag);
 
-// Checks that 0..n-1 landed exactly once each, nothing else, in issue order.
+// Checks that 0..n-1 landed exactly once each, nothing else, in issue order, and that the sum
+// of their increments is n.
 ::testing::AssertionResult exactlyOnceInOrder(const Landed& l, std::int64_t n);
 
 // Every listener and the server hold the same documents of the collection, none from the copy.

@@ -538,8 +538,15 @@ TEST(OfflineWrites, OutboxEntriesReadBackAsWritten) {
     writes[2] = Write{Write::Kind::Update, QStringLiteral("c"), QStringLiteral("y"),
                       Map{{QStringLiteral("z"), Value::deleteField()}, {QStringLiteral("l"), Value(List{Value(1), Value("t")})}}};
     writes[3] = Write{Write::Kind::Delete, QStringLiteral("c"), QStringLiteral("w"), {}};
-    auto back = detail::decodeWrites(detail::encodeWrites(writes));
+    writes.push_back(Write{Write::Kind::Update, QStringLiteral("c"), QStringLiteral("s"),
+                           Map{{QStringLiteral("i"), Value::increment(-3)}, {QStringLiteral("f"), Value::increment(2.5)}}});
+    writes.push_back(Write{Write::Kind::Merge, QStringLiteral("c"), QStringLiteral("s"),
+                           Map{{QStringLiteral("m"), Value(Map{{QStringLiteral("n"), Value::increment(1)}})}}});
+    writes.push_back(Write{Write::Kind::Require, QStringLiteral("c"), QStringLiteral("s"), Map{{QStringLiteral("i"), Value(4)}}});
+    QString label;
+    auto back = detail::decodeWrites(detail::encodeWrites(writes, QStringLiteral("stock:AB/01")), &label);
     ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(label, QStringLiteral("stock:AB/01"));
     ASSERT_EQ(back->size(), writes.size());
     for (std::size_t i = 0; i < writes.size(); ++i) {
         EXPECT_EQ((*back)[i].kind, writes[i].kind);
@@ -549,7 +556,127 @@ TEST(OfflineWrites, OutboxEntriesReadBackAsWritten) {
     }
     EXPECT_TRUE((*back)[1].data.value(QStringLiteral("m")).toMap().value(QStringLiteral("inner")).isDeleteField());
     EXPECT_TRUE((*back)[0].data.value(QStringLiteral("n")).isNull());
+    // An increment stays an increment of the same type: never the number it gave here.
+    EXPECT_EQ((*back)[4].data.value(QStringLiteral("i")), Value::increment(-3));
+    EXPECT_EQ((*back)[4].data.value(QStringLiteral("f")), Value::increment(2.5));
     EXPECT_FALSE(detail::decodeWrites(QByteArray("junk")).has_value());
+}
+
+// ---- increments, preconditions and refusals through the outbox ---------------------------
+
+class OutboxOperations : public ::testing::Test {
+protected:
+    void SetUp() override {
+        other_ = server_->connect();
+        ASSERT_TRUE(await(otherColl().document(QStringLiteral("m")).set(Map{{QStringLiteral("v"), Value(100)}}).wait()).ok());
+        openClient();
+    }
+    // offline: out of reach from the start, so its outbox waits.
+    void openClient(bool offline = false) {
+        watch_.reset();
+        db_.reset();
+        db_ = connectWithLocalCopy(*server_, dir_.filePath(QStringLiteral("c.sqlite")), fast());
+        if (offline) down(true);
+        db_->onWriteRefused(&context_, [this](const RefusedWrite& r) { refused_.push_back(r); });
+        watch_ = std::make_unique<Watch>();
+        watch_->start(db_->collection(root_));
+        ASSERT_TRUE(spinUntil([&] { return watch_->last.has_value(); }));
+    }
+    void down(bool d) {
+        Faults f;
+        f.unreachable = d;
+        server_->setFaults(*db_, f);
+    }
+    CollectionReference coll() { return db_->collection(root_); }
+    CollectionReference otherColl() { return other_->collection(root_); }
+    std::int64_t shown(const char* id) {
+        auto d = watch_->doc(QString::fromLatin1(id));
+        return d ? d->get(QStringLiteral("v")).toInt(-1) : -1;
+    }
+    std::int64_t onServer(const char* id) {
+        auto r = await(otherColl().document(QString::fromLatin1(id)).get(Source::Server));
+        return r.ok() && r->exists() ? r->get(QStringLiteral("v")).toInt(-1) : -1;
+    }
+    bool settled() { return db_->pendingWriteCount() == 0 && watch_->last && !watch_->last->metadata().fromCache; }
+
+    QTemporaryDir dir_;
+    QObject context_;
+    std::shared_ptr<MemoryServer> server_ = MemoryServer::create();
+    QString root_ = QStringLiteral("plant/") + autoId() + QStringLiteral("/items");
+    std::shared_ptr<Database> other_, db_;
+    std::unique_ptr<Watch> watch_;
+    std::vector<RefusedWrite> refused_;
+};
+
+// Written offline and across a restart, the increments go out as increments: another computer's
+// change made meanwhile stays.
+TEST_F(OutboxOperations, IncrementsAreSentAsWrittenAndAddToWhatTheServerHolds) {
+    down(true);
+    (void)coll().document(QStringLiteral("m")).update(Map{{QStringLiteral("v"), Value::increment(5)}});
+    (void)coll().document(QStringLiteral("m")).update(Map{{QStringLiteral("v"), Value::increment(5)}});
+    ASSERT_TRUE(spinUntil([&] { return shown("m") == 110; }));
+    EXPECT_TRUE(watch_->doc(QStringLiteral("m"))->metadata().hasPendingWrites);
+    ASSERT_TRUE(await(otherColl().document(QStringLiteral("m")).update(Map{{QStringLiteral("v"), Value::increment(7)}}).wait()).ok());
+    openClient(true);
+    EXPECT_EQ(db_->pendingWriteCount(), 2);
+    down(false);
+    ASSERT_TRUE(spinUntil([&] { return settled() && shown("m") == 117; }));
+    EXPECT_EQ(onServer("m"), 117);
+    EXPECT_TRUE(refused_.empty());
+}
+
+// A stock change made offline on a material deleted meanwhile: refused on replay, told with its
+// name, and nothing of it stays on the screen or on the server.
+TEST_F(OutboxOperations, ARefusedReplayIsToldAndWhatItShowedGoes) {
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after a restart" : "in the same run");
+        refused_.clear();
+        ASSERT_TRUE(await(otherColl().document(QStringLiteral("m")).set(Map{{QStringLiteral("v"), Value(100)}}).wait()).ok());
+        ASSERT_TRUE(spinUntil([&] { return shown("m") == 100; }));
+        down(true);
+        {
+            WriteBatch b = db_->batch();  // holds the client while it lives
+            b.update(coll().document(QStringLiteral("m")), Map{{QStringLiteral("v"), Value::increment(-5)}})
+                .set(coll().document(QStringLiteral("mov")), Map{{QStringLiteral("v"), Value(-5)}});
+            (void)b.commit(QStringLiteral("stock:m"));
+        }
+        ASSERT_TRUE(spinUntil([&] { return shown("m") == 95 && shown("mov") == -5; }));
+        if (restart) {
+            openClient(true);
+            ASSERT_TRUE(spinUntil([&] { return shown("mov") == -5; }));
+        }
+        ASSERT_TRUE(await(otherColl().document(QStringLiteral("m")).remove().wait()).ok());
+        down(false);
+        ASSERT_TRUE(spinUntil([&] { return settled() && !refused_.empty(); }));
+        ASSERT_EQ(refused_.size(), 1u);
+        EXPECT_EQ(refused_[0].label, QStringLiteral("stock:m"));
+        EXPECT_EQ(refused_[0].status.code(), Code::NotFound);
+        EXPECT_EQ(refused_[0].documents.size(), 2);
+        EXPECT_EQ(shown("m"), -1);
+        EXPECT_EQ(shown("mov"), -1);
+        EXPECT_EQ(onServer("mov"), -1);
+    }
+}
+
+// A move made offline (the new document, the old one deleted, on the condition that the old
+// still holds what was copied) meets a change of the old one: none of it is applied.
+TEST_F(OutboxOperations, AMoveWhosePreconditionFailsOnReplayLeavesBothAsTheServerHasThem) {
+    down(true);
+    WriteBatch move = db_->batch();
+    move.set(coll().document(QStringLiteral("n")), Map{{QStringLiteral("v"), Value(100)}})
+        .require(coll().document(QStringLiteral("m")), Map{{QStringLiteral("v"), Value(100)}})
+        .remove(coll().document(QStringLiteral("m")));
+    (void)move.commit(QStringLiteral("code:m"));
+    ASSERT_TRUE(spinUntil([&] { return shown("n") == 100 && shown("m") == -1; }));
+    ASSERT_TRUE(await(otherColl().document(QStringLiteral("m")).update(Map{{QStringLiteral("v"), Value::increment(7)}}).wait()).ok());
+    down(false);
+    ASSERT_TRUE(spinUntil([&] { return settled() && !refused_.empty(); }));
+    EXPECT_EQ(refused_[0].status.code(), Code::FailedPrecondition);
+    EXPECT_EQ(refused_[0].label, QStringLiteral("code:m"));
+    EXPECT_EQ(shown("m"), 107);
+    EXPECT_EQ(shown("n"), -1);
+    EXPECT_EQ(onServer("n"), -1);
+    EXPECT_EQ(onServer("m"), 107);
 }
 
 // Runs one statement on a copy file while no client has it open.

@@ -38,7 +38,7 @@ TEST_F(PgFaults, LinkCutBetweenCommitAndAnswerAppliesEachWriteOnce) {
     int i = 0;
     for (int window = 0; window < 3; ++window) {
         for (int k = 0; k < 5; ++k, ++i) {
-            results.push_back(coll.add(Map{{QStringLiteral("c"), Value("w")}, {QStringLiteral("i"), Value(i)}}));
+            results.push_back(addCounted(*writer, coll, QStringLiteral("w"), i));
             results.push_back(coll.document(QStringLiteral("last-w")).set(Map{{QStringLiteral("v"), Value(i)}}));
         }
         // The window goes out; its answer is lost and it waits for the next try.

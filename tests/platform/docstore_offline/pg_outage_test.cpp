@@ -51,7 +51,7 @@ TEST_F(PgOutage, ServerStoppedAndStartedWhileOneWritesAndAnotherListens) {
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         if (next >= total) return;
-        (void)coll.add(Map{{QStringLiteral("c"), Value("w")}, {QStringLiteral("i"), Value(next)}});
+        (void)addCounted(*writer, coll, QStringLiteral("w"), next);
         (void)coll.document(QStringLiteral("last-w")).set(Map{{QStringLiteral("v"), Value(next)}});
         ++next;
     });
@@ -148,7 +148,7 @@ TEST_F(PgOutage, ServerRestartedBetweenACommitAndItsAnswer) {
     hooks::dropConnectionAfterCommits(1);
     auto coll = writer->collection(coll_);
     for (int i = 0; i < 10; ++i) {
-        (void)coll.add(Map{{QStringLiteral("c"), Value("r")}, {QStringLiteral("i"), Value(i)}});
+        (void)addCounted(*writer, coll, QStringLiteral("r"), i);
         (void)coll.document(QStringLiteral("last-r")).set(Map{{QStringLiteral("v"), Value(i)}});
     }
     ASSERT_TRUE(spinUntil([&] { return writer->pendingWriteCount() == 20; }));

@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
@@ -8,6 +9,12 @@
 #include <QTimer>
 #include <files/files.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "spin.h"
 
@@ -127,6 +134,109 @@ TEST(FilesImage, PreparedAsRequested) {
     EXPECT_FALSE(error.isEmpty());
 }
 
+namespace {
+quint32 crc32Png(const QByteArray& b) {
+    quint32 c = 0xFFFFFFFF;
+    for (const char ch : b) {
+        c ^= quint8(ch);
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >> 1) : c >> 1;
+    }
+    return ~c;
+}
+
+// A PNG whose header says w x h while it holds a 2 x 2 picture: too large to decode, found so
+// before a byte of it is decoded.
+QByteArray pngDeclaring(quint32 w, quint32 h) {
+    QByteArray png = encode(picture(2, 2), "PNG");
+    const qsizetype ihdr = png.indexOf("IHDR");
+    for (int i = 0; i < 4; ++i) {
+        png[ihdr + 4 + i] = char(w >> (24 - 8 * i));
+        png[ihdr + 8 + i] = char(h >> (24 - 8 * i));
+    }
+    const quint32 crc = crc32Png(png.mid(ihdr, 17));
+    for (int i = 0; i < 4; ++i) png[ihdr + 17 + i] = char(crc >> (24 - 8 * i));
+    return png;
+}
+}  // namespace
+
+TEST(FilesImage, RefusalsSayWhy) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"text", "plain text", files::kNotAnImage},
+        {"empty", QByteArray(), files::kNotAnImage},
+        {"20000 x 20000", pngDeclaring(20000, 20000), files::kImageTooLarge},
+        {"just past the pixels", pngDeclaring(10000, 5001), files::kImageTooLarge},
+    };
+    for (const Case& c : cases) {
+        QString error, code;
+        EXPECT_TRUE(files::prepareImage(c.bytes, 70, 512, &error, &code).isNull()) << c.what;
+        EXPECT_EQ(code, QString::fromLatin1(c.code)) << c.what;
+    }
+    // A size that can be decoded is decoded (and here found damaged, so not an image).
+    QString error, code;
+    files::prepareImage(pngDeclaring(5000, 5000), 70, 512, &error, &code);
+    EXPECT_EQ(code, QString::fromLatin1(files::kNotAnImage));
+}
+
+TEST(FilesRead, OnlyRegularFilesWithinTheLimit) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto file = [&](const char* name, qsizetype size) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(size, 'x'));
+        return f.fileName();
+    };
+    auto link = [&](const char* name, const char* target) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile::link(QString::fromLatin1(target), path);
+        return path;
+    };
+    const QString fifo = dir.filePath(QStringLiteral("fifo.csv"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString socketPath = dir.filePath(QStringLiteral("socket.csv"));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    qstrncpy(addr.sun_path, QFile::encodeName(socketPath).constData(), sizeof addr.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+    struct Case {
+        const char* what;
+        QString path;
+        const char* code;  // "" read
+    };
+    const Case cases[] = {
+        {"under the limit", file("a.csv", 999), ""},
+        {"at the limit", file("b.csv", 1000), ""},
+        {"one byte past", file("c.csv", 1001), files::kTooLarge},
+        {"empty", file("d.csv", 0), ""},
+        {"a FIFO", fifo, files::kNotRegular},
+        {"a link to a FIFO", link("e.csv", QFile::encodeName(fifo).constData()), files::kNotRegular},
+        {"a link to /dev/zero", link("zero.csv", "/dev/zero"), files::kNotRegular},
+        {"a link to /dev/urandom", link("random.csv", "/dev/urandom"), files::kNotRegular},
+        {"a socket", socketPath, files::kNotRegular},
+        {"a folder", dir.path(), files::kNotRegular},
+        {"missing", dir.filePath(QStringLiteral("none.csv")), files::kUnreadable},
+        {"a link to a file past the limit", link("f.csv", QFile::encodeName(dir.filePath("c.csv")).constData()), files::kTooLarge},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes;
+        const QString code = files::readRegularFile(c.path, 1000, &bytes);
+        EXPECT_EQ(code, QString::fromLatin1(c.code)) << c.what;
+        if (code.isEmpty()) {
+            EXPECT_EQ(bytes, QByteArray(QFileInfo(c.path).size(), 'x')) << c.what;
+        } else {
+            EXPECT_TRUE(bytes.isEmpty()) << c.what;
+        }
+    }
+    ::close(sock);
+}
+
 TEST_F(FilesService, OpenFileThroughTheChannel) {
     const QString path = writeFile(QStringLiteral("stock.csv"), "code,name\n1,PP\n");
     answerDialog(QStringLiteral("fileOpenDialog"), path);
@@ -152,6 +262,22 @@ TEST_F(FilesService, OpenFileThroughTheChannel) {
     pickInto(files::openFile(messenger(), {QStringLiteral("csv")}), &got);
     ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 10000));
     EXPECT_FALSE(got->file);
+
+    // The asker's limit, and what is not a file, come back as their codes.
+    answerDialog(QStringLiteral("fileOpenDialog"), writeFile(QStringLiteral("big.csv"), QByteArray(101, 'a')));
+    got.reset();
+    pickInto(files::openFile(messenger(), {QStringLiteral("csv")}, {}, 100), &got);
+    ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 10000));
+    EXPECT_FALSE(got->file);
+    EXPECT_EQ(got->errorCode, QString::fromLatin1(files::kTooLarge));
+    const QString fifo = dir_.filePath(QStringLiteral("fifo.csv"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    answerDialog(QStringLiteral("fileOpenDialog"), fifo);
+    got.reset();
+    pickInto(files::openFile(messenger(), {QStringLiteral("csv")}), &got);
+    ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 10000));
+    EXPECT_FALSE(got->file);
+    EXPECT_EQ(got->errorCode, QString::fromLatin1(files::kNotRegular));
 }
 
 TEST_F(FilesService, PickImageScalesAndRefusesNonImages) {
@@ -169,6 +295,7 @@ TEST_F(FilesService, PickImageScalesAndRefusesNonImages) {
     ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 10000));
     EXPECT_FALSE(got->file);
     EXPECT_FALSE(got->error.isEmpty());
+    EXPECT_EQ(got->errorCode, QString::fromLatin1(files::kNotAnImage));
 }
 
 // The screen that asked goes while the picker is open: the picker's dialog closes with it, and the

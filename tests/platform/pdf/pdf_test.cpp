@@ -190,6 +190,53 @@ TEST(PdfDocument, TallBlocksSplit) {
     EXPECT_EQ(maxPage, pdftest::pageCount(bytes));
 }
 
+// Texts of any length lay out only what their lines show, and end where they are cut with "…":
+// on a single page at its foot, in a flow after a few pages, and at their own line limit.
+TEST(PdfDocument, LongTextsAreCutWithAnEllipsis) {
+    QString largo;
+    for (int i = 0; largo.size() < 10'000'000; ++i) largo += QStringLiteral("word%1 ").arg(i);
+    const QChar puntos(0x2026);
+    auto lineasDe = [](const QByteArray& pdf, int pagina = 0) {
+        QStringList l = pdftest::text(pdf, pagina).remove(QLatin1Char('\f')).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString& x : l) x = x.trimmed();
+        return l;
+    };
+    auto ultima = [&](const QByteArray& pdf, int pagina) {
+        const QStringList l = lineasDe(pdf, pagina);
+        return l.isEmpty() ? QString() : l.last();
+    };
+
+    Document pagina;
+    pagina.addPage(PageFormat::custom(300, 200, 20), column({text(largo, style(12), Align::Center)}, Cross::Center));
+    const QByteArray unaHoja = pagina.save();
+    EXPECT_EQ(pdftest::pageCount(unaHoja), 1);
+    EXPECT_TRUE(pdftest::text(unaHoja).startsWith(QStringLiteral("word0 word1")));
+    EXPECT_TRUE(ultima(unaHoja, 1).endsWith(puntos)) << ultima(unaHoja, 1).toStdString();
+    for (const auto& w : pdftest::words(unaHoja)) EXPECT_LE(w.yMax, 180 + 1) << w.text.toStdString();
+
+    Document flujo;
+    flujo.addFlow(PageFormat::custom(300, 200, 20), {text(largo, style(12))});
+    const QByteArray hojas = flujo.save();
+    const int n = pdftest::pageCount(hojas);
+    EXPECT_GE(n, 2);
+    EXPECT_LE(n, 9);
+    EXPECT_TRUE(ultima(hojas, n).endsWith(puntos));
+
+    TextStyle dos = style(12);
+    dos.withMaxLines(2);
+    Document corto;
+    corto.addPage(PageFormat::custom(300, 200, 20), column({text(largo, dos), text(QStringLiteral("after"), style(12))}));
+    const QStringList lineas = lineasDe(corto.save());
+    ASSERT_EQ(lineas.size(), 3);
+    EXPECT_TRUE(lineas[1].endsWith(puntos));
+    EXPECT_EQ(lineas[2], QStringLiteral("after"));
+
+    // A text that fits is laid out whole, without a mark.
+    Document entero;
+    entero.addPage(PageFormat::custom(300, 200, 20), text(QStringLiteral("short text"), dos));
+    EXPECT_EQ(pdftest::text(entero.save()).trimmed(), QStringLiteral("short text"));
+}
+
 // Columns share a table's and a row's width by their weights.
 TEST(PdfDocument, TableAndRowColumnWeights) {
     TableStyle ts;

@@ -3,6 +3,7 @@
 #include "xlsx/xlsx.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace prueba;
@@ -245,9 +246,9 @@ TEST(Xlsx, RefusesPartsPastTheLimitsCountedAsRead) {
 TEST(Xlsx, RefusesRowsAndColumnsPastTheSheetLimits) {
     xlsx::Error e = xlsx::Error::None;
     EXPECT_FALSE(primera(libroSimple(QStringLiteral("<row r=\"1048577\"><c><v>1</v></c></row>")), &e));
-    EXPECT_EQ(e, xlsx::Error::TooLarge);
+    EXPECT_EQ(e, xlsx::Error::SheetBounds);
     EXPECT_FALSE(primera(libroSimple(QStringLiteral("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")), &e));
-    EXPECT_EQ(e, xlsx::Error::TooLarge);
+    EXPECT_EQ(e, xlsx::Error::SheetBounds);
     // The last row and column a sheet can have, without padding every row out to them.
     const auto s = primera(libroSimple(QStringLiteral("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
                                                       "<row r=\"1048576\"><c r=\"XFD1048576\"><v>2</v></c></row>")));
@@ -295,4 +296,149 @@ TEST(Xlsx, DamagedCopiesOfARealWorkbookNeverCrash) {
     }
     // Some changes fall where nothing is checked (names, dates); most are refused.
     EXPECT_LT(leidos, 400);
+}
+
+TEST(Xlsx, StoredAndZip64EntriesReadAsDeflatedOnes) {
+    const Partes partes = libroSimple(QStringLiteral("<row r=\"1\"><c t=\"s\"><v>0</v></c><c><v>12.5</v></c></row>"),
+                                      QStringLiteral("<si><t>PP</t></si>"));
+    QList<Entrada> e;
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        e << entrada(partes[i].first, partes[i].second, i % 2 ? 0 : 8);
+        e.last().zip64 = i % 3 == 0;
+    }
+    const auto s = xlsx::readFirstSheet(archivo(e));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(textos(*s), QList<QStringList>({{"PP", "12.5"}}));
+}
+
+TEST(Xlsx, RefusesDamagedOrForgedArchives) {
+    const Partes partes = libroSimple(QStringLiteral("<row r=\"1\"><c><v>1</v></c></row>"));
+    auto conHoja = [&](const std::function<void(Entrada&)>& cambiar) {
+        QList<Entrada> e;
+        for (const auto& [n, d] : partes) e << entrada(n, d);
+        cambiar(e[3]);
+        return archivo(e);
+    };
+    struct Caso {
+        const char* que;
+        QByteArray bytes;
+        xlsx::Error error;
+    };
+    const QByteArray bueno = zip(partes);
+    xlsx::Limits pocas;
+    pocas.maxEntries = 3;
+    const Caso casos[] = {
+        {"no end record", bueno.left(bueno.size() - 22), xlsx::Error::NotAWorkbook},
+        {"another checksum", conHoja([](Entrada& h) { h.crc ^= 1; }), xlsx::Error::Malformed},
+        {"unknown method", conHoja([](Entrada& h) { h.metodo = 12; }), xlsx::Error::Malformed},
+        {"less than it claims", conHoja([](Entrada& h) { h.tamano += 1; }), xlsx::Error::Malformed},
+        {"claims past the part limit", conHoja([](Entrada& h) { h.tamano = 1ull << 40; h.zip64 = true; }),
+         xlsx::Error::TooLarge},
+        {"data cut short", conHoja([](Entrada& h) { h.datos.chop(h.datos.size() / 2); }), xlsx::Error::Malformed},
+    };
+    for (const Caso& c : casos) {
+        xlsx::Error e = xlsx::Error::None;
+        EXPECT_FALSE(xlsx::readFirstSheet(c.bytes, &e)) << c.que;
+        EXPECT_EQ(e, c.error) << c.que;
+    }
+    xlsx::Error e = xlsx::Error::None;
+    EXPECT_FALSE(xlsx::readFirstSheet(bueno, &e, pocas));
+    EXPECT_EQ(e, xlsx::Error::TooLarge);
+}
+
+TEST(Xlsx, CellsPastTheCellLimitAreRefusedWithTheirCell) {
+    const int max = xlsx::Limits{}.maxCellChars;
+    const QString justo(max, QLatin1Char('a'));
+    const QString largo(max + 1, QLatin1Char('a'));
+    // 32,767 escapes of seven characters each: long as written, within the limit as read.
+    QString escapes;
+    for (int i = 0; i < max; ++i) escapes += QLatin1String("_x0041_");
+    auto enLinea = [](const QString& t) {
+        return QStringLiteral("<row r=\"5\"><c r=\"A5\"><v>1</v></c><c r=\"C5\" t=\"inlineStr\"><is><t>%1</t></is></c></row>").arg(t);
+    };
+    auto compartida = [](const QString& t, bool usada) {
+        return libroSimple(usada ? QStringLiteral("<row r=\"2\"><c r=\"B2\" t=\"s\"><v>1</v></c></row>")
+                                 : QStringLiteral("<row r=\"2\"><c r=\"B2\" t=\"s\"><v>0</v></c></row>"),
+                           QStringLiteral("<si><t>x</t></si><si><t>%1</t></si>").arg(t));
+    };
+    struct Caso {
+        const char* que;
+        Partes partes;
+        qint64 fila;  // 0: read
+        int columna;
+    };
+    const Caso casos[] = {
+        {"inline, just at the limit", libroSimple(enLinea(justo)), 0, 0},
+        {"inline, one past", libroSimple(enLinea(largo)), 5, 3},
+        {"escapes within the limit once read", libroSimple(enLinea(escapes)), 0, 0},
+        {"shared, one past, used", compartida(largo, true), 2, 2},
+        {"shared, one past, never used", compartida(largo, false), 0, 0},
+        {"a value of a formula's text", libroSimple(QStringLiteral("<row r=\"7\"><c r=\"D7\" t=\"str\"><f>A1</f><v>%1</v></c></row>").arg(largo)), 7, 4},
+    };
+    for (const Caso& c : casos) {
+        xlsx::Workbook wb = xlsx::Workbook::open(zip(c.partes));
+        const auto s = wb.sheet(0);
+        if (c.fila == 0) {
+            EXPECT_TRUE(s) << c.que;
+            continue;
+        }
+        EXPECT_FALSE(s) << c.que;
+        EXPECT_EQ(wb.error(), xlsx::Error::CellTooLong) << c.que;
+        EXPECT_EQ(wb.errorRow(), c.fila) << c.que;
+        EXPECT_EQ(wb.errorColumn(), c.columna) << c.que;
+    }
+}
+
+TEST(Xlsx, SharedStringsAndNestingAreCapped) {
+    xlsx::Limits l;
+    l.maxSharedStrings = 3;
+    l.maxSharedChars = 10;
+    l.maxDepth = 8;
+    auto leer = [&l](const Partes& p) {
+        xlsx::Error e = xlsx::Error::None;
+        xlsx::readFirstSheet(zip(p), &e, l);
+        return e;
+    };
+    const QString fila = QStringLiteral("<row r=\"1\"><c><v>1</v></c></row>");
+    EXPECT_EQ(leer(libroSimple(fila, QStringLiteral("<si><t>a</t></si><si><t>b</t></si><si><t>c</t></si>"))),
+              xlsx::Error::None);
+    EXPECT_EQ(leer(libroSimple(fila, QStringLiteral("<si><t>a</t></si><si><t>b</t></si><si><t>c</t></si><si/>"))),
+              xlsx::Error::TooLarge);
+    EXPECT_EQ(leer(libroSimple(fila, QStringLiteral("<si><t>0123456789</t></si>"))), xlsx::Error::None);
+    EXPECT_EQ(leer(libroSimple(fila, QStringLiteral("<si><t>0123456789a</t></si>"))), xlsx::Error::TooLarge);
+    // worksheet, sheetData, row, c, is, r, t: seven levels; an eighth and a ninth inside.
+    auto anidada = [](int extra) {
+        return QStringLiteral("<row><c t=\"inlineStr\"><is><r><t>x</t>%1%2</r></is></c></row>")
+            .arg(QString(QStringLiteral("<e>")).repeated(extra), QString(QStringLiteral("</e>")).repeated(extra));
+    };
+    EXPECT_EQ(leer(libroSimple(anidada(2))), xlsx::Error::None);
+    EXPECT_EQ(leer(libroSimple(anidada(3))), xlsx::Error::TooDeep);
+}
+
+TEST(Xlsx, RowsAreHandedOnInFileOrderUntilTheReaderStops) {
+    const Partes p = libroSimple(QStringLiteral("<row r=\"2\"><c r=\"B2\"><v>1</v></c></row><row r=\"3\"/>"
+                                                "<row r=\"4\"><c r=\"A4\"><v>2</v></c></row><row r=\"6\"><c><v>3</v></c></row>"));
+    xlsx::Workbook wb = xlsx::Workbook::open(zip(p));
+    QList<qint64> numeros;
+    std::int64_t leido = 0, total = 0;
+    EXPECT_TRUE(wb.readRows(
+        0,
+        [&](qint64 n, xlsx::Row&& fila) {
+            numeros << n;
+            EXPECT_FALSE(fila.isEmpty());
+            return numeros.size() < 2;
+        },
+        [&](std::int64_t r, std::int64_t t) {
+            leido = r;
+            total = t;
+        }));
+    EXPECT_EQ(numeros, QList<qint64>({2, 4}));
+    EXPECT_GT(leido, 0);
+    EXPECT_EQ(total, p[3].second.size());
+    EXPECT_EQ(wb.error(), xlsx::Error::None);
+}
+
+TEST(Xlsx, ColumnNames) {
+    const std::pair<int, const char*> casos[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {703, "AAA"}, {16384, "XFD"}};
+    for (const auto& [n, nombre] : casos) EXPECT_EQ(xlsx::columnName(n), QString::fromLatin1(nombre));
 }

@@ -45,6 +45,12 @@ public:
     // fn runs on the UI thread with the new count after it changes, until context is gone.
     void onPendingWriteCountChanged(QObject* context, std::function<void(int)> fn) const;
 
+    // fn runs on the UI thread once for every write of this client that the server refuses,
+    // whether its result is awaited or was dropped, and also for one sent from the outbox of an
+    // earlier run of the program; until context is gone. By the time it runs, listeners show
+    // what the server holds.
+    void onWriteRefused(QObject* context, std::function<void(const RefusedWrite&)> fn) const;
+
     // Internal: the client behind references.
     const std::shared_ptr<detail::Client>& client() const { return d_; }
     explicit Database(std::shared_ptr<detail::Client> d);

@@ -172,11 +172,18 @@ private:
 class WriteBatch {
 public:
     WriteBatch& set(const DocumentReference& doc, const Map& data, bool merge = false);
+    // Fails the whole batch with NotFound when the document does not exist.
     WriteBatch& update(const DocumentReference& doc, const Map& data);
     WriteBatch& remove(const DocumentReference& doc);
+    // A precondition, checked by the server where it stands in the batch: the document exists
+    // (else the batch fails with NotFound) and holds each of fields' values (else it fails with
+    // FailedPrecondition). Numbers compare by value, and a number matches a missing or
+    // non-numeric field as 0, as an increment counts it. It writes nothing.
+    WriteBatch& require(const DocumentReference& doc, const Map& fields = {});
     int size() const;
-    // A batch commits once; later commits fail.
-    WriteResult commit();
+    // A batch commits once; later commits fail. label names it for the app, should the server
+    // refuse it (Database::onWriteRefused); an outbox keeps it with the writes.
+    WriteResult commit(const QString& label = {});
 
 private:
     friend struct detail::Access;

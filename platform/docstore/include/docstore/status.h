@@ -11,6 +11,7 @@ enum class Code {
     Ok,
     InvalidArgument,    // a bad path, identifier or value
     NotFound,           // update of a document that does not exist
+    FailedPrecondition, // a batch's precondition did not hold (a document changed meanwhile)
     DeadlineExceeded,   // a wait ran over its limit (the operation itself goes on)
     Unavailable,        // the server cannot be reached
     PermissionDenied,   // the server refused the credentials or the access

@@ -18,7 +18,7 @@ using List = QList<Value>;
 
 class Value {
 public:
-    enum class Type { Null, Bool, Int, Double, String, Map, List, DeleteField };
+    enum class Type { Null, Bool, Int, Double, String, Map, List, DeleteField, Increment };
 
     Value() = default;  // null
     Value(std::nullptr_t) {}
@@ -40,6 +40,13 @@ public:
 
     // In set with merge and in update: removes the key from the stored document.
     static Value deleteField();
+    // In set with merge and in update: the stored number plus by, worked out by the server in
+    // the write's own transaction (a missing or non-numeric field counts as 0). An integer added
+    // to an integer stays one; a double on either side gives a double.
+    static Value increment(int by) { return increment(static_cast<long long>(by)); }
+    static Value increment(long by) { return increment(static_cast<long long>(by)); }
+    static Value increment(long long by);
+    static Value increment(double by);
 
     Type type() const { return type_; }
     bool isNull() const { return type_ == Type::Null; }
@@ -51,6 +58,9 @@ public:
     bool isMap() const { return type_ == Type::Map; }
     bool isList() const { return type_ == Type::List; }
     bool isDeleteField() const { return type_ == Type::DeleteField; }
+    bool isIncrement() const { return type_ == Type::Increment; }
+    // What an increment adds (an integer or a double); null for any other value.
+    Value incrementBy() const;
 
     // Strict accessors: the value of that type, else the given default.
     bool toBool(bool def = false) const { return isBool() ? std::get<bool>(v_) : def; }

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QStringList>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -12,6 +13,15 @@
 namespace docstore {
 
 class DocumentReference;
+
+// A write the server refused for what it says: a document it updates or requires is gone
+// (NotFound), a precondition did not hold (FailedPrecondition), or the server rejected it
+// (InvalidArgument, Aborted). Nothing of it was applied, and nothing of it is shown any more.
+struct RefusedWrite {
+    QString label;          // the name the batch was committed with; "" for none
+    Status status;          // why
+    QStringList documents;  // the paths of the documents it writes or requires, in its order
+};
 
 namespace detail {
 struct PendingWrite;

@@ -6,7 +6,8 @@
 // one block inside its margins; a flow stacks its blocks from the top and moves to a
 // new page between blocks when the next one does not fit. A block taller than a
 // whole page is split where it can be (between a column's children, a table's rows
-// or a text's lines), else it is clipped at the page's foot.
+// or a text's lines), else it is clipped at the page's foot. One text is never taller
+// than a page: what would go past is cut with "…".
 //
 // Text is in the Helvetica family; on machines without it, a face with the same
 // metrics (Liberation Sans, Arial) stands in and is embedded, so text extracts.
@@ -62,8 +63,12 @@ struct TextStyle {
     double letterSpacing = 0;  // points added after every character
     QColor color = QColor(0, 0, 0);
     double lineHeight = 1.0;   // multiple of the font's own line height
+    // The most lines the text takes (0: as many as the page holds); a text cut short ends
+    // with "…".
+    int maxLines = 0;
 
     TextStyle& withSize(double v) { size = v; return *this; }
+    TextStyle& withMaxLines(int v) { maxLines = v; return *this; }
     TextStyle& withBold(bool v = true) { bold = v; return *this; }
     TextStyle& withItalic(bool v = true) { italic = v; return *this; }
     TextStyle& withSpacing(double v) { letterSpacing = v; return *this; }
@@ -96,6 +101,8 @@ public:
 
 // --- Building blocks -------------------------------------------------------------
 
+// A text of any length: only a prefix that can fill its lines is ever laid out, and a text
+// longer than its lines (maxLines, or the page's height) is cut at the last one with "…".
 BlockPtr text(const QString& text, const TextStyle& style = {}, Align align = Align::Left);
 // Empty space; in a column it is a vertical gap, in a row a horizontal one.
 BlockPtr spacer(double height, double width = 0);

@@ -89,4 +89,23 @@ TEST(EtiquetaPdf, UnNombreLargoSeParteDentroDelCuerpo) {
     }
 }
 
+TEST(EtiquetaPdf, TextosDeDiezMegasSeCortanYLaEtiquetaSigueEntera) {
+    QString largo;
+    for (int i = 0; largo.size() < 10'000'000; ++i) largo += QStringLiteral("PART%1 ").arg(i);
+    MaterialAlmacen m("M005", largo, 5, "2026-01-01");
+    m.grado = largo;
+    m.lote = largo;
+    m.ubicacion = largo;
+    m.tempSecado = 180;
+    const QByteArray pdf = pdfEtiqueta(m, logoBytes());
+    EXPECT_EQ(pdftest::pageCount(pdf), 1);
+    const QStringList l = lineas(pdf);
+    // Each text keeps its few lines, the last of them cut with the mark; what follows still shows.
+    EXPECT_EQ(l.filter(QString(QChar(0x2026))).size(), 4) << l.join(" | ").toStdString();
+    EXPECT_TRUE(l.contains("DRYING TEMP: 180 F"));
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_EQ(l.last(), "STOCK: 5 lb");
+    for (const auto& w : pdftest::words(pdf)) EXPECT_LE(w.yMax, 520 - 18 + 1) << w.text.toStdString();
+}
+
 }  // namespace

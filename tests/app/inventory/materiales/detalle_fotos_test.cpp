@@ -1,5 +1,7 @@
 // A photo fitted to the store's limit: small ones unchanged, large ones re-encoded smaller.
 #include "core/nube.h"
+#include "core/textos.h"
+#include "files/files.h"
 #include "inventory/materiales/foto_guardable.h"
 
 #include <QBuffer>
@@ -41,6 +43,28 @@ TEST(FotoGuardable, UnaFotoGrandeSeReduceHastaCaber) {
     ASSERT_TRUE(img.loadFromData(*r, "JPEG"));
     EXPECT_LE(img.width(), 1280);
     EXPECT_NEAR(double(img.width()) / img.height(), 1600.0 / 1200.0, 0.02);
+}
+
+TEST(FotoGuardable, UnaFotoRechazadaDiceElPorQueEnSuIdioma) {
+    struct Caso {
+        const char* codigo;
+        const char* en;
+        const char* es;
+    };
+    const Caso casos[] = {
+        {files::kNotAnImage, "That file is not a picture", "Ese archivo no es una imagen"},
+        {files::kNotRegular, "That file is not a picture", "Ese archivo no es una imagen"},
+        {files::kImageTooLarge, "The picture is too large", "La imagen es demasiado grande"},
+        {files::kTooLarge, "The picture is too large", "La imagen es demasiado grande"},
+        {files::kUnreadable, "That file could not be read", "No se pudo leer ese archivo"},
+    };
+    for (const Caso& c : casos) {
+        idiomaActual = QStringLiteral("en");
+        EXPECT_EQ(mensajeFotoRechazada(QString::fromLatin1(c.codigo)), QString::fromUtf8(c.en)) << c.codigo;
+        idiomaActual = QStringLiteral("es");
+        EXPECT_EQ(mensajeFotoRechazada(QString::fromLatin1(c.codigo)), QString::fromUtf8(c.es)) << c.codigo;
+    }
+    idiomaActual = QStringLiteral("en");
 }
 
 }  // namespace

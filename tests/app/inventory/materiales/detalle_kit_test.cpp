@@ -87,12 +87,12 @@ TEST_F(Kit, ElVisorSinEdicionSoloCierra) {
     EXPECT_TRUE(sinDialogo("visorFoto"));
 }
 
-TEST_F(Kit, QuitarCierraElVisorYLuegoAvisaLaPosicion) {
+TEST_F(Kit, QuitarCierraElVisorYLuegoAvisaLaFoto) {
     ListaFotos fotos{png(Qt::red), png(Qt::green), png(Qt::blue)};
-    int quitada = -1;
+    std::optional<Foto> quitada;
     bool visorAbiertoAlAvisar = true;
-    auto s = std::make_unique<SeccionFotos>(fotos, true, [] {}, [&](int i) {
-        quitada = i;
+    auto s = std::make_unique<SeccionFotos>(fotos, true, [] {}, [&](const Foto& f) {
+        quitada = f;
         visorAbiertoAlAvisar = false;
         for (auto* d : DialogoBase::abiertos())
             if (d->objectName() == QLatin1String("visorFoto")) visorAbiertoAlAvisar = true;
@@ -103,8 +103,8 @@ TEST_F(Kit, QuitarCierraElVisorYLuegoAvisaLaPosicion) {
     // The host may rebuild the strip away while the viewer is open.
     s.reset();
     hijo<QPushButton>(v, "botonQuitarFoto")->click();
-    ASSERT_TRUE(esperarQue([&] { return quitada >= 0; }));
-    EXPECT_EQ(quitada, 0);
+    ASSERT_TRUE(esperarQue([&] { return quitada.has_value(); }));
+    EXPECT_TRUE(*quitada == fotos[0]);
     EXPECT_FALSE(visorAbiertoAlAvisar);
 }
 

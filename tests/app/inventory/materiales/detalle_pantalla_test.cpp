@@ -8,6 +8,7 @@
 #include "entorno.h"
 #include "inventory/documentos/pantalla_etiqueta.h"
 #include "inventory/inventario.h"
+#include "core/pantallas/my_app.h"
 #include "inventory/materiales/pantalla_detalle.h"
 #include "inventory/materiales/tarjetas_pintadas.h"
 #include "muestra.h"
@@ -52,6 +53,7 @@ protected:
         nav = new Navegador(raiz.get());
         l->addWidget(nav);
         new Avisos(raiz.get());
+        MyApp::enlazarAvisos();  // the root's part: what the core says goes to the notices
         registrarNavKey(nav);
         auto* base = new QWidget;
         base->setObjectName(QStringLiteral("base"));

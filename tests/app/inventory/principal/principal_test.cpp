@@ -90,17 +90,17 @@ TEST_F(Principal, LanguageSwitchKeepsChangesMadeElsewhereToTheUser) {
     ASSERT_TRUE(esperarQue([&] { return cargado(); }));
     entrar("ed", "1");
     ASSERT_TRUE(esperarQue([&] { return en("PantallaInventario") && Nube::_numSubs() == 10; }));
-    // Another computer demotes ed and changes the password.
-    poner("usuarios/ed", usuarioDoc("ed", "2", "Viewer"));
-    ASSERT_TRUE(esperarQue([&] { return listaUsuarios.first()->rol == "Viewer"; }));
+    // Another computer binds ed to a machine (a demotion or a new password would close the session).
+    poner("usuarios/ed", usuarioDoc("ed", "1", "Admin", "en", "INY-7"));
+    ASSERT_TRUE(esperarQue([&] { return listaUsuarios.first()->ultimaMaquina == "INY-7"; }));
     arriba()->findChild<QPushButton*>("botonIdiomaInv")->click();
     ASSERT_TRUE(esperarQue([&] {
         const auto docs = leer("usuarios");
         return docs.size() == 1 && docs[0].get("idioma").toString() == "es";
     }));
     const auto d = leer("usuarios")[0];
-    EXPECT_EQ(d.get("rol").toString(), "Viewer");
-    EXPECT_EQ(d.get("contrasena").toString(), "2");
+    EXPECT_EQ(d.get("ultimaMaquina").toString(), "INY-7");
+    EXPECT_EQ(d.get("rol").toString(), "Admin");
 }
 
 TEST_F(Principal, SignOutLeavesOnlyTheSignInScreen) {

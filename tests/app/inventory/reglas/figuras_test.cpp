@@ -3,9 +3,11 @@
 #include "listas_limpias.h"
 #include "core/textos.h"
 #include "inventory/reglas/borrado.h"
+#include "plan_texto.h"
 #include "inventory/reglas/figuras.h"
 #include "inventory/reglas/reposicion.h"
 #include "inventory/reglas/selectores.h"
+#include "inventory/reglas/fotos.h"
 #include "inventory/reglas/temperatura.h"
 #include "inventory/reglas/uso.h"
 #include "production/vocabulario.h"
@@ -272,12 +274,13 @@ TEST_F(Reglas, BorrarQuitaElMaterialYSusMovimientosPorCodigo) {
     auto p1 = material("P1"), gemelo = material("P1"), p2 = material("P2");
     materiales = {p1, gemelo, p2};
     movimientos = {mov("IN", "P1", 1), mov("IN", "P2", 1), mov("OUT", "P1", 1)};
-    eliminarMaterial("P1");
+    EXPECT_EQ(prueba::lineas(planBorrado("P1")), QStringList({"quitar material P1", "borrar material P1"}));
+    aplicarPlan(planBorrado("P1"));
     ASSERT_EQ(materiales.size(), 1);
     EXPECT_EQ(materiales[0], p2);
     ASSERT_EQ(movimientos.size(), 1);
     EXPECT_EQ(movimientos[0]->codigo, "P2");
-    eliminarMaterial("P1");  // no longer listed: nothing more, no failure
+    aplicarPlan(planBorrado("P1"));  // no longer listed: nothing more, no failure
     EXPECT_EQ(materiales.size(), 1);
 }
 
@@ -305,6 +308,26 @@ TEST_F(Reglas, TemperaturaTecleada) {
     const QString dos = notaConTemperatura(notaConTemperatura("", 170), 175);
     EXPECT_EQ(dos.count('\n'), 1);
     EXPECT_TRUE(dos.endsWith("175 F (hoja de datos oficial)."));
+}
+
+TEST_F(Reglas, LaTemperaturaTecleadaYLasFotosSonPlanes) {
+    auto m = material("P1", 0, "PP", "H5");
+    m->nota = "Dry well";
+    EXPECT_EQ(prueba::lineas(planTemperaturaManual(m, 185)), QStringList({"material P1 = 0 lb", "guardar material P1"}));
+    aplicarPlan(planTemperaturaManual(m, 185));
+    EXPECT_EQ(m->tempSecado, 185);
+    EXPECT_EQ(m->nota, "Dry well\nTemperatura de secado investigada: 185 F (hoja de datos oficial).");
+
+    // The viewer opened on the second photo; meanwhile the first one went: the one viewed goes.
+    m->fotos = {QByteArray("a"), QByteArray("b"), QByteArray("c")};
+    const Foto vista = m->fotos[1];
+    m->fotos.removeFirst();
+    EXPECT_EQ(prueba::lineas(planQuitarFoto(m, vista)), QStringList({"material P1 = 0 lb", "guardar 2 fotos de P1"}));
+    aplicarPlan(planQuitarFoto(m, vista));
+    EXPECT_EQ(m->fotos, ListaFotos({QByteArray("c")}));
+    EXPECT_TRUE(planQuitarFoto(m, vista).empty());  // no longer there: nothing to do
+    aplicarPlan(planAgregarFoto(m, QByteArray("d")));
+    EXPECT_EQ(m->fotos, ListaFotos({QByteArray("c"), QByteArray("d")}));
 }
 
 TEST_F(Reglas, BusquedaDelSelectorDeMateriales) {

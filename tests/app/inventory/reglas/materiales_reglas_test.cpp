@@ -206,8 +206,7 @@ TEST_F(MaterialesReglas, EditarCambiaSoloLoTecleadoSobreElRegistroActualYBorraEl
 
     const PlanMaterial p = planMaterial(c, inicial, vigente, "Maria", QDate(2026, 1, 1), materiales);
     EXPECT_EQ(prueba::lineas(p.plan),
-              QStringList({"material AB0001 = 70 lb", "guardar material AB0001", "borrar material AB0001",
-                           "mover fotos de AB0001"}));
+              QStringList({"material AB0001 = 70 lb", "guardar material AB0001", "mover fotos de AB0001"}));
     aplicarPlan(p.plan);
     EXPECT_EQ(vigente->codigo, "AB0002");
     EXPECT_EQ(vigente->cantidad, 70);       // stock text left as opened

@@ -1,7 +1,7 @@
 #pragma once
 // Plans read as short lines, so a test states the changes and saves it expects, in order.
 #include "core/formato.h"
-#include "inventory/reglas/cambios.h"
+#include "core/cambios.h"
 
 #include "espera.h"
 
@@ -34,15 +34,34 @@ inline QString lineaDe(const Cambio& c) {
             [](const cambio::InsertarMovimiento& p) {
                 return QStringLiteral("+movimiento %1 %2").arg(p.movimiento->tipo, fmtNum(p.movimiento->cantidad));
             },
+            [](const cambio::PonerUsuario& p) {
+                return QStringLiteral("usuario %1 rol=%2 idioma=%3").arg(p.destino->nombre, p.valor.rol, p.valor.idioma);
+            },
+            [](const cambio::PonerOrden& p) { return QStringLiteral("orden %1 = %2").arg(p.destino->id, p.valor.estado); },
+            [](const cambio::AgregarMaquina& p) { return QStringLiteral("+maquina %1").arg(p.maquina->nombre); },
+            [](const cambio::AgregarUsuario& p) { return QStringLiteral("+usuario %1").arg(p.usuario->nombre); },
+            [](const cambio::InsertarOrden& p) { return QStringLiteral("+orden %1").arg(p.orden->id); },
+            [](const cambio::InsertarEventoOperador& p) {
+                return QStringLiteral("+evento %1 %2").arg(p.evento->evento, p.evento->maquina);
+            },
+            [](const cambio::QuitarMaterial& p) { return QStringLiteral("quitar material %1").arg(p.codigo); },
             [](const cambio::GuardarMaterial& p) { return QStringLiteral("guardar material %1").arg(p.material->codigo); },
             [](const cambio::GuardarMovimiento&) { return QStringLiteral("guardar movimiento"); },
             [](const cambio::GuardarMolde& p) { return QStringLiteral("guardar molde %1").arg(p.molde->codigo); },
             [](const cambio::GuardarMaquina& p) { return QStringLiteral("guardar maquina %1").arg(p.maquina->nombre); },
-            [](const cambio::BorrarSoloMaterial& p) { return QStringLiteral("borrar material %1").arg(p.codigo); },
-            [](const cambio::MoverFotosMaterial& p) { return QStringLiteral("mover fotos de %1").arg(p.anterior); },
-            [](const cambio::SoltarMoldeEnOtras& p) {
-                return QStringLiteral("soltar molde %1 fuera de %2").arg(p.molde->codigo, p.maquina);
+            [](const cambio::GuardarUsuario& p) { return QStringLiteral("guardar usuario %1").arg(p.usuario->nombre); },
+            [](const cambio::GuardarOrden& p) { return QStringLiteral("guardar orden %1").arg(p.orden->id); },
+            [](const cambio::GuardarEventoOperador&) { return QStringLiteral("guardar evento de operador"); },
+            [](const cambio::GuardarEventoMaquina& p) { return QStringLiteral("guardar evento %1 de %2").arg(p.evento, p.maquina); },
+            [](const cambio::GuardarCambioStock& p) {
+                return QStringLiteral("guardar stock %1 %2%3 con su movimiento")
+                    .arg(p.material->codigo, p.delta >= 0 ? QStringLiteral("+") : QString(), fmtNum(p.delta));
             },
+            [](const cambio::BorrarMaterial& p) { return QStringLiteral("borrar material %1").arg(p.codigo); },
+            [](const cambio::GuardarFotosMaterial& p) {
+                return QStringLiteral("guardar %1 fotos de %2").arg(p.material->fotos.size()).arg(p.material->codigo);
+            },
+            [](const cambio::MoverFotosMaterial& p) { return QStringLiteral("mover fotos de %1").arg(p.anterior); },
         },
         c);
 }

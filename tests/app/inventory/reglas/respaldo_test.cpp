@@ -3,6 +3,7 @@
 #include "core/formato.h"
 
 #include "espera.h"
+#include "pico_memoria.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -117,4 +118,39 @@ TEST(Respaldo, DatesOfManyMovementsReadAsTheScreenShowsThem) {
     else
         qputenv("TZ", antes);
     tzset();
+}
+
+// A company holding 200 MB of text: the copies the text is made from share the lists' texts, the
+// text is made in room reserved once, and a cancel stops it.
+TEST(Respaldo, LargeTextsCostAboutTheirTextAndStopWhenCancelled) {
+    QString diez;
+    for (int i = 0; diez.size() < 10'000'000; ++i) diez += QStringLiteral("note %1, ").arg(i);
+    ListaMateriales mats;
+    ListaMovimientos movs;
+    for (int i = 0; i < 10; ++i) {
+        auto m = std::make_shared<MaterialAlmacen>(QStringLiteral("AB%1").arg(i), QStringLiteral("ABS"), 1, "2026-01-01");
+        m->nota = diez;
+        mats << m;
+        auto mv = std::make_shared<Movimiento>();
+        mv->nota = diez;
+        movs << mv;
+    }
+    const DatosRespaldo datos = datosRespaldo(mats, movs, {});
+    EXPECT_EQ(datos.registros(), 20);
+    EXPECT_TRUE(datos.materiales[0].nota.isSharedWith(diez));
+    const prueba::Medida m = prueba::enHijo([&] {
+        const QString t = textoRespaldo(datos);
+        return QString::number(t.size());
+    });
+    ASSERT_TRUE(m.ok);
+    const double mb = m.texto.toDouble() * 2 / (1024.0 * 1024.0);  // the text's UTF-16 bytes
+    EXPECT_GT(mb, 380);
+    if (prueba::memoriaMedible()) {
+        EXPECT_LT(m.picoMb, mb * 1.25 + 16) << "text " << mb << " MB";
+    }
+    std::printf("  backup of 200 MB of notes: %.0f MB of text, %.0f MB peak\n", mb, m.picoMb);
+
+    AvanceRespaldo avance;
+    avance.cancelar = true;
+    EXPECT_TRUE(textoRespaldo(datosRespaldo(mats, ListaMovimientos(300, movs[0]), {}), &avance).isEmpty());
 }

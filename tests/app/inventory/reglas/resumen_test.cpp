@@ -77,6 +77,28 @@ TEST_F(ResumenHoy, CountsTodaysMovementsAroundMidnight) {
     EXPECT_EQ(subtituloStockBajo(*pc), "55 lb (minimum 55 lb) - ");
 }
 
+// Figures another client stored as NaN or an infinity show as "-" and count as 0 in the sums;
+// the records keep them.
+TEST_F(ResumenHoy, FiguresThatAreNotFiniteCountAsZeroAndShowAsADash) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const ListaMovimientos movs{mov("IN", nan, local(6, 8, 0)), mov("IN", 5, local(6, 9, 0)),
+                                mov("OUT", -inf, local(6, 10, 0), "M-1"), mov("OUT", 2, local(6, 11, 0), "M-1")};
+    auto raro = std::make_shared<MaterialAlmacen>("AB1", "ABS", -inf, "");
+    raro->stockMinimo = nan;
+    auto bien = std::make_shared<MaterialAlmacen>("PC1", "PC", 12.5, "");
+    const ResumenInventario r = resumenInventario({raro, bien}, movs, QDateTime(QDate(2026, 3, 6), QTime(12, 0)));
+    EXPECT_EQ(r.stockTotal, 12.5);
+    EXPECT_EQ(r.entradasHoy, 5);
+    EXPECT_EQ(r.salidasHoy, 2);
+    EXPECT_EQ(subtituloStockBajo(*raro), "- lb (minimum - lb) - ");
+    const auto secciones = seccionesPorMaquina(movs);
+    ASSERT_EQ(secciones.size(), 1);
+    EXPECT_EQ(secciones[0].total, 2);
+    EXPECT_TRUE(std::isinf(raro->cantidad));
+    EXPECT_TRUE(std::isnan(movs[0]->cantidad));
+}
+
 TEST_F(ResumenHoy, TheScriptedClockDecidesToday) {
     // A movement stamped when read (no readable time) lands on the clock's today.
     qclock::ManualClock reloj(QDateTime(QDate(2026, 3, 6), QTime(23, 59, 30)).toMSecsSinceEpoch());

@@ -74,7 +74,7 @@ TEST_F(StockReglas, EntradaSubeElStockYGuardaMaterialYLuegoMovimiento) {
     const FechaHora t = FechaHora::desdeUs(1'767'225'600'000'000);
     const Plan p = planEntrada(m, 12.5, "Maria", t);
     EXPECT_EQ(prueba::lineas(p), QStringList({"material AB0001 = 112.5 lb", "+movimiento IN 12.5",
-                                              "guardar material AB0001", "guardar movimiento"}));
+                                              "guardar stock AB0001 +12.5 con su movimiento"}));
     movimientos = {std::make_shared<Movimiento>()};
     aplicarPlan(p);
     EXPECT_EQ(m->cantidad, 112.5);
@@ -345,9 +345,9 @@ TEST_F(AplicarSalida, MaquinaNoRegistradaConMoldeExistente) {
     k->posicion = "4";
     const PlanSalida p = planSalida(captura("Press 9", " ca0001"), abs, "Maria", apertura);
     EXPECT_EQ(prueba::lineas(p.plan),
-              QStringList({"material AB0001 = 70 lb", "soltar molde CA0001 fuera de Press 9",
+              QStringList({"material AB0001 = 70 lb", "maquina M-01 molde=", "guardar maquina M-01",
                            "molde CA0001 = On machine en Press 9", "guardar molde CA0001", "+movimiento OUT 30",
-                           "guardar material AB0001", "guardar movimiento"}));
+                           "guardar stock AB0001 -30 con su movimiento"}));
     EXPECT_EQ(p.configurar, nullptr);
     aplicarPlan(p.plan);
     EXPECT_EQ(abs->cantidad, 70);
@@ -372,9 +372,9 @@ TEST_F(AplicarSalida, MaquinaNoRegistradaConMoldeNuevo) {
     const PlanSalida p = planSalida(captura("Press 9", "Tapa 38 mm"), abs, "Maria", apertura);
     EXPECT_EQ(prueba::lineas(p.plan),
               QStringList({"material AB0001 = 70 lb", "+molde TA0002",
-                           "soltar molde TA0002 fuera de Press 9", "molde TA0002 = On machine en Press 9",
-                           "guardar molde TA0002", "+movimiento OUT 30", "guardar material AB0001",
-                           "guardar movimiento"}));
+                           "molde TA0002 = On machine en Press 9",
+                           "guardar molde TA0002", "+movimiento OUT 30",
+                           "guardar stock AB0001 -30 con su movimiento"}));
     aplicarPlan(p.plan);
     const auto& k = listaMoldes.last();
     EXPECT_EQ(k, p.molde);
@@ -391,10 +391,10 @@ TEST_F(AplicarSalida, MaquinaEnUsoConLaMismaOrden) {
     c.moldeTransferido = false;
     const PlanSalida p = planSalida(c, abs, "Maria", apertura);
     EXPECT_EQ(prueba::lineas(p.plan),
-              QStringList({"material AB0001 = 70 lb", "soltar molde CA0001 fuera de m-02",
+              QStringList({"material AB0001 = 70 lb",
                            "molde CA0001 = On machine en m-02", "guardar molde CA0001",
                            "maquina M-02 molde=CA0001", "guardar maquina M-02", "+movimiento OUT 30",
-                           "guardar material AB0001", "guardar movimiento"}));
+                           "guardar stock AB0001 -30 con su movimiento"}));
     aplicarPlan(p.plan);
     const auto& m = listaMaquinas[1];
     EXPECT_EQ(m->usoMaterial, "ABS 750");
@@ -415,7 +415,7 @@ TEST_F(AplicarSalida, MaquinaRegistradaLibrePasaALaConfiguracion) {
     const PlanSalida p = planSalida(c, abs, "Maria", apertura);
     // Only stock and movement before the set-up: the mould and the machine are left to it.
     EXPECT_EQ(prueba::lineas(p.plan), QStringList({"material AB0001 = -30 lb", "+movimiento OUT 130",
-                                                   "guardar material AB0001", "guardar movimiento"}));
+                                                   "guardar stock AB0001 -130 con su movimiento"}));
     EXPECT_EQ(p.configurar, listaMaquinas[0]);
     EXPECT_EQ(p.molde, listaMoldes[0]);
     EXPECT_EQ(p.movimiento->maquinaId, "M-01");
@@ -427,7 +427,7 @@ TEST_F(AplicarSalida, MaquinaRegistradaLibrePasaALaConfiguracion) {
     const PlanSalida q = planSalida(captura("M-01", "brand new", 10, "P-1"), abs, "Maria", apertura);
     EXPECT_EQ(q.molde, nullptr);
     EXPECT_EQ(q.movimiento->moldeCodigo, "brand new");
-    EXPECT_EQ(q.plan.size(), 4u);
+    EXPECT_EQ(q.plan.size(), 3u);
 
     const QDateTime ahora(QDate(2026, 3, 5), QTime(13, 30));
     aplicarPlan(planPausaSinOperador(listaMaquinas[0], ahora));
@@ -442,7 +442,7 @@ TEST_F(AplicarSalida, TransferenciaSoloBajaElStock) {
     c.destino = "Plant 3";
     const PlanSalida p = planSalida(c, abs, "Maria", apertura);
     EXPECT_EQ(prueba::lineas(p.plan), QStringList({"material AB0001 = 95 lb", "+movimiento TRANSFER 5",
-                                                   "guardar material AB0001", "guardar movimiento"}));
+                                                   "guardar stock AB0001 -5 con su movimiento"}));
     const Movimiento& mv = *p.movimiento;
     EXPECT_EQ(mv.destino, "Plant 3");
     EXPECT_TRUE(mv.maquina.isEmpty() && mv.moldeCodigo.isEmpty() && mv.nota.isEmpty() && mv.maquinaId.isEmpty());
