@@ -95,15 +95,27 @@ QString hoja(const QString& plantilla) {
     return out;
 }
 
+// Each system's own faces first: looking past a family that is not there costs a search of
+// every font (on Linux, fontconfig's), on each font made.
 QStringList familias() {
+#ifdef Q_OS_WIN
     return {QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
             QStringLiteral("Arial"), QStringLiteral("Tahoma")};
+#else
+    return {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Segoe UI"),
+            QStringLiteral("Arial"), QStringLiteral("Tahoma")};
+#endif
 }
 
 QFont fuenteFija(int px) {
     QFont f;
+#ifdef Q_OS_WIN
     f.setFamilies({QStringLiteral("Consolas"), QStringLiteral("Cascadia Mono"), QStringLiteral("Courier New"),
                    QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")});
+#else
+    f.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"), QStringLiteral("Consolas"),
+                   QStringLiteral("Courier New")});
+#endif
     f.setStyleHint(QFont::Monospace);
     f.setFixedPitch(true);
     f.setPixelSize(px);

@@ -92,10 +92,10 @@ QString css(const QColor& c);
 // only in this file. An unknown token is left as it stands (and the tests look for "@").
 QString hoja(const QString& plantilla);
 
-// The app's typeface, as a list of families of which the first one present is used: Windows 10
-// and 11's own, then the faces a Linux desktop has (which Wine shows its programs too); each with
-// a bold face of its own. Tahoma, Wine's stand-in for the Windows one, comes last: its bold draws
-// no heavier there.
+// The app's typeface, as a list of families of which the first one present is used: on Windows,
+// Windows 10 and 11's own, then the faces a Linux desktop has (which Wine shows its programs too);
+// elsewhere those first. Each has a bold face of its own. Tahoma, Wine's stand-in for the Windows
+// one, comes last: its bold draws no heavier there.
 QStringList familias();
 // A fixed-pitch font of px logical pixels for text laid out in columns (the CSV backup): the
 // same kind of list, never falling back to a proportional face.
