@@ -3,6 +3,7 @@
 // blocks, made ahead while a read goes on, kept for every document a later snapshot did not
 // change, and a list kept in an order changed in place by a listener's changes. Which
 // collections, the load and the listeners are in nube_carga.cpp.
+#include "core/indices.h"
 #include "core/listas.h"
 #include "core/nube_interno.h"
 
@@ -296,14 +297,91 @@ QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Lecturas<T, K>& c, b
     return l;
 }
 
+// The changes of several snapshots of one collection taken as one (a burst): for each document
+// changed since the snapshot handled before, its latest version (none: removed). Incremental when
+// every snapshot of the burst was.
+struct Unidos {
+    bool incremental = true;
+    QHash<QString, std::optional<docstore::DocumentSnapshot>> cambios;
+    void sumar(const QuerySnapshot& s) {
+        if (!s.incremental()) {
+            incremental = false;
+            cambios.clear();
+        }
+        if (!incremental) return;
+        for (const docstore::DocumentChange& ch : s.changes())
+            cambios.insert(ch.doc.id(), ch.type == docstore::DocumentChange::Type::Removed ? std::nullopt : std::optional(ch.doc));
+    }
+};
+
+// What a list does beside its records: nothing, for most.
+struct SinMas {
+    template <class L>
+    void rehecha(const L&, L&) {}
+    template <class L>
+    void antesDeCambiar(const L&, bool) {}
+    template <class L, class P>
+    void puesto(const L&, const P*, P&) {}
+};
+
+// Materials, moulds and machines: a new record takes the photos of the record of its code or
+// name before the snapshot (the later one's for two of one name); a kept record keeps its own.
+template <class T, class Nombre>
+struct ConFotos {
+    using L = QList<std::shared_ptr<T>>;
+    Nombre nombre;
+    bool conservar = true;
+    std::optional<QHash<QString, ListaFotos>> porNombre;
+
+    QHash<QString, ListaFotos> fotosPorNombre(const L& lista) const {
+        QHash<QString, ListaFotos> f;
+        for (const auto& m : lista) f.insert(nombre(*m), m->fotos);
+        return f;
+    }
+    void rehecha(const L& vieja, L& nueva) {
+        if (!conservar) return;
+        const auto fotos = fotosPorNombre(vieja);
+        for (auto& m : nueva) {
+            auto it = fotos.constFind(nombre(*m));
+            if (it != fotos.constEnd()) m->fotos = *it;
+        }
+    }
+    // A document added or removed (whose photos a new one of its name takes): the photos are
+    // noted by name before the list changes.
+    void antesDeCambiar(const L& lista, bool altasOBajas) {
+        if (conservar && altasOBajas) porNombre.emplace(fotosPorNombre(lista));
+    }
+    void puesto(const L& lista, const std::shared_ptr<T>* viejo, std::shared_ptr<T>& nuevo) {
+        if (!conservar) return;
+        const QString n = nombre(*nuevo);
+        if (porNombre) {
+            auto it = porNombre->constFind(n);
+            if (it != porNombre->constEnd()) nuevo->fotos = *it;
+            return;
+        }
+        if (viejo && nombre(**viejo) == n) {
+            nuevo->fotos = (*viejo)->fotos;
+            return;
+        }
+        // Its name changed: another record of that name, the later one.
+        for (auto it = lista.crbegin(); it != lista.crend(); ++it)
+            if (nombre(**it) == n) {
+                nuevo->fotos = (*it)->fotos;
+                return;
+            }
+    }
+};
+
 // A list kept in order of a key (antes: strictly before), equal keys in document order, as a
 // stable sort of the snapshot leaves them. A listener's snapshot that follows the one handled
-// before changes only the records of the documents it changed and of those changed in place
-// (each found and put by a binary search), as long as nobody else changed the list meanwhile;
-// otherwise the list is made again whole.
-template <class T, class K, class Leer, class ClaveDe, class Antes>
+// before (or a burst of them, unidos) changes only the records of the documents it changed and
+// of those changed in place (each found and put by a binary search), as long as nobody else
+// changed the list meanwhile; otherwise, or when the changes are a large part of the list, the
+// list is made again whole, keeping the record of every document left alone. The indexes of
+// the list (core/indices.h) are told either way.
+template <class T, class K, class Leer, class ClaveDe, class Antes, class Mas = SinMas>
 void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, Lecturas<T, K>& c, bool reusar, Leer leer,
-                     ClaveDe claveDe, Antes antes) {
+                     ClaveDe claveDe, Antes antes, const Unidos* unidos = nullptr, Mas mas = {}) {
     using Pos = std::pair<K, QString>;
     auto va = [&](const Pos& a, const Pos& b) {
         if (antes(a.first, b.first)) return true;
@@ -311,12 +389,24 @@ void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, L
         return docstore::identifierLess(a.second, b.second);
     };
     auto& cambiados = cambiadosEnSitio<T>();
-    if (reusar && !s.incremental() && c.sinCambiosAjenos(lista) && c.mismasVersiones(s)) {
+    const bool incremental = unidos ? unidos->incremental : s.incremental();
+    if (reusar && !incremental && c.sinCambiosAjenos(lista) && c.mismasVersiones(s)) {
         // Nothing to make: the list stands, and the next snapshot can say what changed.
         c.deEscucha = true;
+        indices::avisarCambios<T>({}, &c.orden);
         return;
     }
-    if (!reusar || !s.incremental() || !c.intacta(lista)) {
+    // Documents to read again: the changed ones, those changed in place, those that read "now".
+    QHash<QString, std::optional<docstore::DocumentSnapshot>> rehacer;
+    const bool enPartes = reusar && incremental && c.intacta(lista);
+    if (enPartes) {
+        if (unidos) rehacer = unidos->cambios;
+        else
+            for (const docstore::DocumentChange& ch : s.changes())
+                rehacer.insert(ch.doc.id(), ch.type == docstore::DocumentChange::Type::Removed ? std::nullopt : std::optional(ch.doc));
+    }
+    // A burst that changes much of the list: one walk of the snapshot costs less than a search per change.
+    if (!enPartes || (rehacer.size() > 512 && rehacer.size() * 8 > lista.size())) {
         std::vector<Pos> claves;
         claves.reserve(std::size_t(s.size()));
         QList<std::shared_ptr<T>> l = leerTodos(s, c, reusar, leer, claveDe, &claves);
@@ -332,15 +422,14 @@ void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, L
             r.push_back(std::move(l[at]));
             c.orden.push_back(std::move(claves[at]));
         }
+        mas.rehecha(lista, r);
         soltarDespues(lista, std::move(r));
         c.hecha(lista);
+        indices::avisarRehecha<T>(&c.orden);
         return;
     }
-    // Documents to read again: the changed ones, those changed in place, those that read "now".
-    QHash<QString, std::optional<docstore::DocumentSnapshot>> rehacer;
-    for (const docstore::DocumentChange& ch : s.changes())
-        rehacer.insert(ch.doc.id(), ch.type == docstore::DocumentChange::Type::Removed ? std::nullopt : std::optional(ch.doc));
-    if (!cambiados.isEmpty()) {
+    const bool habiaCambiados = !cambiados.isEmpty();
+    if (habiaCambiados) {
         // Rare (a screen changed a record in place): looked for among all.
         for (const auto& e : c.porId)
             if (cambiados.contains(e.rec.get()) && !rehacer.contains(e.doc.id())) rehacer.insert(e.doc.id(), e.doc);
@@ -351,23 +440,33 @@ void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, L
             auto e = c.buscar(id);
             if (e != c.porId.end() && e->doc.id() == id) rehacer.insert(id, e->doc);
         }
+    bool altasOBajas = false;
+    for (auto it = rehacer.cbegin(); it != rehacer.cend() && !altasOBajas; ++it) {
+        auto e = c.buscar(it.key());
+        altasOBajas = !it.value() || e == c.porId.end() || e->doc.id() != it.key();
+    }
+    mas.antesDeCambiar(lista, altasOBajas);
     std::vector<std::shared_ptr<T>> viejos;
+    std::vector<indices::Cambio<T>> avisos;
+    avisos.reserve(std::size_t(rehacer.size()));
     for (auto it = rehacer.cbegin(); it != rehacer.cend(); ++it) {
         const QString& id = it.key();
         qsizetype at = -1;
         auto e = c.buscar(id);
         const bool habia = e != c.porId.end() && e->doc.id() == id;
+        std::shared_ptr<T> anterior;
         if (habia) {
             const Pos p{e->clave, id};
             at = std::lower_bound(c.orden.begin(), c.orden.end(), p, va) - c.orden.begin();
             if (at >= qsizetype(c.orden.size()) || c.orden[std::size_t(at)].second != id) {
                 // Not where it should be: make the whole list again.
                 c.olvidar();
-                manejarOrdenada(lista, s, c, false, leer, claveDe, antes);
+                manejarOrdenada(lista, s, c, false, leer, claveDe, antes, nullptr, mas);
                 soltarLuego(std::move(viejos));
                 return;
             }
-            viejos.push_back(lista[at]);
+            anterior = lista[at];
+            viejos.push_back(anterior);
             c.moviles.remove(id);
         }
         if (!it.value()) {
@@ -375,11 +474,13 @@ void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, L
                 c.porId.erase(e);
                 lista.remove(at);
                 c.orden.erase(c.orden.begin() + at);
+                avisos.push_back({anterior, nullptr, id});
             }
             continue;
         }
         bool movil = false;
         auto rec = std::make_shared<T>(leerUno<T>(leer, *it.value(), movil));
+        mas.puesto(lista, habia ? &anterior : nullptr, rec);
         const Pos p{claveDe(*rec), id};
         if (at >= 0 && c.orden[std::size_t(at)].first == p.first) {
             lista[at] = rec;  // the same place
@@ -393,11 +494,15 @@ void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, L
             c.orden.insert(c.orden.begin() + at, p);
         }
         if (movil) c.moviles.insert(id);
+        avisos.push_back({anterior, rec, id});
         typename Lecturas<T, K>::Entrada nueva{*it.value(), rec, p.first};
         if (habia) *e = std::move(nueva);
         else c.porId.insert(e, std::move(nueva));
     }
     c.hecha(lista);
+    // A record changed in place no longer shows what the indexes counted of it.
+    if (habiaCambiados) indices::avisarRehecha<T>(&c.orden);
+    else indices::avisarCambios<T>(avisos, &c.orden);
     soltarLuego(std::move(viejos));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QSet>
+#include <cstdint>
 #include <memory>
 
 using ListaMateriales = QList<std::shared_ptr<MaterialAlmacen>>;
@@ -45,9 +46,16 @@ QSet<const T*>& cambiadosEnSitio() {
     static QSet<const T*> s;
     return s;
 }
+// Counts the marks, so that whoever took the marked records' fields can tell a new mark.
+template <class T>
+std::uint64_t& marcasEnSitio() {
+    static std::uint64_t n = 0;
+    return n;
+}
 template <class T>
 void marcarCambiado(const T& r) {
     cambiadosEnSitio<T>().insert(&r);
+    ++marcasEnSitio<T>();
 }
 
 // Counts the list operations below that may leave a list's size as it was (sorts and

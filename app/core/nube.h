@@ -118,6 +118,8 @@ void escuchar(QObject* pantalla, std::function<void()> alCambiar);
 void dejarDeEscuchar(QObject* pantalla);
 // The number of open subscriptions.
 std::size_t _numSubs();
+// Every open subscription has had a snapshot handled.
+bool _primerasRecibidas();
 
 // --- Views of their own, apart from the listeners above
 // The newest hundred access entries, newest first, live.

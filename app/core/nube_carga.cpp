@@ -3,6 +3,8 @@
 #include "core/nube_interno.h"
 #include "core/sesion.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <chrono>
 #include <cstdint>
 
@@ -13,12 +15,11 @@ using namespace lecturas;
 // The seeding of an empty user list waits this long for each write.
 constexpr std::chrono::milliseconds kLimiteSiembra{10'000};
 
-// Newest first by a date-time; text compared code unit by code unit, greatest first.
-auto usDe(const FechaHora& f) { return f.usDesdeEpoch(); }
-bool mayor(std::int64_t a, std::int64_t b) { return a > b; }
-bool mayorTexto(const QString& a, const QString& b) {
-    return QStringView(a).compare(QStringView(b), Qt::CaseSensitive) > 0;
-}
+// Each list's order: its key and how two keys compare (core/indices.h, which the indexes share).
+template <class T>
+const auto claveDe = [](const T& r) { return indices::Orden<T>::clave(r); };
+template <class T>
+const auto antesDe = [](const auto& a, const auto& b) { return indices::Orden<T>::antes(a, b); };
 auto sinClave = [](const auto&) { return char(0); };
 
 // The key a document of materials or moulds, and one of machines, was read with.
@@ -29,17 +30,19 @@ QString nombreLeido(const docstore::DocumentSnapshot& d) { return Nube::_texto(d
 // lists' own.
 const auto leerMat = [](const auto& d) { return Nube::_matDe(d, d.id()); };
 const auto leerMov = [](const auto& d) { return Nube::_movDe(d); };
-const auto claveMov = [](const Movimiento& m) { return usDe(m.fechaHora); };
+const auto claveMov = claveDe<Movimiento>;
 const auto leerProd = [](const auto& d) { return Nube::_prodDe(d, d.id()); };
-const auto claveProd = [](const RegistroProduccion& r) { return usDe(r.fechaHora); };
+const auto claveProd = claveDe<RegistroProduccion>;
 const auto leerEd = [](const auto& d) { return Nube::_edicionDe(d); };
-const auto claveEd = [](const EdicionTurno& e) { return usDe(e.editadoEn); };
+const auto claveEd = claveDe<EdicionTurno>;
 const auto leerMol = [](const auto& d) { return Nube::_moldeDe(d, d.id()); };
 const auto leerMaq = [](const auto& d) { return Nube::_maqDe(d, d.id()); };
 const auto leerOrd = [](const auto& d) { return Nube::_ordenDe(d.id(), d); };
-const auto claveOrd = [](const OrdenProduccion& o) { return o.fechaCreacion; };
+const auto claveOrd = claveDe<OrdenProduccion>;
 const auto leerEv = [](const auto& d) { return Nube::_eventoDe(d); };
-const auto claveEv = [](const EventoOperador& e) { return usDe(e.fechaHora); };
+const auto claveEv = claveDe<EventoOperador>;
+// The lists kept as delivered: in identifier order.
+const auto nunca = [](char, char) { return false; };
 
 Lecturas<MaterialAlmacen> g_lecturasMat;
 Lecturas<Movimiento, std::int64_t> g_lecturasMov;
@@ -61,19 +64,30 @@ QCoro::Task<docstore::Result<QuerySnapshot>> leerAdelantando(const char* nombre,
     });
 }
 
-// Materials, moulds and machines: a new record takes the photos of the record it replaces
-// (by code or name); a kept record keeps its own.
-template <class T, class Nombre>
-void conFotos(QList<std::shared_ptr<T>>& lista, QList<std::shared_ptr<T>> nueva, bool conservar, Nombre nombre) {
-    QHash<QString, ListaFotos> fotos;
-    if (conservar)
-        for (const auto& m : lista) fotos.insert(nombre(*m), m->fotos);
-    for (auto& m : nueva) {
-        auto it = fotos.constFind(nombre(*m));
-        if (it != fotos.constEnd()) m->fotos = *it;
-    }
-    soltarDespues(lista, std::move(nueva));
+// What each document of a collection of materials, moulds or machines was read with: all again
+// from a snapshot that is not incremental, else by its changes.
+void recordar(const QString& coleccion, const QuerySnapshot& s, const Unidos* unidos,
+              QString (*clave)(const docstore::DocumentSnapshot&)) {
+    const bool incremental = unidos ? unidos->incremental : s.incremental();
+    if (!incremental || !Nube::_leidos.contains(coleccion)) return Nube::_recordarLeidos(coleccion, s, clave);
+    auto& l = Nube::_leidos[coleccion];
+    auto uno = [&](const QString& id, const docstore::DocumentSnapshot* d) {
+        if (d) l.insert(id, clave(*d));
+        else l.remove(id);
+    };
+    if (unidos)
+        for (auto it = unidos->cambios.cbegin(); it != unidos->cambios.cend(); ++it) uno(it.key(), it.value() ? &*it.value() : nullptr);
+    else
+        for (const docstore::DocumentChange& ch : s.changes())
+            uno(ch.doc.id(), ch.type == docstore::DocumentChange::Type::Removed ? nullptr : &ch.doc);
 }
+
+template <class T, class N>
+ConFotos<T, N> fotosPor(N nombre, bool conservar) {
+    return ConFotos<T, N>{nombre, conservar, std::nullopt};
+}
+const auto codigoDe = [](const auto& r) { return r.codigo; };
+const auto nombreDe = [](const auto& r) { return r.nombre; };
 }  // namespace
 
 void Nube::_olvidarLecturas() {
@@ -88,42 +102,42 @@ void Nube::_olvidarLecturas() {
     g_lecturasUs.olvidar();
 }
 
-void Nube::_alMateriales(const QuerySnapshot& s, bool conservarFotos) {
-    auto nueva = leerTodos(s, g_lecturasMat, conservarFotos, leerMat, sinClave);
-    _recordarLeidos(QStringLiteral("materiales"), s, codigoLeido);
-    conFotos(materiales, std::move(nueva), conservarFotos, [](const MaterialAlmacen& m) { return m.codigo; });
+void Nube::_alMateriales(const QuerySnapshot& s, bool conservarFotos, const Unidos* unidos) {
+    manejarOrdenada(materiales, s, g_lecturasMat, conservarFotos, leerMat, sinClave, nunca, unidos,
+                    fotosPor<MaterialAlmacen>(codigoDe, conservarFotos));
+    recordar(QStringLiteral("materiales"), s, unidos, codigoLeido);
 }
 
-void Nube::_alMovimientos(const QuerySnapshot& s, bool deEscucha) {
-    manejarOrdenada(movimientos, s, g_lecturasMov, deEscucha, leerMov, claveMov, mayor);
+void Nube::_alMovimientos(const QuerySnapshot& s, bool deEscucha, const Unidos* unidos) {
+    manejarOrdenada(movimientos, s, g_lecturasMov, deEscucha, leerMov, claveMov, antesDe<Movimiento>, unidos);
 }
 
-void Nube::_alProduccion(const QuerySnapshot& s, bool deEscucha) {
-    manejarOrdenada(produccion, s, g_lecturasProd, deEscucha, leerProd, claveProd, mayor);
+void Nube::_alProduccion(const QuerySnapshot& s, bool deEscucha, const Unidos* unidos) {
+    manejarOrdenada(produccion, s, g_lecturasProd, deEscucha, leerProd, claveProd, antesDe<RegistroProduccion>, unidos);
 }
 
-void Nube::_alEdiciones(const QuerySnapshot& s, bool deEscucha) {
-    manejarOrdenada(edicionesTurnos, s, g_lecturasEd, deEscucha, leerEd, claveEd, mayor);
+void Nube::_alEdiciones(const QuerySnapshot& s, bool deEscucha, const Unidos* unidos) {
+    manejarOrdenada(edicionesTurnos, s, g_lecturasEd, deEscucha, leerEd, claveEd, antesDe<EdicionTurno>, unidos);
 }
 
-void Nube::_alMoldes(const QuerySnapshot& s, bool conservarFotos) {
-    auto nueva = leerTodos(s, g_lecturasMol, conservarFotos, leerMol, sinClave);
-    _recordarLeidos(QStringLiteral("moldes"), s, codigoLeido);
-    conFotos(listaMoldes, std::move(nueva), conservarFotos, [](const Molde& m) { return m.codigo; });
+void Nube::_alMoldes(const QuerySnapshot& s, bool conservarFotos, const Unidos* unidos) {
+    manejarOrdenada(listaMoldes, s, g_lecturasMol, conservarFotos, leerMol, sinClave, nunca, unidos,
+                    fotosPor<Molde>(codigoDe, conservarFotos));
+    recordar(QStringLiteral("moldes"), s, unidos, codigoLeido);
 }
 
-void Nube::_alMaquinas(const QuerySnapshot& s, bool conservarFotos) {
-    auto nueva = leerTodos(s, g_lecturasMaq, conservarFotos, leerMaq, sinClave);
-    _recordarLeidos(QStringLiteral("maquinas"), s, nombreLeido);
-    conFotos(listaMaquinas, std::move(nueva), conservarFotos, [](const Maquina& m) { return m.nombre; });
+void Nube::_alMaquinas(const QuerySnapshot& s, bool conservarFotos, const Unidos* unidos) {
+    manejarOrdenada(listaMaquinas, s, g_lecturasMaq, conservarFotos, leerMaq, sinClave, nunca, unidos,
+                    fotosPor<Maquina>(nombreDe, conservarFotos));
+    recordar(QStringLiteral("maquinas"), s, unidos, nombreLeido);
 }
 
-void Nube::_alOrdenes(const QuerySnapshot& s, bool deEscucha) {
-    manejarOrdenada(listaOrdenes, s, g_lecturasOrd, deEscucha, leerOrd, claveOrd, mayorTexto);
+void Nube::_alOrdenes(const QuerySnapshot& s, bool deEscucha, const Unidos* unidos) {
+    manejarOrdenada(listaOrdenes, s, g_lecturasOrd, deEscucha, leerOrd, claveOrd, antesDe<OrdenProduccion>, unidos);
 }
 
-void Nube::_alEventosOperador(const QuerySnapshot& s, bool deEscucha) {
-    manejarOrdenada(listaEventosOperador, s, g_lecturasEv, deEscucha, leerEv, claveEv, mayor);
+void Nube::_alEventosOperador(const QuerySnapshot& s, bool deEscucha, const Unidos* unidos) {
+    manejarOrdenada(listaEventosOperador, s, g_lecturasEv, deEscucha, leerEv, claveEv, antesDe<EventoOperador>, unidos);
 }
 
 void Nube::_alUsuarios(const QuerySnapshot& s) {
@@ -230,15 +244,77 @@ void Nube::_llamarAlCambiar() {
     fn();
 }
 
-docstore::ListenerRegistration Nube::_abrirSub(const QString& nombre, void (*manejar)(const QuerySnapshot&),
-                                               const QuerySnapshot& desde) {
+namespace {
+// The snapshots received and not yet handled, by subscription, in the subscriptions' order.
+struct Pendiente {
+    QString nombre;
+    Nube::Manejar manejar = nullptr;
+    std::optional<QuerySnapshot> ultimo;
+    Unidos unidos;
+    int cuantos = 0;
+    bool recibida = false;  // a snapshot of this subscription was handled since it opened
+};
+std::vector<Pendiente> g_pendientes;
+bool g_entregaPedida = false;
+
+class Entregas : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        g_entregaPedida = false;
+        Nube::_entregarPendientes();
+        return true;
+    }
+};
+
+void pedirEntrega() {
+    if (g_entregaPedida || !QCoreApplication::instance()) return;
+    static QPointer<Entregas> receptor;
+    if (!receptor) {
+        receptor = new Entregas;
+        receptor->setParent(QCoreApplication::instance());
+    }
+    g_entregaPedida = true;
+    // Behind the snapshots already posted: a burst that piled up while this thread was busy is
+    // handled as one.
+    QCoreApplication::postEvent(receptor, new QEvent(QEvent::User), Qt::LowEventPriority);
+}
+}  // namespace
+
+bool Nube::_primerasRecibidas() {
+    if (!_escuchando || _fotosEnEspera) return false;
+    return std::all_of(g_pendientes.begin(), g_pendientes.end(), [](const Pendiente& p) { return p.recibida; });
+}
+
+void Nube::_entregarPendientes() {
+    bool alguno = false;
+    // A handler may open or close subscriptions (a callback that signs out): each is taken out first.
+    for (std::size_t i = 0; i < g_pendientes.size(); ++i) {
+        if (!g_pendientes[i].ultimo) continue;
+        Pendiente p = std::move(g_pendientes[i]);
+        g_pendientes[i] = Pendiente{p.nombre, p.manejar, std::nullopt, {}, 0, true};
+        alguno = true;
+        if (p.manejar) p.manejar(*p.ultimo, p.cuantos > 1 ? &p.unidos : nullptr);
+        else _recibirFotos(p.ultimo->documents());
+    }
+    if (!alguno) return;
+    enLinea = true;
+    _llamarAlCambiar();
+}
+
+docstore::ListenerRegistration Nube::_abrirSub(const QString& nombre, Manejar manejar, const QuerySnapshot& desde) {
+    std::size_t at = 0;
+    while (at < g_pendientes.size() && g_pendientes[at].nombre != nombre) ++at;
+    if (at == g_pendientes.size()) g_pendientes.push_back({nombre, manejar, std::nullopt, {}, 0});
+    g_pendientes[at] = Pendiente{nombre, manejar, std::nullopt, {}, 0};
     return col(nombre).addSnapshotListener(
         nullptr, desde,
-        [manejar](const QuerySnapshot& snap) {
-            if (manejar) manejar(snap);
-            else _recibirFotos(snap.documents());
-            enLinea = true;
-            _llamarAlCambiar();
+        [at](const QuerySnapshot& snap) {
+            Pendiente& p = g_pendientes[at];
+            p.ultimo = snap;
+            if (p.manejar) p.unidos.sumar(snap);
+            ++p.cuantos;
+            pedirEntrega();
         },
         [](const docstore::Status&) {});
 }
@@ -247,18 +323,18 @@ void Nube::_abrirSubs() {
     _escuchando = true;
     struct Sub {
         const char* nombre;
-        void (*manejar)(const QuerySnapshot&);
+        Manejar manejar;
     };
     const Sub subs[] = {
-        {"materiales", [](const QuerySnapshot& q) { _alMateriales(q); }},
-        {"movimientos", [](const QuerySnapshot& q) { _alMovimientos(q); }},
-        {"produccion", [](const QuerySnapshot& q) { _alProduccion(q); }},
-        {"edicionesProduccion", [](const QuerySnapshot& q) { _alEdiciones(q); }},
-        {"moldes", [](const QuerySnapshot& q) { _alMoldes(q); }},
-        {"maquinas", [](const QuerySnapshot& q) { _alMaquinas(q); }},
-        {"ordenes", [](const QuerySnapshot& q) { _alOrdenes(q); }},
-        {"eventosOperador", [](const QuerySnapshot& q) { _alEventosOperador(q); }},
-        {"usuarios", [](const QuerySnapshot& q) { _alUsuarios(q); }},
+        {"materiales", [](const QuerySnapshot& q, const Unidos* u) { _alMateriales(q, true, u); }},
+        {"movimientos", [](const QuerySnapshot& q, const Unidos* u) { _alMovimientos(q, true, u); }},
+        {"produccion", [](const QuerySnapshot& q, const Unidos* u) { _alProduccion(q, true, u); }},
+        {"edicionesProduccion", [](const QuerySnapshot& q, const Unidos* u) { _alEdiciones(q, true, u); }},
+        {"moldes", [](const QuerySnapshot& q, const Unidos* u) { _alMoldes(q, true, u); }},
+        {"maquinas", [](const QuerySnapshot& q, const Unidos* u) { _alMaquinas(q, true, u); }},
+        {"ordenes", [](const QuerySnapshot& q, const Unidos* u) { _alOrdenes(q, true, u); }},
+        {"eventosOperador", [](const QuerySnapshot& q, const Unidos* u) { _alEventosOperador(q, true, u); }},
+        {"usuarios", [](const QuerySnapshot& q, const Unidos*) { _alUsuarios(q); }},
         {"fotos", nullptr},
     };
     for (const Sub& s : subs) {
@@ -279,6 +355,8 @@ void Nube::_abrirSubs() {
 void Nube::_cerrarSubs() {
     for (auto& s : _subs) s.remove();
     _subs.clear();
+    // What they delivered and was not handled goes with them.
+    for (auto& p : g_pendientes) p = Pendiente{p.nombre, p.manejar, std::nullopt, {}, 0};
     _fotosEnEspera = false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/numeros_documento.h"
 
+#include <QSet>
 #include <charconv>
 #include <cmath>
 
@@ -33,10 +34,31 @@ Value realOpcional(const std::optional<double>& v) {
 }
 Value entero(std::int64_t v) { return Value(static_cast<long long>(v)); }
 
+// A short text that many records hold alike (a type, a user, a machine, a code, an order): one copy
+// shared by all of them, as the text is held once (per reading thread) rather than once per record.
+// Found by its stored bytes, so a text seen before is not made again.
+constexpr qsizetype kCompartidoMax = 96;  // bytes; longer texts are seldom shared
+QString compartido(const QByteArray& utf8) {
+    if (utf8.isEmpty() || utf8.size() > kCompartidoMax) return QString::fromUtf8(utf8);
+    thread_local QHash<QByteArray, QString> textos;
+    const auto it = textos.constFind(utf8);
+    if (it != textos.constEnd()) return *it;
+    // A plant has a few thousand of them: a table grown past that holds texts few records share.
+    if (textos.size() >= 50'000) textos.clear();
+    return *textos.insert(utf8, QString::fromUtf8(utf8));
+}
+QString compartido(const QString& s) { return s.isEmpty() || s.size() > kCompartidoMax ? s : compartido(s.toUtf8()); }
+
 struct Lector {
     const Nube::Fuente& d;
     Value v(const QString& k) const { return d.valor(k); }
     QString t(const QString& k) const { return Nube::_texto(v(k)); }
+    // A text many records share.
+    QString c(const QString& k) const {
+        if (const auto* doc = d.documento())
+            if (QByteArray b = doc->utf8(k); !b.isEmpty()) return compartido(b);
+        return compartido(Nube::_texto(v(k)));  // absent, not a text, or a map
+    }
     QString t(const QString& k, const QString& siFalta) const { return Nube::_texto(v(k), siFalta); }
     std::int64_t i(const QString& k) const { return Nube::_numI(v(k)).value_or(0); }
     double r(const QString& k) const { return Nube::_numD(v(k)).value_or(0.0); }
@@ -154,19 +176,19 @@ Movimiento Nube::_movDe(const Fuente& d) {
     const Lector l{d};
     Movimiento m;
     m.fechaHora = l.fh(QStringLiteral("fechaHora"));
-    m.codigo = l.t(QStringLiteral("codigo"));
-    m.material = l.t(QStringLiteral("material"));
-    m.tipo = l.t(QStringLiteral("tipo"));
+    m.codigo = l.c(QStringLiteral("codigo"));
+    m.material = l.c(QStringLiteral("material"));
+    m.tipo = l.c(QStringLiteral("tipo"));
     m.cantidad = l.r(QStringLiteral("cantidad"));
-    m.usuario = l.t(QStringLiteral("usuario"));
-    m.maquina = l.t(QStringLiteral("maquina"));
-    m.destino = l.t(QStringLiteral("destino"));
-    m.orden = l.t(QStringLiteral("orden"));
+    m.usuario = l.c(QStringLiteral("usuario"));
+    m.maquina = l.c(QStringLiteral("maquina"));
+    m.destino = l.c(QStringLiteral("destino"));
+    m.orden = l.c(QStringLiteral("orden"));
     m.ordenRequiere = l.ro(QStringLiteral("ordenRequiere"));
-    m.maquinaId = l.t(QStringLiteral("maquinaId"));
-    m.maquinaModelo = l.t(QStringLiteral("maquinaModelo"));
+    m.maquinaId = l.c(QStringLiteral("maquinaId"));
+    m.maquinaModelo = l.c(QStringLiteral("maquinaModelo"));
     m.maquinaCapacidad = l.r(QStringLiteral("maquinaCapacidad"));
-    m.moldeCodigo = l.t(QStringLiteral("moldeCodigo"));
+    m.moldeCodigo = l.c(QStringLiteral("moldeCodigo"));
     m.nota = l.t(QStringLiteral("nota"));
     return m;
 }
@@ -351,30 +373,30 @@ OrdenProduccion Nube::_ordenDe(const QString& id, const Fuente& d) {
     OrdenProduccion o;
     o.id = id;
     o.numeroOrden = l.t(QStringLiteral("numeroOrden"));
-    o.cliente = l.t(QStringLiteral("cliente"));
+    o.cliente = l.c(QStringLiteral("cliente"));
     o.parteNumero = l.t(QStringLiteral("parteNumero"));
     o.parteNombre = l.t(QStringLiteral("parteNombre"));
     o.po = l.t(QStringLiteral("po"));
     o.lote = l.t(QStringLiteral("lote"));
     o.cantidadPiezas = l.i(QStringLiteral("cantidadPiezas"));
-    o.maquina = l.t(QStringLiteral("maquina"));
-    o.moldeCodigo = l.t(QStringLiteral("moldeCodigo"));
-    o.materialCodigo = l.t(QStringLiteral("materialCodigo"));
-    o.materialNombre = l.t(QStringLiteral("materialNombre"));
-    o.ciclo = l.t(QStringLiteral("ciclo"));
+    o.maquina = l.c(QStringLiteral("maquina"));
+    o.moldeCodigo = l.c(QStringLiteral("moldeCodigo"));
+    o.materialCodigo = l.c(QStringLiteral("materialCodigo"));
+    o.materialNombre = l.c(QStringLiteral("materialNombre"));
+    o.ciclo = l.c(QStringLiteral("ciclo"));
     o.cavidades = l.i(QStringLiteral("cavidades"));
     o.disparoGramos = l.r(QStringLiteral("disparoGramos"));
     o.requeridoLb = l.r(QStringLiteral("requeridoLb"));
-    o.estado = l.t(QStringLiteral("estado"), QStringLiteral("Pending"));
-    o.creadaPor = l.t(QStringLiteral("creadaPor"));
+    o.estado = compartido(l.t(QStringLiteral("estado"), QStringLiteral("Pending")));
+    o.creadaPor = l.c(QStringLiteral("creadaPor"));
     o.fechaCreacion = l.t(QStringLiteral("fechaCreacion"));
     o.cargadaEn = l.t(QStringLiteral("cargadaEn"));
-    o.cargadaPor = l.t(QStringLiteral("cargadaPor"));
+    o.cargadaPor = l.c(QStringLiteral("cargadaPor"));
     o.completadaEn = l.t(QStringLiteral("completadaEn"));
-    o.completadaPor = l.t(QStringLiteral("completadaPor"));
+    o.completadaPor = l.c(QStringLiteral("completadaPor"));
     o.completadaMotivo = l.t(QStringLiteral("completadaMotivo"));
     o.liberadaMotivo = l.t(QStringLiteral("liberadaMotivo"));
-    o.liberadaPor = l.t(QStringLiteral("liberadaPor"));
+    o.liberadaPor = l.c(QStringLiteral("liberadaPor"));
     o.liberadaEn = l.t(QStringLiteral("liberadaEn"));
     return o;
 }
@@ -406,23 +428,23 @@ RegistroProduccion Nube::_prodDe(const Fuente& d, const QString& id) {
     const Lector l{d};
     RegistroProduccion r;
     r.fechaHora = l.fh(QStringLiteral("fechaHora"));
-    r.maquina = l.t(QStringLiteral("maquina"));
-    r.orden = l.t(QStringLiteral("orden"));
-    r.moldeCodigo = l.t(QStringLiteral("moldeCodigo"));
-    r.materialCodigo = l.t(QStringLiteral("materialCodigo"));
+    r.maquina = l.c(QStringLiteral("maquina"));
+    r.orden = l.c(QStringLiteral("orden"));
+    r.moldeCodigo = l.c(QStringLiteral("moldeCodigo"));
+    r.materialCodigo = l.c(QStringLiteral("materialCodigo"));
     r.shots = l.i(QStringLiteral("shots"));
     r.disparoGramos = l.r(QStringLiteral("disparoGramos"));
     r.cavidades = l.i(QStringLiteral("cavidades"));
     r.piezas = l.r(QStringLiteral("piezas"));
     r.scrap = l.r(QStringLiteral("scrap"));
     r.consumidoLb = l.r(QStringLiteral("consumidoLb"));
-    r.usuario = l.t(QStringLiteral("usuario"));
-    r.turno = l.t(QStringLiteral("turno"));
+    r.usuario = l.c(QStringLiteral("usuario"));
+    r.turno = l.c(QStringLiteral("turno"));
     r.registradoEn = fechaHoraDeDocumento(l.t(QStringLiteral("registradoEn")));
-    r.operador = l.t(QStringLiteral("operador"));
-    r.razonScrap = l.t(QStringLiteral("razonScrap"));
-    r.horaInicio = l.t(QStringLiteral("horaInicio"));
-    r.horaFin = l.t(QStringLiteral("horaFin"));
+    r.operador = l.c(QStringLiteral("operador"));
+    r.razonScrap = l.c(QStringLiteral("razonScrap"));
+    r.horaInicio = l.c(QStringLiteral("horaInicio"));
+    r.horaFin = l.c(QStringLiteral("horaFin"));
     r.docId = id;
     return r;
 }
@@ -467,10 +489,10 @@ Map Nube::_eventoMap(const EventoOperador& e) {
 EventoOperador Nube::_eventoDe(const Fuente& d) {
     const Lector l{d};
     EventoOperador e;
-    e.maquina = l.t(QStringLiteral("maquina"));
-    e.operador = l.t(QStringLiteral("operador"));
-    e.evento = l.t(QStringLiteral("evento"));
+    e.maquina = l.c(QStringLiteral("maquina"));
+    e.operador = l.c(QStringLiteral("operador"));
+    e.evento = l.c(QStringLiteral("evento"));
     e.fechaHora = l.fh(QStringLiteral("fechaHora"));
-    e.hechoPor = l.t(QStringLiteral("hechoPor"));
+    e.hechoPor = l.c(QStringLiteral("hechoPor"));
     return e;
 }

@@ -12,6 +12,10 @@
 #include <optional>
 #include <vector>
 
+namespace lecturas {
+struct Unidos;
+}
+
 namespace Nube {
 
 // --- Addressing
@@ -90,6 +94,8 @@ public:
     Fuente(const docstore::DocumentSnapshot& d) : d_(&d) {}
     // Null when absent.
     docstore::Value valor(const QString& clave) const;
+    // The document read from, or null for a map.
+    const docstore::DocumentSnapshot* documento() const { return d_; }
 
 private:
     const docstore::Map* m_ = nullptr;
@@ -128,14 +134,16 @@ ConfigEmpresa _empresaDe(const docstore::DocumentSnapshot& d);
 // of every document it left alone (unless marcarCambiado said it was changed in place), and one
 // that follows the snapshot handled before changes only the records of what it changed. The
 // load brings materials, moulds and machines without photos; snapshots carry the photos over.
-void _alMateriales(const docstore::QuerySnapshot& s, bool conservarFotos = true);
-void _alMovimientos(const docstore::QuerySnapshot& s, bool deEscucha = true);
-void _alProduccion(const docstore::QuerySnapshot& s, bool deEscucha = true);
-void _alEdiciones(const docstore::QuerySnapshot& s, bool deEscucha = true);
-void _alMoldes(const docstore::QuerySnapshot& s, bool conservarFotos = true);
-void _alMaquinas(const docstore::QuerySnapshot& s, bool conservarFotos = true);
-void _alOrdenes(const docstore::QuerySnapshot& s, bool deEscucha = true);
-void _alEventosOperador(const docstore::QuerySnapshot& s, bool deEscucha = true);
+// unidos: the changes of a burst of snapshots taken as one, the last of which is s.
+using Unidos = lecturas::Unidos;
+void _alMateriales(const docstore::QuerySnapshot& s, bool conservarFotos = true, const Unidos* unidos = nullptr);
+void _alMovimientos(const docstore::QuerySnapshot& s, bool deEscucha = true, const Unidos* unidos = nullptr);
+void _alProduccion(const docstore::QuerySnapshot& s, bool deEscucha = true, const Unidos* unidos = nullptr);
+void _alEdiciones(const docstore::QuerySnapshot& s, bool deEscucha = true, const Unidos* unidos = nullptr);
+void _alMoldes(const docstore::QuerySnapshot& s, bool conservarFotos = true, const Unidos* unidos = nullptr);
+void _alMaquinas(const docstore::QuerySnapshot& s, bool conservarFotos = true, const Unidos* unidos = nullptr);
+void _alOrdenes(const docstore::QuerySnapshot& s, bool deEscucha = true, const Unidos* unidos = nullptr);
+void _alEventosOperador(const docstore::QuerySnapshot& s, bool deEscucha = true, const Unidos* unidos = nullptr);
 void _alUsuarios(const docstore::QuerySnapshot& s);
 // Drops what the snapshot handlers remember of documents already read.
 void _olvidarLecturas();
@@ -170,9 +178,14 @@ bool _coincideProduccion(const docstore::Map& d, const RegistroProduccion& r);
 void _llamarAlCambiar();
 void _abrirSubs();
 void _cerrarSubs();
-// One of the subscriptions, starting from a reading of its collection when given one.
-docstore::ListenerRegistration _abrirSub(const QString& nombre, void (*manejar)(const docstore::QuerySnapshot&),
-                                         const docstore::QuerySnapshot& desde);
+// A subscription's handler: its snapshot, and the burst it ends when it ends one.
+using Manejar = void (*)(const docstore::QuerySnapshot&, const Unidos*);
+// One of the subscriptions, starting from a reading of its collection when given one. Its
+// snapshots are handled on a later turn of the event loop, after the snapshots already on their
+// way: a burst of them is handled as one, and the callback is called once for it.
+docstore::ListenerRegistration _abrirSub(const QString& nombre, Manejar manejar, const docstore::QuerySnapshot& desde);
+// The snapshots on their way are handled now.
+void _entregarPendientes();
 // The photos subscription waits for the background photo read to start from it.
 inline bool _fotosEnEspera = false;
 

@@ -9,15 +9,38 @@
 #include "production/vocabulario.h"  // the value sets and the look-ups
 
 class QWidget;
+namespace ui {
+class Pestana;
+}
 
-// --- The floor's tabs on the main screen, built anew at every rebuild of it, and the machine
-// detail screen. Until each is built it stands in as an empty page (the detail: its app bar).
+// --- The floor's tabs on the main screen, and the machine detail screen. Until each is built it
+// stands in as an empty page (the detail: its app bar).
+// A tab is made once per main screen and kept (ui/pestana.h): the main screen tells it of every
+// change of the store, and it brings itself up to date in place when shown, or when it is next
+// shown; its figures over all records are indexes the store keeps (core/indices.h). pantalla is
+// the main screen: the flows a tab starts belong to it (held by a QPointer, its records looked up
+// again after each wait), never to the tab page or a card.
 
-QWidget* nuevaPestanaMoldes(std::shared_ptr<Usuario> usuario);              // "Molds"
-QWidget* nuevaPestanaOrdenes(std::shared_ptr<Usuario> usuario);             // "Orders"
-QWidget* nuevaPestanaMaquinasRegistro(std::shared_ptr<Usuario> usuario);    // "Machines"
+ui::Pestana* nuevaPestanaMoldes(QWidget* pantalla, std::shared_ptr<Usuario> usuario);            // "Molds"
+ui::Pestana* nuevaPestanaOrdenes(QWidget* pantalla, std::shared_ptr<Usuario> usuario);           // "Orders"
+ui::Pestana* nuevaPestanaMaquinasRegistro(QWidget* pantalla, std::shared_ptr<Usuario> usuario);  // "Machines"
 // The machine detail screen (a PantallaDetalleMaquina) for the machine and the acting user.
 QWidget* nuevaPantallaDetalleMaquina(std::shared_ptr<Maquina> maquina, std::shared_ptr<Usuario> usuario);
+
+// --- What the machine detail and the mould detail open (with RutaAnimada).
+
+// The run history, as it is at the call: "History - <name>" with the machine's runs, those of
+// the order it runs while in use marked current.
+QWidget* nuevaPantallaHistorialMaquina(const Maquina& maquina);
+// "Run history" with the mould's runs, those of the order that the machine it is on runs now
+// (on that machine) marked current.
+QWidget* nuevaPantallaHistorialMolde(const Molde& molde);
+// The production sheet of the machine's current run or, with an order, of that order on the
+// machine; its print button prints it.
+QWidget* nuevaPantallaHojaProduccion(std::shared_ptr<Maquina> maquina, std::shared_ptr<OrdenProduccion> orden = nullptr);
+// The work order of the machine's current run; molde: the mould moldePorCodigo finds for its
+// usoMoldeCodigo, if any. Its print button prints it.
+QWidget* nuevaPantallaOrdenMaquina(std::shared_ptr<Maquina> maquina, std::shared_ptr<Molde> molde = nullptr);
 
 // --- The operator's machine at sign-in. Until the picker is built nobody is asked (no machine).
 

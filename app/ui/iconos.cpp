@@ -1,5 +1,7 @@
 #include "ui/iconos.h"
 
+#include <QHash>
+
 #include "ui/tema.h"
 
 #include <QPainter>
@@ -239,6 +241,10 @@ private:
 QWidget* girador(const QColor& color, QWidget* parent, int lado) { return new Girador(color, parent, lado); }
 
 QIcon icono(Tipo t, const QColor& color, int lado) {
+    // Drawn once for each kind, colour and size: cards paint them on every repaint.
+    static QHash<std::pair<quint64, int>, QIcon> hechos;
+    const std::pair<quint64, int> clave(quint64(color.rgba64()), int(t) * 4096 + lado);
+    if (auto it = hechos.constFind(clave); it != hechos.constEnd()) return *it;
     QIcon icon;
     for (int escala : {1, 2}) {
         QPixmap pm(lado * escala, lado * escala);
@@ -250,6 +256,7 @@ QIcon icono(Tipo t, const QColor& color, int lado) {
         p.end();
         icon.addPixmap(pm);
     }
+    hechos.insert(clave, icon);
     return icon;
 }
 

@@ -89,7 +89,7 @@ QSize DelegadoTarjeta::sizeHint(const QStyleOptionViewItem& o, const QModelIndex
     return {o.rect.width(), kAlto + espacio_};
 }
 
-VistaTarjetas::VistaTarjetas(bool tocable, QWidget* parent, int margen, int espacio) : QListView(parent) {
+VistaTarjetas::VistaTarjetas(bool tocable, QWidget* parent, int margen, int espacio) : VistaFilasFijas(parent) {
     setItemDelegate(new DelegadoTarjeta(margen, espacio, tocable, this));
     setSpacing(0);
     setUniformItemSizes(true);

@@ -10,6 +10,59 @@
 
 namespace ui {
 
+// A model whose rows follow a list by rows: a new list is taken as the rows it removed, inserted
+// and changed, never as a reset, so a view keeps its scroll position, its selection and what it
+// opened. Rows that stay the same object (or, by mismo, the same record) keep their place; what
+// lies between the common start and end is changed rows when it kept its length, else removed
+// and inserted.
+template <class Base>
+class PorFilas : public Base {
+public:
+    using Base::Base;
+
+protected:
+    template <class P, class Mismo>
+    void cambiarFilas(QList<P>& actual, QList<P> nueva, Mismo mismo, const QModelIndex& padre = {}) {
+        const qsizetype n = actual.size(), m = nueva.size();
+        qsizetype p = 0, s = 0;
+        while (p < n && p < m && (actual[p] == nueva[p] || mismo(actual[p], nueva[p]))) ++p;
+        while (s < n - p && s < m - p && (actual[n - 1 - s] == nueva[m - 1 - s] || mismo(actual[n - 1 - s], nueva[m - 1 - s]))) ++s;
+        const qsizetype viejos = n - p - s, nuevos = m - p - s;
+        if (viejos != nuevos) {
+            if (viejos > 0) {
+                this->beginRemoveRows(padre, int(p), int(p + viejos - 1));
+                actual.remove(p, viejos);
+                this->endRemoveRows();
+            }
+            if (nuevos > 0) {
+                this->beginInsertRows(padre, int(p), int(p + nuevos - 1));
+                actual.insert(p, nuevos, P{});
+                for (qsizetype i = 0; i < nuevos; ++i) actual[p + i] = nueva[p + i];
+                this->endInsertRows();
+            }
+        }
+        // The rows whose record is another object now, in runs.
+        qsizetype desde = -1;
+        auto avisar = [&](qsizetype hasta) {
+            if (desde < 0) return;
+            emit this->dataChanged(this->index(int(desde), 0, padre), this->index(int(hasta), 0, padre));
+            desde = -1;
+        };
+        for (qsizetype i = 0; i < m; ++i) {
+            const bool distinto = !(actual[i] == nueva[i]);
+            if (distinto) actual[i] = nueva[i];
+            if (distinto && desde < 0) desde = i;
+            if (!distinto) avisar(i - 1);
+        }
+        avisar(m - 1);
+        // The last row may carry room of its own below it: the rows that stopped or started being
+        // last say so.
+        if (viejos != nuevos)
+            for (const qsizetype i : {n - 1, m - 1})
+                if (i >= 0 && i < m) emit this->dataChanged(this->index(int(i), 0, padre), this->index(int(i), 0, padre));
+    }
+};
+
 // What a card row shows: an avatar icon at the left, a title over a subtitle, a small text at the
 // right. Its accessible text is what a screen reader says for the row.
 struct FilaTarjeta {
@@ -22,9 +75,9 @@ struct FilaTarjeta {
 // The roles a row answers beside Qt's own (DisplayRole: the title; AccessibleTextRole: every text).
 enum RolFila { RolSubtitulo = Qt::UserRole + 1, RolDerecha, RolAvatar };
 
-class ModeloListaBase : public QAbstractListModel {
+class ModeloListaBase : public PorFilas<QAbstractListModel> {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using PorFilas<QAbstractListModel>::PorFilas;
     QVariant data(const QModelIndex& i, int rol) const override;
 
 protected:
@@ -40,11 +93,9 @@ public:
 
     ModeloLista(Hacer hacer, QObject* parent = nullptr) : ModeloListaBase(parent), hacer_(std::move(hacer)) {}
 
-    // The list shown from now on (a snapshot's).
+    // The list shown from now on (a snapshot's), taken by rows.
     void poner(Lista registros) {
-        beginResetModel();
-        registros_ = std::move(registros);
-        endResetModel();
+        cambiarFilas(registros_, std::move(registros), [](const auto&, const auto&) { return false; });
     }
     const Lista& registros() const { return registros_; }
     std::shared_ptr<T> registro(int i) const { return registros_.value(i); }
@@ -74,9 +125,21 @@ private:
     bool tocable_;
 };
 
+// A list whose rows keep their size when their data changes (cards of a fixed height): a changed
+// row is drawn again alone, where a plain list lays every row out again and draws all it shows.
+class VistaFilasFijas : public QListView {
+public:
+    using QListView::QListView;
+
+protected:
+    void dataChanged(const QModelIndex& desde, const QModelIndex& hasta, const QList<int>& roles = {}) override {
+        QAbstractItemView::dataChanged(desde, hasta, roles);
+    }
+};
+
 // A scrolling list of cards, margen from the edges, espacio between cards; tocable when a tap on a
 // card does something (the view's clicked signal).
-class VistaTarjetas : public QListView {
+class VistaTarjetas : public VistaFilasFijas {
 public:
     explicit VistaTarjetas(bool tocable, QWidget* parent = nullptr, int margen = 16, int espacio = 8);
 };

@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     resumen.resize(1100, 640);
     resumen.show();
     informar("summary tab refreshed and painted", mediana(9, [&] {
-                 resumen.actualizar();
+                 resumen.refrescar();
                  resumen.grab();
              }),
              30);
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     porMaquina.show();
     porMaquina.vista()->expand(porMaquina.vista()->model()->index(3, 0));
     informar("by-machine tab refreshed and painted (one section open)", mediana(9, [&] {
-                 porMaquina.actualizar();
+                 porMaquina.refrescar();
                  porMaquina.grab();
              }),
              30);

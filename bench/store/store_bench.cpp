@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <malloc.h>
 
 using docstore::Map;
 
@@ -175,6 +176,17 @@ int escribirMovimientos(const docstore::Settings& s, int n) {
     return 0;
 }
 
+// An import on another computer: n materials in batches, as fast as the database takes them.
+int escribirRafaga(const docstore::Settings& s, int n) {
+    auto db = docstore::open(s);
+    llenar(*db, "materiales", n, [](int i) {
+        MaterialAlmacen m(QStringLiteral("IM%1").arg(i, 6, 10, QLatin1Char('0')), "PP", i % 50, "2026-12-09");
+        m.proveedor = "Acme";
+        return Nube::_matMap(m);
+    }, [](int i) { return QStringLiteral("IM%1").arg(i, 6, 10, QLatin1Char('0')); });
+    return 0;
+}
+
 double mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -189,6 +201,10 @@ int main(int argc, char** argv) {
     if (args.value(0) == "--fill") {
         s.sqlitePath = args.value(1);
         return llenarPlanta(s, std::max(1, args.value(2).toInt()));
+    }
+    if (args.value(0) == "--burst") {
+        s.sqlitePath = args.value(1);
+        return escribirRafaga(s, args.value(2).toInt());
     }
     if (args.value(0) == "--write") {
         s.sqlitePath = args.value(1);
@@ -228,8 +244,8 @@ int main(int argc, char** argv) {
     Nube::escuchar(&pantalla, [&] { alCambiar(); });
     double tDiez = 0;
     hasta([&] {
-        if (llamadas >= 10 && tDiez == 0) tDiez = reloj.nsecsElapsed() / 1e6;
-        return llamadas >= 10 && Nube::_fotosRecibidas && !Nube::_cargandoFotos;
+        if (Nube::_primerasRecibidas() && tDiez == 0) tDiez = reloj.nsecsElapsed() / 1e6;
+        return Nube::_primerasRecibidas() && Nube::_fotosRecibidas && !Nube::_cargandoFotos;
     });
     const double tAlDia = reloj.nsecsElapsed() / 1e6;
     qsizetype mismos = 0;
@@ -237,6 +253,8 @@ int main(int argc, char** argv) {
     deLaCarga.clear();
     girarDurante(500);  // what snapshots replaced is let go on later turns
     const std::size_t rss = anchors::residentBytes();
+    malloc_trim(0);
+    const std::size_t rssRecortado = anchors::residentBytes();
     // The floors, read after the memory is measured: their reads leave nothing behind in it.
     const anchors::Stored guardado = anchors::sqliteStored(s.sqlitePath, "/fotos");
     const anchors::Read nueve = anchors::sqliteSelect(s.sqlitePath, rutas(kNueve));
@@ -254,6 +272,8 @@ int main(int argc, char** argv) {
     std::printf("memory signed in: %.0f MiB resident (%.0f MiB before the load) against %.0f MB of document data stored "
                 "(photos %.0f MB): %.2fx\n",
                 rss / 1048576.0, rssInicio / 1048576.0, guardado.bytes / 1e6, guardado.part / 1e6, double(rss) / double(guardado.bytes));
+    std::printf("  with the memory freed meanwhile handed back to the system: %.0f MiB (%.2fx)\n", rssRecortado / 1048576.0,
+                double(rssRecortado) / double(guardado.bytes));
 
     if (qEnvironmentVariable("QUARNEL_BENCH_ONLY") == QLatin1String("load")) {
         Nube::usarBaseDatos(nullptr);
@@ -364,7 +384,7 @@ int main(int argc, char** argv) {
         std::function<void()> medir = std::move(alCambiar);
         alCambiar = [&] { ++llamadasAntes; };
         Nube::escuchar(&pantalla, [&] { alCambiar(); });
-        hasta([&] { return llamadasAntes >= 10 && primera && Nube::_fotosRecibidas && !Nube::_cargandoFotos; });
+        hasta([&] { return llamadasAntes >= 1 && Nube::_primerasRecibidas() && primera && Nube::_fotosRecibidas && !Nube::_cargandoFotos; });
         alCambiar = std::move(medir);
         QProcess escritor;
         escritor.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -383,6 +403,49 @@ int main(int argc, char** argv) {
                     "median %s, max %s\n",
                     (long long)antes, enLista.size(), kOtros, qPrintable(anchors::withFloor(mediana(enLista), mediana(plano))),
                     qPrintable(anchors::withFloor(maximo(enLista), maximo(plano))));
+    }
+    // A burst: another computer imports 100,000 materials; this one's list takes them while the
+    // window keeps answering (the longest the event loop went without turning).
+    {
+        constexpr int kRafaga = 100'000;
+        const qsizetype antes = materiales.size();
+        int llamadas = 0;
+        alCambiar = [&] { ++llamadas; };
+        Nube::escuchar(&pantalla, [&] { alCambiar(); });
+        hasta([&] { return Nube::_primerasRecibidas() && Nube::_fotosRecibidas && !Nube::_cargandoFotos; });
+        llamadas = 0;
+        QElapsedTimer pulso, total;
+        double hueco = 0;
+        QTimer latido;
+        latido.setInterval(5);
+        QObject::connect(&latido, &QTimer::timeout, [&] {
+            if (pulso.isValid()) hueco = std::max(hueco, pulso.nsecsElapsed() / 1e6);
+            pulso.start();
+        });
+        QProcess escritor;
+        escritor.setProcessChannelMode(QProcess::ForwardedChannels);
+        total.start();
+        latido.start();
+        escritor.start(QCoreApplication::applicationFilePath(), {"--burst", s.sqlitePath, QString::number(kRafaga)});
+        double fin = 0;
+        hasta([&] {
+            if (materiales.size() >= antes + kRafaga && fin == 0) fin = total.nsecsElapsed() / 1e6;
+            return fin > 0 && escritor.state() == QProcess::NotRunning;
+        }, 120'000);
+        latido.stop();
+        const double escrito = fin;
+        std::printf("an import of %d materials on another computer -> all in this one's list: %.0f ms after its first write "
+                    "(target < 2000 ms), in %d updates; the longest the window went without answering: %.0f ms\n",
+                    kRafaga, escrito, llamadas, hueco);
+        Nube::dejarDeEscuchar(&pantalla);
+        auto c = otro->collection(kRaiz + "materiales");
+        for (int i = 0; i < kRafaga;) {
+            auto lote = otro->batch();
+            for (int k = 0; k < 500 && i < kRafaga; ++k, ++i) lote.remove(c.document(QStringLiteral("IM%1").arg(i, 6, 10, QLatin1Char('0'))));
+            auto w = lote.commit();
+            auto t = w.wait();
+            hasta([&] { return t.isReady(); });
+        }
     }
     Nube::usarBaseDatos(nullptr);
     return 0;

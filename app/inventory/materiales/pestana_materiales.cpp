@@ -24,10 +24,10 @@
 
 // --- Model
 
-void ModeloMateriales::poner(ListaMateriales lista) {
-    beginResetModel();
-    lista_ = std::move(lista);
-    endResetModel();
+bool ModeloMateriales::poner(ListaMateriales lista) {
+    const qsizetype antes = lista_.size();
+    cambiarFilas(lista_, std::move(lista), [](const auto&, const auto&) { return false; });
+    return lista_.size() < antes;
 }
 
 QVariant ModeloMateriales::data(const QModelIndex& i, int rol) const {
@@ -236,7 +236,9 @@ bool TarjetaMaterial::tocar(const QModelIndex& i) {
 
 // --- The tab
 
-PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, QWidget* parent) : QWidget(parent) {
+PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, std::function<ListaMateriales()> filtrados,
+                                     QWidget* parent)
+    : ui::Pestana(parent), filtrados_(std::move(filtrados)) {
     setObjectName(QStringLiteral("pestanaMateriales"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 12, 0, 0);
@@ -266,7 +268,7 @@ PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, 
     });
 
     modelo_ = new ModeloMateriales(this);
-    vista_ = new QListView(this);
+    vista_ = new ui::VistaFilasFijas(this);
     vista_->setObjectName(QStringLiteral("listaMateriales"));
     vista_->setAccessibleName(::tr("Materials", "Materiales"));
     vista_->setModel(modelo_);
@@ -297,17 +299,14 @@ PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, 
 }
 
 void PestanaMateriales::mostrar(ListaMateriales filtrados) {
-    QScrollBar* barra = vista_->verticalScrollBar();
-    const int desplazado = barra->value();
     const bool vacia = filtrados.isEmpty();
-    modelo_->poner(std::move(filtrados));
-    QSet<QString> codigos;
-    codigos.reserve(materiales.size());
-    for (const auto& m : materiales) codigos.insert(m->codigo);
-    miniaturas_.conservarSolo(codigos);
+    if (modelo_->poner(std::move(filtrados))) {
+        // Rows went: the thumbnails of codes no longer listed go too.
+        QSet<QString> codigos;
+        codigos.reserve(materiales.size());
+        for (const auto& m : materiales) codigos.insert(m->codigo);
+        miniaturas_.conservarSolo(codigos);
+    }
     vista_->setVisible(!vacia);
     vacio_->setVisible(vacia);
-    // The view lays its rows out again after a reset; the position is put back once it has.
-    vista_->doItemsLayout();
-    barra->setValue(desplazado);
 }

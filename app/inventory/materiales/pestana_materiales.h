@@ -1,8 +1,9 @@
 #pragma once
 // The materials tab: the search field over a list of material cards. The list is a model over
-// the filtered materials painted by the card delegate, so a snapshot of thousands of materials
-// refreshes in one frame; the tab itself lives as long as the main screen, so the search field
-// keeps its text, focus and cursor and the list its scroll position through every rebuild.
+// the filtered materials painted by the card delegate, changed by rows, so a snapshot of
+// thousands of materials refreshes in one frame; the tab itself lives as long as the main screen,
+// so the search field keeps its text, focus and cursor and the list its scroll position through
+// every change.
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -12,17 +13,20 @@
 #include "core/listas.h"
 #include "inventory/materiales/miniaturas.h"
 #include "ui/cartas.h"
+#include "ui/lista.h"
+#include "ui/pestana.h"
 
 class QAbstractItemView;
 class QLabel;
 class QLineEdit;
 class QListView;
 
-class ModeloMateriales : public QAbstractListModel {
+class ModeloMateriales : public ui::PorFilas<QAbstractListModel> {
 public:
     enum { RolMaterial = Qt::UserRole + 1 };
-    using QAbstractListModel::QAbstractListModel;
-    void poner(ListaMateriales lista);
+    using ui::PorFilas<QAbstractListModel>::PorFilas;
+    // The list shown from now on, taken by rows; true when it has fewer rows than before.
+    bool poner(ListaMateriales lista);
     const ListaMateriales& lista() const { return lista_; }
     int rowCount(const QModelIndex& padre = {}) const override { return padre.isValid() ? 0 : int(lista_.size()); }
     QVariant data(const QModelIndex& i, int rol) const override;
@@ -67,13 +71,16 @@ private:
     Miniaturas* miniaturas_;
 };
 
-class PestanaMateriales : public QWidget {
+class PestanaMateriales : public ui::Pestana {
     Q_OBJECT
 public:
-    PestanaMateriales(bool puedeEditar, const QString& busqueda, QWidget* parent = nullptr);
+    // filtrados: the materials to list now.
+    PestanaMateriales(bool puedeEditar, const QString& busqueda, std::function<ListaMateriales()> filtrados,
+                      QWidget* parent = nullptr);
 
     // The list shown from now on; the scroll position stays where it was.
     void mostrar(ListaMateriales filtrados);
+    void refrescar() override { mostrar(filtrados_()); }
 
     QLineEdit* busqueda() const { return busqueda_; }
     QListView* vista() const { return vista_; }
@@ -85,6 +92,7 @@ signals:
     void busquedaCambiada(const QString& texto);
 
 private:
+    std::function<ListaMateriales()> filtrados_;
     QLineEdit* busqueda_;
     QAction* borrar_;
     QListView* vista_;

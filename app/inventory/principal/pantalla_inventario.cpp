@@ -33,6 +33,7 @@
 #include "ui/botones.h"
 #include "ui/chip_usuario.h"
 #include "ui/navegador.h"
+#include "ui/pestana.h"
 #include "ui/tema.h"
 #include "ui/texto_acotado.h"
 #include "ui/dialogo.h"
@@ -212,8 +213,12 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
     for (PestanaInv p : _pestanas) {
         const int i = _barra->addTab(iconos::icono(iconoPestana(p), tema::color(tema::blanco, 200 / 255.0)), nombrePestana(p));
         _barra->setTabData(i, claveDePestana(p));
+        ui::Pestana* pagina = _crearPestana(p);
+        if (pagina->objectName().isEmpty()) pagina->setObjectName(QStringLiteral("pestana") + claveDePestana(p));
+        _paginas->addWidget(pagina);
     }
     _barra->setCurrentIndex(pestanaInicialInventario(rol));
+    _paginas->setCurrentIndex(_barra->currentIndex());
     connect(_barra, &QTabBar::currentChanged, _paginas, &QStackedWidget::setCurrentIndex);
 
     if (muestraNuevoMaterial(rol)) {
@@ -252,49 +257,27 @@ bool PantallaInventario::event(QEvent* e) {
 
 PantallaInventario::~PantallaInventario() { Nube::dejarDeEscuchar(this); }
 
-QWidget* PantallaInventario::_crearPestana(PestanaInv p) {
+ui::Pestana* PantallaInventario::_crearPestana(PestanaInv p) {
     switch (p) {
+    case PestanaInv::Materiales: return _pestanaMateriales();
     case PestanaInv::Resumen: return new PestanaResumen;
     case PestanaInv::PorMaquina: return new PestanaMaquinas;
-    case PestanaInv::Moldes: return nuevaPestanaMoldes(_usuario);
-    case PestanaInv::Ordenes: return nuevaPestanaOrdenes(_usuario);
-    case PestanaInv::Maquinas: return nuevaPestanaMaquinasRegistro(_usuario);
-    default: break;
+    case PestanaInv::Moldes: return nuevaPestanaMoldes(this, _usuario);
+    case PestanaInv::Ordenes: return nuevaPestanaOrdenes(this, _usuario);
+    case PestanaInv::Maquinas: return nuevaPestanaMaquinasRegistro(this, _usuario);
     }
-    // The tabs still to come are empty pages.
-    auto* w = new QWidget;
-    w->setObjectName(QStringLiteral("pestana") + claveDePestana(p));
-    return w;
+    return new ui::Pestana;
 }
 
 void PantallaInventario::reconstruir() {
-    _franja->setTexto(_usuario->nombre + QStringLiteral(" - ") + _usuario->rol);
-    // The materials tab stays and only refreshes its list, so its search field keeps text, focus
-    // and cursor; the summary and by-machine pages stay and take the current lists, so what the
-    // user opened or scrolled stays; the others are made afresh. The selection is kept.
-    const int actual = _barra->currentIndex();
-    for (int i = 0; i < int(_pestanas.size()); ++i) {
-        QWidget* viejo = _paginas->widget(i);
-        if (_pestanas[i] == PestanaInv::Materiales) {
-            if (!viejo) _paginas->insertWidget(i, _pestanaMateriales());
-            _refrescarMateriales();
-            continue;
-        }
-        if (auto* r = qobject_cast<PestanaResumen*>(viejo)) {
-            r->actualizar();
-            continue;
-        }
-        if (auto* m = qobject_cast<PestanaMaquinas*>(viejo)) {
-            m->actualizar();
-            continue;
-        }
-        if (viejo) {
-            _paginas->removeWidget(viejo);
-            viejo->deleteLater();
-        }
-        _paginas->insertWidget(i, _crearPestana(_pestanas[i]));
-    }
-    _paginas->setCurrentIndex(actual);
+    // Set again only when it differs: a label set again is laid out and drawn again.
+    if (const QString franja = _usuario->nombre + QStringLiteral(" - ") + _usuario->rol; _franja->texto() != franja)
+        _franja->setTexto(franja);
+    // Every tab was made once with the screen and stays: the one shown takes the change now, in
+    // place (the search keeps its text, focus and cursor, the lists their scroll and what was
+    // opened); the hidden ones catch up when they are shown.
+    for (int i = 0; i < _paginas->count(); ++i)
+        if (auto* p = qobject_cast<ui::Pestana*>(_paginas->widget(i))) p->cambiaron();
 }
 
 bool PantallaInventario::_sigueMostrada() const {

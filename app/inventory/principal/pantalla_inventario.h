@@ -24,6 +24,7 @@ class Usuario;
 
 namespace ui {
 class EtiquetaLinea;
+class Pestana;
 }
 
 class PantallaInventario : public ui::Pantalla {
@@ -46,7 +47,8 @@ public:
     static bool muestraNuevoMaterial(const QString& rol) { return puedeEditar(rol); }
 
     const std::shared_ptr<Usuario>& usuario() const { return _usuario; }
-    // Rebuilds the header texts and the tabs from the lists, keeping the selected tab.
+    // Brings the header texts and the tabs up to date with the lists, keeping the selected tab:
+    // every tab is made once with the screen and updated in place (ui/pestana.h).
     void reconstruir();
     void _cambiarIdioma();
 
@@ -85,7 +87,7 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    QWidget* _crearPestana(PestanaInv p);
+    ui::Pestana* _crearPestana(PestanaInv p);
     // The materials list again from the lists and the search (the rest of the screen stays).
     void _refrescarMateriales();
     QCoro::Task<> _entrada(std::shared_ptr<MaterialAlmacen> material);

@@ -14,7 +14,7 @@
 
 PestanaMateriales* PantallaInventario::_pestanaMateriales() {
     if (_materiales) return _materiales;
-    _materiales = new PestanaMateriales(puedeEditar(_usuario->rol), _busqueda);
+    _materiales = new PestanaMateriales(puedeEditar(_usuario->rol), _busqueda, [this] { return filtrados(); });
     setFocoInicial(_materiales->busqueda());  // the keyboard starts in the search
     QPointer<PantallaInventario> self(this);
     connect(_materiales, &PestanaMateriales::busquedaCambiada, this, [this](const QString& t) {
@@ -28,10 +28,14 @@ PestanaMateriales* PantallaInventario::_pestanaMateriales() {
     return _materiales;
 }
 
-ListaMateriales PantallaInventario::filtrados() const { return filtrarMateriales(materiales, _busqueda); }
+ListaMateriales PantallaInventario::filtrados() const {
+    // Without a search every material passes: the list itself, shared, not walked.
+    if (_busqueda.isEmpty()) return materiales;
+    return filtrarMateriales(materiales, _busqueda);
+}
 
 void PantallaInventario::_refrescarMateriales() {
-    if (_materiales) _materiales->mostrar(filtrados());
+    if (_materiales) _materiales->cambiaron();
 }
 
 QCoro::Task<> PantallaInventario::_abrirDetalle(std::shared_ptr<MaterialAlmacen> material) {

@@ -6,6 +6,23 @@ namespace {
 bool mismaMaquina(const Movimiento& mv, const Maquina& m) { return mv.maquinaId == m.nombre || mv.maquina == m.nombre; }
 }  // namespace
 
+IndiceSalidasPorMaterialYOrden& salidasPorMaterialYOrden() {
+    static IndiceSalidasPorMaterialYOrden i(
+        [](const Movimiento& m) {
+            return m.tipo == TipoMovimiento::salida ? std::optional(std::pair(m.codigo, m.orden)) : std::nullopt;
+        },
+        [](const auto&) { return char(0); });
+    return i;
+}
+
+IndiceRegistrosPorMaquinaYOrden& registrosPorMaquinaYOrden() {
+    static IndiceRegistrosPorMaquinaYOrden i([](const RegistroProduccion& r) { return std::optional(std::pair(r.maquina, r.orden)); },
+                                            [](const auto&) { return char(0); });
+    return i;
+}
+
+FigurasMaquinas::FigurasMaquinas() : deIndices_(true) {}
+
 FigurasMaquinas::FigurasMaquinas(const ListaMovimientos& movs, const ListaProduccion& prod, const QString& soloCodigo)
     : movs_(movs), prod_(prod) {
     const bool filtrar = !soloCodigo.isNull();
@@ -16,20 +33,29 @@ FigurasMaquinas::FigurasMaquinas(const ListaMovimientos& movs, const ListaProduc
     }
 }
 
-const QList<const Movimiento*>& FigurasMaquinas::salidas(const QString& codigo, const QString& orden) const {
-    static const QList<const Movimiento*> ninguna;
-    const auto it = salidas_.constFind(Clave(codigo, orden));
-    return it == salidas_.constEnd() ? ninguna : *it;
+namespace {
+template <class G>
+auto punteros(const G* g) {
+    QList<const std::remove_cvref_t<decltype(*g->miembros.front().rec)>*> l;
+    if (!g) return l;
+    l.reserve(qsizetype(g->miembros.size()));
+    for (const auto& m : g->miembros) l.push_back(m.rec.get());
+    return l;
+}
+}  // namespace
+
+QList<const Movimiento*> FigurasMaquinas::salidas(const QString& codigo, const QString& orden) const {
+    if (deIndices_) return punteros(salidasPorMaterialYOrden().grupo(Clave(codigo, orden)));
+    return salidas_.value(Clave(codigo, orden));
 }
 
-const QList<const RegistroProduccion*>& FigurasMaquinas::registrosDe(const Maquina& m) const {
-    static const QList<const RegistroProduccion*> ninguno;
+QList<const RegistroProduccion*> FigurasMaquinas::registrosDe(const Maquina& m) const {
+    if (deIndices_) return punteros(registrosPorMaquinaYOrden().grupo(Clave(m.nombre, m.usoOrden)));
     if (!registrosListos_) {
         for (const auto& r : prod_) registros_[Clave(r->maquina, r->orden)].push_back(r.get());
         registrosListos_ = true;
     }
-    const auto it = registros_.constFind(Clave(m.nombre, m.usoOrden));
-    return it == registros_.constEnd() ? ninguno : *it;
+    return registros_.value(Clave(m.nombre, m.usoOrden));
 }
 
 double FigurasMaquinas::entregado(const Maquina& m, const QString& codigo) const {
@@ -71,20 +97,14 @@ std::optional<double> FigurasMaquinas::requeridoDeSalida(const QString& codigo, 
     return std::nullopt;
 }
 
-double entregadoDeMaterial(const Maquina& m, const QString& codigo) {
-    return FigurasMaquinas(movimientos, produccion, codigo).entregado(m, codigo);
-}
-double consumidoDeMaterialEn(const Maquina& m, const QString& codigo) {
-    return FigurasMaquinas(movimientos, produccion, codigo).consumido(m, codigo);
-}
-double restanteDeMaterialEn(const Maquina& m, const QString& codigo) {
-    return FigurasMaquinas(movimientos, produccion, codigo).restante(m, codigo);
-}
+double entregadoDeMaterial(const Maquina& m, const QString& codigo) { return FigurasMaquinas().entregado(m, codigo); }
+double consumidoDeMaterialEn(const Maquina& m, const QString& codigo) { return FigurasMaquinas().consumido(m, codigo); }
+double restanteDeMaterialEn(const Maquina& m, const QString& codigo) { return FigurasMaquinas().restante(m, codigo); }
 ListaMaquinas maquinasConMaterial(const MaterialAlmacen& material) {
-    return FigurasMaquinas(movimientos, produccion, material.codigo).maquinasCon(listaMaquinas, material.codigo);
+    return FigurasMaquinas().maquinasCon(listaMaquinas, material.codigo);
 }
 double totalEnMaquinas(const MaterialAlmacen& material) {
-    return FigurasMaquinas(movimientos, produccion, material.codigo).totalEnMaquinas(listaMaquinas, material.codigo);
+    return FigurasMaquinas().totalEnMaquinas(listaMaquinas, material.codigo);
 }
 
 NivelRestante nivelRestante(double restante, double requerido) {

@@ -2,6 +2,7 @@
 // Pounds of a material still at the machines that run an order with it: delivered by stock
 // outs of the machine's current order, consumed by the run's production records, and the
 // remainder. Every text comparison is exact (case and blanks count).
+#include "core/indices.h"
 #include "core/listas.h"
 
 #include <QHash>
@@ -10,10 +11,19 @@
 #include <optional>
 #include <utility>
 
+// The stock outs of the module-level movements by material and order, and the production
+// records by machine and order: the indexes the store keeps (core/indices.h).
+using IndiceSalidasPorMaterialYOrden = indices::Grupos<Movimiento, std::pair<QString, QString>, char>;
+using IndiceRegistrosPorMaquinaYOrden = indices::Grupos<RegistroProduccion, std::pair<QString, QString>, char>;
+IndiceSalidasPorMaterialYOrden& salidasPorMaterialYOrden();
+IndiceRegistrosPorMaquinaYOrden& registrosPorMaquinaYOrden();
+
 // The lists indexed once, so that figures for many machines do not scan them per machine.
 // It keeps (shared, not copied) the lists it was given, so their records outlive it.
 class FigurasMaquinas {
 public:
+    // Over the module-level lists, through the store's indexes: nothing is walked.
+    FigurasMaquinas();
     // soloCodigo: index only the stock outs of that material (the detail of one material).
     FigurasMaquinas(const ListaMovimientos& movs, const ListaProduccion& prod, const QString& soloCodigo = {});
 
@@ -34,12 +44,13 @@ public:
     // one (any machine).
     std::optional<double> requeridoDeSalida(const QString& codigo, const QString& orden) const;
     // The production records of the machine's current run (name and order exact).
-    const QList<const RegistroProduccion*>& registrosDe(const Maquina& m) const;
+    QList<const RegistroProduccion*> registrosDe(const Maquina& m) const;
 
 private:
     using Clave = std::pair<QString, QString>;
-    const QList<const Movimiento*>& salidas(const QString& codigo, const QString& orden) const;
+    QList<const Movimiento*> salidas(const QString& codigo, const QString& orden) const;
 
+    const bool deIndices_ = false;
     const ListaMovimientos movs_;
     const ListaProduccion prod_;
     QHash<Clave, QList<const Movimiento*>> salidas_;   // (codigo, orden) -> OUT movements, list order

@@ -14,7 +14,7 @@ std::optional<double> necesidadPendiente(const Maquina& m, const MaterialAlmacen
     double necesidad = m.usoRequerido;
     if (necesidad <= 0) necesidad = f.requeridoDeSalida(mat.codigo, m.usoOrden).value_or(0);
     if (necesidad <= 0) return std::nullopt;
-    const auto& registros = f.registrosDe(m);
+    const auto registros = f.registrosDe(m);
     if (m.usoPiezas <= 0) {
         for (const RegistroProduccion* r : registros) necesidad -= r->consumidoLb;
     } else {
@@ -31,7 +31,7 @@ bool faltaMaterial(double disponible, double necesidad) { return disponible <= n
 
 QList<PendienteReposicion> materialesPorReponer() {
     QList<PendienteReposicion> r;
-    const FigurasMaquinas f(movimientos, produccion);
+    const FigurasMaquinas f;
     for (const auto& m : listaMaquinas) {
         if (!m->enUso || m->usoOrden.isEmpty() || m->usoMaterial.isEmpty()) continue;
         const auto mat = materialDeMaquina(*m);

@@ -40,6 +40,67 @@ ResumenInventario resumenInventario(const ListaMateriales& materiales, const Lis
     return r;
 }
 
+namespace {
+// Today's movements: one group, of the day it was made for.
+struct FigurasHoy {
+    qsizetype movimientos = 0;
+    double entradas = 0, salidas = 0;
+};
+struct IndiceHoy {
+    DiaDeHoy dia{QDateTime::fromMSecsSinceEpoch(0)};
+    indices::Grupos<Movimiento, char, FigurasHoy> grupos{
+        [this](const Movimiento& m) { return dia.contiene(m.fechaHora) ? std::optional<char>(0) : std::nullopt; },
+        [](const auto& miembros) {
+            FigurasHoy f;
+            for (const auto& x : miembros) {
+                ++f.movimientos;
+                if (x.rec->tipo == TipoMovimiento::entrada) f.entradas += x.rec->cantidad;
+                else f.salidas += x.rec->cantidad;
+            }
+            return f;
+        }};
+};
+IndiceHoy& hoyIdx() {
+    static IndiceHoy i;
+    return i;
+}
+
+// Every material, for the total stock, and the low ones.
+indices::Grupos<MaterialAlmacen, char, double>& todosIdx() {
+    static indices::Grupos<MaterialAlmacen, char, double> i([](const MaterialAlmacen&) { return std::optional<char>(0); },
+                                                          [](const auto& miembros) {
+                                                              double s = 0;
+                                                              for (const auto& x : miembros) s += x.rec->cantidad;
+                                                              return s;
+                                                          });
+    return i;
+}
+indices::Grupos<MaterialAlmacen, char, char>& bajosIdx() {
+    static indices::Grupos<MaterialAlmacen, char, char> i(
+        [](const MaterialAlmacen& m) { return esStockBajo(m) ? std::optional<char>(0) : std::nullopt; },
+        [](const auto&) { return char(0); });
+    return i;
+}
+}  // namespace
+
+ResumenInventario resumenActual(const QDateTime& ahora) {
+    ResumenInventario r;
+    r.materiales = materiales.size();
+    if (const auto* g = todosIdx().grupo(0)) r.stockTotal = g->figuras();
+    if (const auto* g = bajosIdx().grupo(0)) r.bajos = g->registros();
+    auto& hoy = hoyIdx();
+    if (const DiaDeHoy dia(ahora); !(dia == hoy.dia)) {
+        hoy.dia = dia;
+        hoy.grupos.reagrupar();
+    }
+    if (const auto* g = hoy.grupos.grupo(0)) {
+        r.movimientosHoy = g->figuras().movimientos;
+        r.entradasHoy = g->figuras().entradas;
+        r.salidasHoy = g->figuras().salidas;
+    }
+    return r;
+}
+
 QString subtituloStockBajo(const MaterialAlmacen& m) {
     return fmtNum(m.cantidad) + QStringLiteral(" lb (minimum ") + fmtNum(m.stockMinimo) + QStringLiteral(" lb) - ") +
            m.ubicacion;
@@ -68,8 +129,27 @@ QList<SeccionMaquina> seccionesPorMaquina(const ListaMovimientos& movimientos) {
     return secciones;
 }
 
-QString subtituloSeccion(const SeccionMaquina& s) {
-    return fmtNum(s.total) + QStringLiteral(" lb - ") + QString::number(s.salidas.size()) + QStringLiteral(" stock outs");
+IndiceSalidasPorMaquina& salidasPorMaquina() {
+    static IndiceSalidasPorMaquina i(
+        [](const Movimiento& m) {
+            return m.tipo == TipoMovimiento::salida && !m.maquina.isEmpty() ? std::optional<QString>(m.maquina) : std::nullopt;
+        },
+        [](const auto& miembros) {
+            double s = 0;
+            for (const auto& x : miembros) s += x.rec->cantidad;
+            return s;
+        });
+    return i;
+}
+
+SeccionMaquina seccionDe(const QString& clave, const IndiceSalidasPorMaquina::Grupo& g) {
+    return {clave, g.registros(), g.figuras()};
+}
+
+QString subtituloSeccion(const SeccionMaquina& s) { return subtituloSeccion(s.total, s.salidas.size()); }
+
+QString subtituloSeccion(double total, qsizetype salidas) {
+    return fmtNum(total) + QStringLiteral(" lb - ") + QString::number(salidas) + QStringLiteral(" stock outs");
 }
 
 QStringList lineasSalida(const Movimiento& m) {

@@ -1,5 +1,6 @@
 #pragma once
 // The summary's figures and the stock outs grouped by the machine that received them.
+#include "core/indices.h"
 #include "core/listas.h"
 
 #include <QDateTime>
@@ -16,6 +17,7 @@ struct DiaDeHoy {
     std::int64_t desdeUtcUs = 0, hastaUtcUs = 0;  // the same date on the UTC clock
     explicit DiaDeHoy(const QDateTime& ahora);
     bool contiene(const FechaHora& f) const;
+    bool operator==(const DiaDeHoy&) const = default;
 };
 
 struct ResumenInventario {
@@ -27,8 +29,12 @@ struct ResumenInventario {
     double salidasHoy = 0;   // every other type
 };
 
+// Over the lists given, every record walked.
 ResumenInventario resumenInventario(const ListaMateriales& materiales, const ListaMovimientos& movimientos,
                                     const QDateTime& ahora);
+// The same over the module-level lists, from the indexes the store keeps (what the summary tab
+// shows): only what changed since the last question is looked at.
+ResumenInventario resumenActual(const QDateTime& ahora);
 // "120 lb (minimum 200 lb) - A3"
 QString subtituloStockBajo(const MaterialAlmacen& m);
 
@@ -40,7 +46,13 @@ struct SeccionMaquina {
 
 // Stock outs with a machine, keyed by that text, sorted by character code.
 QList<SeccionMaquina> seccionesPorMaquina(const ListaMovimientos& movimientos);
+// The same sections of movimientos as an index: each group's figure is its total.
+using IndiceSalidasPorMaquina = indices::Grupos<Movimiento, QString, double>;
+IndiceSalidasPorMaquina& salidasPorMaquina();
+// A section of the index as seccionesPorMaquina gives it.
+SeccionMaquina seccionDe(const QString& clave, const IndiceSalidasPorMaquina::Grupo& g);
 // "25 lb - 1 stock outs"
 QString subtituloSeccion(const SeccionMaquina& s);
+QString subtituloSeccion(double total, qsizetype salidas);
 // The lines under one stock out of a section, each only when it has something to say.
 QStringList lineasSalida(const Movimiento& m);

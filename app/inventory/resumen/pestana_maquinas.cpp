@@ -5,10 +5,12 @@
 #include "inventory/reglas/resumen.h"
 #include "inventory/resumen/pintura.h"
 #include "ui/cartas.h"
+#include "ui/lista.h"
 #include "ui/tema.h"
 #include "ui/texto_acotado.h"
 
 #include <QAbstractItemModel>
+#include <optional>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
@@ -29,73 +31,90 @@ struct FotoGuardada {
     QPixmap imagen;
 };
 
+// A section as the view shows it: the index's group at the version it was taken.
+struct SeccionVista {
+    QString clave;
+    double total = 0;
+    std::uint64_t version = 0;
+    ListaMovimientos filas;  // in list order
+    std::optional<FotoGuardada> foto;
+};
+
 }  // namespace
 
-class ModeloPorMaquina : public QAbstractItemModel {
+// Sections at the top, their stock outs under them; changed by rows from the index of stock outs
+// by machine, so that what is open and where the list is scrolled stay.
+class ModeloPorMaquina : public ui::PorFilas<QAbstractItemModel> {
 public:
-    using QAbstractItemModel::QAbstractItemModel;
+    using ui::PorFilas<QAbstractItemModel>::PorFilas;
 
-    void poner(QList<SeccionMaquina> secciones) {
-        beginResetModel();
-        secciones_ = std::move(secciones);
-        // The machine of each key: the first of the list whose name matches without case
-        // or surrounding blanks; decoded photos survive while their bytes do.
-        QHash<QString, std::shared_ptr<Maquina>> porNombre;
-        for (const auto& m : listaMaquinas) {
-            const QString k = m->nombre.trimmed().toLower();
-            if (!k.isEmpty() && !porNombre.contains(k)) porNombre.insert(k, m);
-        }
-        QHash<QString, FotoGuardada> fotos;
-        for (const auto& s : secciones_) {
-            const auto maq = porNombre.value(s.clave.trimmed().toLower());
-            if (!maq || maq->fotos.isEmpty()) continue;
-            const Foto& f = maq->fotos.first();
-            auto previa = fotos_.constFind(s.clave);
-            if (previa != fotos_.constEnd() && previa->foto == f) {
-                fotos.insert(s.clave, *previa);
-                continue;
+    // Takes the index's sections: only those that changed since the last time, when the index
+    // can tell which.
+    void poner(IndiceSalidasPorMaquina& indice) {
+        // The machine of each key: the first of the list whose name matches without case or
+        // surrounding blanks; looked at again only when the machines changed.
+        const auto huella = indices::detalle::huellaDe(listaMaquinas);
+        if (!(huella == huellaMaquinas_) || !indices::comoLaDejoLaTienda<Maquina>() || versionMaquinas_ != indices::detalle::estado<Maquina>().version) {
+            porNombre_.clear();
+            for (const auto& m : listaMaquinas) {
+                const QString k = m->nombre.trimmed().toLower();
+                if (!k.isEmpty() && !porNombre_.contains(k)) porNombre_.insert(k, m);
             }
-            QPixmap px;
-            if (px.loadFromData(f.bytes())) px = px.scaled(88, 88, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            fotos.insert(s.clave, {f, px});
+            huellaMaquinas_ = huella;
+            versionMaquinas_ = indices::detalle::estado<Maquina>().version;
         }
-        fotos_ = std::move(fotos);
-        endResetModel();
+        std::vector<QString> claves;
+        if (visto_ && indice.cambiadosDesde(visto_, claves)) {
+            for (const QString& clave : claves) ponerUna(clave, indice.grupo(clave));
+        } else {
+            ponerTodas(indice.grupos());
+        }
+        visto_ = indice.version();
+        // A machine's photo may change in place (the photos arrive after the machines).
+        for (int i = 0; i < secciones_.size(); ++i)
+            if (ponerFoto(*secciones_[i], porNombre_)) emit dataChanged(index(i, 0, {}), index(i, 0, {}));
     }
-    const QList<SeccionMaquina>& secciones() const { return secciones_; }
+    qsizetype secciones() const { return secciones_.size(); }
+    QString clave(int fila) const { return secciones_.value(fila) ? secciones_[fila]->clave : QString(); }
 
     QModelIndex index(int fila, int col, const QModelIndex& padre) const override {
         if (col != 0 || fila < 0) return {};
-        if (!padre.isValid()) return fila < secciones_.size() ? createIndex(fila, 0, quintptr(0)) : QModelIndex();
-        if (padre.internalId() != 0 || padre.row() >= secciones_.size()) return {};
-        if (fila >= secciones_[padre.row()].salidas.size()) return {};
-        return createIndex(fila, 0, quintptr(padre.row() + 1));
+        if (!padre.isValid()) return fila < secciones_.size() ? createIndex(fila, 0, nullptr) : QModelIndex();
+        const SeccionVista* s = seccion(padre);
+        if (!s || fila >= s->filas.size()) return {};
+        return createIndex(fila, 0, const_cast<SeccionVista*>(s));
     }
     QModelIndex parent(const QModelIndex& i) const override {
-        if (!i.isValid() || i.internalId() == 0) return {};
-        return createIndex(int(i.internalId() - 1), 0, quintptr(0));
+        if (!i.isValid() || !i.internalPointer()) return {};
+        const auto* s = static_cast<const SeccionVista*>(i.internalPointer());
+        for (int k = 0; k < secciones_.size(); ++k)
+            if (secciones_[k].get() == s) return createIndex(k, 0, nullptr);
+        return {};
     }
     int rowCount(const QModelIndex& p) const override {
         if (!p.isValid()) return int(secciones_.size());
-        if (p.internalId() != 0 || p.row() >= secciones_.size()) return 0;
-        return int(secciones_[p.row()].salidas.size());
+        const SeccionVista* s = seccion(p);
+        return s ? int(s->filas.size()) : 0;
     }
     int columnCount(const QModelIndex&) const override { return 1; }
     bool hasChildren(const QModelIndex& p) const override { return rowCount(p) > 0; }
     QVariant data(const QModelIndex& i, int rol) const override {
         if (!i.isValid()) return {};
-        if (i.internalId() == 0) {
-            const SeccionMaquina& s = secciones_[i.row()];
+        if (!i.internalPointer()) {
+            const SeccionVista* s = secciones_.value(i.row()).get();
+            if (!s) return {};
             switch (rol) {
             case Qt::DisplayRole:
-            case Qt::AccessibleTextRole: return s.clave;
+            case Qt::AccessibleTextRole: return s->clave;
             case Qt::ToolTipRole:
-            case Qt::AccessibleDescriptionRole: return subtituloSeccion(s);
-            case kRolFoto: return fotos_.value(s.clave).imagen;
+            case Qt::AccessibleDescriptionRole: return subtituloSeccion(s->total, s->filas.size());
+            case kRolFoto: return s->foto ? s->foto->imagen : QPixmap();
             default: return {};
             }
         }
-        const Movimiento& m = *secciones_[int(i.internalId() - 1)].salidas[i.row()];
+        const auto* s = static_cast<const SeccionVista*>(i.internalPointer());
+        if (i.row() >= s->filas.size()) return {};
+        const Movimiento& m = *s->filas[i.row()];
         switch (rol) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole: return m.material;
@@ -106,8 +125,84 @@ public:
     }
 
 private:
-    QList<SeccionMaquina> secciones_;
-    QHash<QString, FotoGuardada> fotos_;
+    std::shared_ptr<SeccionVista> nueva(const QString& clave, const IndiceSalidasPorMaquina::Grupo& g) const {
+        auto s = std::make_shared<SeccionVista>(SeccionVista{clave, g.figuras(), g.version, g.registros(), std::nullopt});
+        ponerFoto(*s, porNombre_);
+        return s;
+    }
+    // A section that stays takes its group's stock outs by rows.
+    void cambiar(int fila, const IndiceSalidasPorMaquina::Grupo& g) {
+        SeccionVista& s = *secciones_[fila];
+        if (s.version == g.version) return;
+        const QModelIndex i = index(fila, 0, {});
+        cambiarFilas(s.filas, g.registros(), [](const auto&, const auto&) { return false; }, i);
+        s.total = g.figuras();
+        s.version = g.version;
+        emit dataChanged(i, i);
+    }
+    // One key: its section changed, came or went.
+    void ponerUna(const QString& clave, const IndiceSalidasPorMaquina::Grupo* g) {
+        const auto it = std::lower_bound(secciones_.begin(), secciones_.end(), clave,
+                                         [](const auto& s, const QString& k) { return s->clave < k; });
+        const int fila = int(it - secciones_.begin());
+        const bool esta = it != secciones_.end() && (*it)->clave == clave;
+        if (g && esta) {
+            cambiar(fila, *g);
+        } else if (g) {
+            beginInsertRows({}, fila, fila);
+            secciones_.insert(fila, nueva(clave, *g));
+            endInsertRows();
+        } else if (esta) {
+            beginRemoveRows({}, fila, fila);
+            secciones_.remove(fila);
+            endRemoveRows();
+        }
+    }
+    // Every key: the sections that stay change in place, the others come and go by rows.
+    void ponerTodas(const std::map<QString, IndiceSalidasPorMaquina::Grupo>& grupos) {
+        QHash<QString, int> fila;
+        for (int i = 0; i < secciones_.size(); ++i) fila.insert(secciones_[i]->clave, i);
+        QList<std::shared_ptr<SeccionVista>> nuevas;
+        nuevas.reserve(qsizetype(grupos.size()));
+        for (const auto& [clave, g] : grupos) {
+            const auto it = fila.constFind(clave);
+            if (it == fila.constEnd()) {
+                nuevas.push_back(nueva(clave, g));
+                continue;
+            }
+            cambiar(*it, g);
+            nuevas.push_back(secciones_[*it]);
+        }
+        cambiarFilas(secciones_, std::move(nuevas), [](const auto&, const auto&) { return false; });
+    }
+
+    // The section of a top-level index.
+    const SeccionVista* seccion(const QModelIndex& p) const {
+        if (!p.isValid() || p.internalPointer()) return nullptr;
+        return secciones_.value(p.row()).get();
+    }
+    // The first photo of the key's machine; decoded again only when it is another photo. True
+    // when it changed.
+    static bool ponerFoto(SeccionVista& s, const QHash<QString, std::shared_ptr<Maquina>>& porNombre) {
+        const auto maq = porNombre.value(s.clave.trimmed().toLower());
+        if (!maq || maq->fotos.isEmpty()) {
+            const bool habia = s.foto.has_value();
+            s.foto.reset();
+            return habia;
+        }
+        const Foto& f = maq->fotos.first();
+        if (s.foto && s.foto->foto == f) return false;
+        QPixmap px;
+        if (px.loadFromData(f.bytes())) px = px.scaled(88, 88, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        s.foto = FotoGuardada{f, px};
+        return true;
+    }
+
+    QList<std::shared_ptr<SeccionVista>> secciones_;
+    QHash<QString, std::shared_ptr<Maquina>> porNombre_;
+    std::uint64_t visto_ = 0;  // the index's version last taken
+    indices::detalle::Huella huellaMaquinas_;
+    std::uint64_t versionMaquinas_ = ~std::uint64_t(0);
 };
 
 namespace {
@@ -197,7 +292,7 @@ public:
 
 }  // namespace
 
-PestanaMaquinas::PestanaMaquinas(QWidget* parent) : QWidget(parent) {
+PestanaMaquinas::PestanaMaquinas(QWidget* parent) : ui::Pestana(parent) {
     setObjectName(QStringLiteral("pestanaPorMaquina"));
     auto* v = new QVBoxLayout(this);
     // The list ends above the floating "New Material" button, which would cover its last card.
@@ -238,22 +333,26 @@ PestanaMaquinas::PestanaMaquinas(QWidget* parent) : QWidget(parent) {
     connect(vista_, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
         if (!reponiendo_) abiertas_.remove(i.data().toString());
     });
-    actualizar();
+    // Filled when it is first shown (ui::Pestana): a tab never opened costs nothing.
 }
 
-void PestanaMaquinas::actualizar() {
-    const int desplazamiento = vista_->verticalScrollBar()->value();
+void PestanaMaquinas::refrescar() {
     reponiendo_ = true;
-    modelo_->poner(seccionesPorMaquina(movimientos));
-    const auto& s = modelo_->secciones();
-    for (int i = 0; i < s.size(); ++i)
-        if (abiertas_.contains(s[i].clave)) vista_->expand(modelo_->index(i, 0, {}));
+    modelo_->poner(salidasPorMaquina());
+    // A section that comes back (or came in again) opens again when the user had it open.
+    if (!abiertas_.isEmpty())
+        for (int i = 0; i < int(modelo_->secciones()); ++i)
+            if (abiertas_.contains(modelo_->clave(i))) {
+                const QModelIndex x = modelo_->index(i, 0, {});
+                if (!vista_->isExpanded(x)) vista_->expand(x);
+            }
     reponiendo_ = false;
-    vista_->verticalScrollBar()->setValue(desplazamiento);
 
-    const bool hay = !s.isEmpty();
-    vacio_->setText(::tr("No stock outs to machines yet", "Aún no hay salidas a máquinas"));
+    const bool hay = modelo_->secciones() > 0;
+    if (vacio_->text().isEmpty()) {
+        vacio_->setText(::tr("No stock outs to machines yet", "Aún no hay salidas a máquinas"));
+        vista_->setAccessibleName(::tr("By Machine", "Por máquina"));
+    }
     vacio_->setVisible(!hay);
     vista_->setVisible(hay);
-    vista_->setAccessibleName(::tr("By Machine", "Por máquina"));
 }

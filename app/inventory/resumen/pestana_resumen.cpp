@@ -28,14 +28,20 @@ public:
     }
 };
 
+// Only what differs is set: a style sheet set again restyles the label.
 void ponerCaja(QFrame* caja, const QString& etiqueta, const QString& valor, QRgb color) {
     auto* e = caja->findChild<QLabel*>(QStringLiteral("etiquetaCaja"));
     auto* v = caja->findChild<QLabel*>(QStringLiteral("valorCaja"));
-    e->setText(etiqueta);
-    v->setText(valor);
-    v->setStyleSheet(QStringLiteral("color: %1; font-size: 20pt; font-weight: bold; background: transparent;")
-                         .arg(tema::css(color)));
-    caja->setAccessibleName(etiqueta + QStringLiteral(": ") + valor);
+    if (e->text() != etiqueta) e->setText(etiqueta);
+    if (v->text() != valor) v->setText(valor);
+    const QVariant c = v->property("colorCaja");
+    if (!c.isValid() || c.toUInt() != color) {
+        v->setProperty("colorCaja", color);
+        v->setStyleSheet(QStringLiteral("color: %1; font-size: 20pt; font-weight: bold; background: transparent;")
+                             .arg(tema::css(color)));
+    }
+    const QString nombre = etiqueta + QStringLiteral(": ") + valor;
+    if (caja->accessibleName() != nombre) caja->setAccessibleName(nombre);
 }
 
 }  // namespace
@@ -62,7 +68,7 @@ QFrame* PestanaResumen::_caja(const QString& etiqueta, const QString& valor, QRg
     return caja;
 }
 
-PestanaResumen::PestanaResumen(QWidget* parent) : QWidget(parent) {
+PestanaResumen::PestanaResumen(QWidget* parent) : ui::Pestana(parent) {
     setObjectName(QStringLiteral("pestanaResumen"));
     auto* v = new QVBoxLayout(this);
     // The list ends above the floating "New Material" button, which would cover its last card.
@@ -87,7 +93,7 @@ PestanaResumen::PestanaResumen(QWidget* parent) : QWidget(parent) {
     titulo_->setStyleSheet(tema::hoja(QStringLiteral("font-size: 12pt; font-weight: bold; color: @blanco; padding-top: 6px;")));
     v->addWidget(titulo_);
 
-    lista_ = new QListView(this);
+    lista_ = new ui::VistaFilasFijas(this);
     lista_->setObjectName(QStringLiteral("listaStockBajo"));
     lista_->setFrameShape(QFrame::NoFrame);
     lista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -100,11 +106,11 @@ PestanaResumen::PestanaResumen(QWidget* parent) : QWidget(parent) {
     lista_->setItemDelegate(new DelegadoStockBajo(lista_));
     v->addWidget(lista_, 1);
     v->addStretch(0);
-    actualizar();
+    // Filled when it is first shown (ui::Pestana): a tab never opened costs nothing.
 }
 
-void PestanaResumen::actualizar() {
-    const ResumenInventario r = resumenInventario(materiales, movimientos, qclock::now());
+void PestanaResumen::refrescar() {
+    const ResumenInventario r = resumenActual(qclock::now());
     using tema::blanco, tema::coral;
     ponerCaja(cajas_[0], ::tr("Materials", "Materiales"), QString::number(r.materiales), blanco);
     ponerCaja(cajas_[1], ::tr("Total stock", "Stock total"), fmtNum(r.stockTotal) + QStringLiteral(" lb"), blanco);
@@ -115,9 +121,11 @@ void PestanaResumen::actualizar() {
     ponerCaja(cajas_[4], QStringLiteral("Stock in today"), fmtNum(r.entradasHoy) + QStringLiteral(" lb"), blanco);
     ponerCaja(cajas_[5], ::tr("Stock out today", "Salidas de hoy"), fmtNum(r.salidasHoy) + QStringLiteral(" lb"), coral);
     const bool hay = !r.bajos.isEmpty();
-    titulo_->setText(::tr("Low stock materials", "Materiales con stock bajo"));
+    if (titulo_->text().isEmpty()) {
+        titulo_->setText(::tr("Low stock materials", "Materiales con stock bajo"));
+        lista_->setAccessibleName(titulo_->text());
+    }
     titulo_->setVisible(hay);
     lista_->setVisible(hay);
-    lista_->setAccessibleName(titulo_->text());
     modelo_->poner(r.bajos);
 }

@@ -1,22 +1,24 @@
 #pragma once
 // The summary tab: six boxes of totals and today's movements, then the materials low on
-// stock. It reads the lists; actualizar() takes them again after a snapshot.
+// stock. Its figures come from the store's indexes (resumenActual); kept with the main screen, it
+// takes each change in place (ui/pestana.h).
 #include <QFrame>
 #include <QList>
 #include <QRgb>
 
 #include "core/modelo.h"
 #include "ui/lista.h"
+#include "ui/pestana.h"
 #include "ui/tema.h"
 
 class QLabel;
 class QListView;
 
-class PestanaResumen : public QWidget {
+class PestanaResumen : public ui::Pestana {
     Q_OBJECT
 public:
     explicit PestanaResumen(QWidget* parent = nullptr);
-    void actualizar();
+    void refrescar() override;
 
     // A rounded box: the label in small light grey over the value in large bold text of the
     // theme's colour given.

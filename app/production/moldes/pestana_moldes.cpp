@@ -1,10 +1,10 @@
-// Stand-in until the moulds tab is built: an empty page.
+// Stand-in until the moulds tab is built: an empty page that shows no list.
 #include "production/produccion.h"
 
-#include <QWidget>
+#include "ui/pestana.h"
 
-QWidget* nuevaPestanaMoldes(std::shared_ptr<Usuario>) {
-    auto* w = new QWidget;
+ui::Pestana* nuevaPestanaMoldes(QWidget*, std::shared_ptr<Usuario>) {
+    auto* w = new ui::Pestana;
     w->setObjectName(QStringLiteral("pestanaMoldes"));
     return w;
 }

@@ -63,7 +63,7 @@ TEST_F(TiendaSqlite, CargaEscuchaYCambiosDeOtroCliente) {
     QObject pantalla;
     int cambios = 0;
     Nube::escuchar(&pantalla, [&] { ++cambios; });
-    ASSERT_TRUE(hasta([&] { return cambios >= 10; }));
+    ASSERT_TRUE(hasta([&] { return cambios >= 1 && Nube::_primerasRecibidas(); }));
 
     // The other computer takes 25 lb out: the movement and the new stock arrive here.
     Movimiento mv;
@@ -136,7 +136,7 @@ TEST_F(TiendaSqlite, LaCargaHaceLosRegistrosMientrasLee) {
     QObject pantalla;
     int cambios = 0;
     Nube::escuchar(&pantalla, [&] { ++cambios; });
-    ASSERT_TRUE(hasta([&] { return cambios >= 10; }));
+    ASSERT_TRUE(hasta([&] { return cambios >= 1 && Nube::_primerasRecibidas(); }));
     EXPECT_EQ(movimientos.size(), n);
     EXPECT_EQ(movimientos[1].get(), primero.get());
 

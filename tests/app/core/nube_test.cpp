@@ -308,7 +308,7 @@ TEST_F(Tienda, EscucharYTraspasoAUnaPantallaNueva) {
     EXPECT_EQ(Nube::_numSubs(), 10u);
     girar();
     EXPECT_TRUE(Nube::enLinea);  // the first snapshots open the gate
-    EXPECT_EQ(deVieja, 10);
+    EXPECT_EQ(deVieja, 1);       // the ten came together: one change
     EXPECT_EQ(listaUsuarios.size(), 1);  // an empty users snapshot keeps the list
     EXPECT_TRUE(materiales.isEmpty());   // an empty materials snapshot empties it
 
@@ -318,7 +318,7 @@ TEST_F(Tienda, EscucharYTraspasoAUnaPantallaNueva) {
     EXPECT_TRUE(Nube::_escuchando);
     EXPECT_EQ(Nube::_numSubs(), 10u);
     girar();
-    EXPECT_EQ(deNueva, 10);  // fresh first snapshots
+    EXPECT_EQ(deNueva, 1);  // fresh first snapshots
 
     // A material edited elsewhere keeps its photos here.
     poner("materiales", "AB0001", Nube::_matMap(*material("AB0001", 5)));
@@ -330,8 +330,8 @@ TEST_F(Tienda, EscucharYTraspasoAUnaPantallaNueva) {
     ASSERT_EQ(materiales.size(), 1);
     EXPECT_EQ(materiales[0]->cantidad, 6);
     EXPECT_EQ(materiales[0]->fotos, ListaFotos{"foto"});
-    EXPECT_EQ(deVieja, 10);
-    EXPECT_EQ(deNueva, 12);
+    EXPECT_EQ(deVieja, 1);
+    EXPECT_EQ(deNueva, 3);
 
     Nube::dejarDeEscuchar(&nueva);
     EXPECT_FALSE(Nube::_escuchando);
@@ -339,7 +339,7 @@ TEST_F(Tienda, EscucharYTraspasoAUnaPantallaNueva) {
     poner("materiales", "X", Nube::_matMap(*material("X")));
     girar();
     EXPECT_EQ(materiales.size(), 1);
-    EXPECT_EQ(deNueva, 12);
+    EXPECT_EQ(deNueva, 3);
 }
 
 TEST_F(Tienda, AccesosLosCienMasNuevos) {
@@ -438,13 +438,13 @@ TEST_F(Tienda, TraspasoDesdeDentroDeUnaLlamada) {
         Nube::escuchar(&principal, [&] { ++dePrincipal; });
         Nube::dejarDeEscuchar(&login);
     });
-    girar();
+    kit::esperarQue([&] { return dePrincipal > 0; }, 0, 0);
     EXPECT_TRUE(Nube::_escuchando);
     EXPECT_EQ(Nube::_numSubs(), 10u);
-    EXPECT_EQ(dePrincipal, 10);
+    EXPECT_EQ(dePrincipal, 1);
     poner("maquinas", "M-01", Nube::_maqMap(Maquina("M-01", "", "", 0, 0, "", "")));
     girar();
-    EXPECT_EQ(dePrincipal, 11);
+    EXPECT_EQ(dePrincipal, 2);
     EXPECT_EQ(listaMaquinas.size(), 1);
     Nube::dejarDeEscuchar(&principal);
 }
@@ -570,6 +570,64 @@ TEST_F(Tienda, SinCopiaNadaEspera) {
     Nube::usarBaseDatos(nullptr);
     EXPECT_EQ(Nube::escriturasPendientes(), 0);
     Nube::usarBaseDatos(db);
+}
+
+// Another computer writes 10,000 materials and movements in a burst of batches, faster than this
+// computer turns its event loop: the store takes the burst as few updates of each list (never a
+// whole list made again per snapshot), and the lists equal the plain handling of a full read.
+TEST_F(Tienda, UnaRafagaSeTomaComoUnaSolaActualizacion) {
+    QObject pantalla;
+    int llamadas = 0;
+    Nube::escuchar(&pantalla, [&] { ++llamadas; });
+    girar();
+    llamadas = 0;
+    constexpr int kLotes = 50, kPorLote = 200;
+    std::vector<docstore::WriteResult> w;
+    for (int l = 0; l < kLotes; ++l) {
+        auto lote = otro->batch();
+        for (int k = 0; k < kPorLote; ++k) {
+            const int i = l * kPorLote + k;
+            const QString id = QStringLiteral("R%1").arg((i * 7919) % 10'000, 5, 10, QLatin1Char('0'));
+            if (i % 2) {
+                lote.set(otro->collection(ruta("materiales")).document(id), Nube::_matMap(*material(id, i % 97)));
+            } else {
+                Movimiento m = movimiento(id, i % 13);
+                m.fechaHora = FechaHora::desdeUs(1'796'774'400'000'000LL + (i % 500) * 1'000'000LL);
+                lote.set(otro->collection(ruta("movimientos")).document(id), Nube::_movMap(m));
+            }
+        }
+        w.push_back(lote.commit());
+    }
+    ASSERT_TRUE(kit::esperarQue([&] { return std::all_of(w.begin(), w.end(), [](const auto& x) { return x.isDone(); }); }, 0, 0));
+    girar();
+    EXPECT_EQ(materiales.size(), 5000);
+    EXPECT_EQ(movimientos.size(), 5000);
+    // Fewer updates than batches: the snapshots that came together were handled together.
+    EXPECT_LT(llamadas, kLotes);
+    EXPECT_GE(llamadas, 1);
+
+    // The plain handling: the same documents read in one go.
+    const ListaMateriales mats = materiales;
+    const ListaMovimientos movs = movimientos;
+    auto qm = db->collection(ruta("materiales")).get(docstore::Source::Server);
+    auto rm = resultado(qm);
+    auto qv = db->collection(ruta("movimientos")).get(docstore::Source::Server);
+    auto rv = resultado(qv);
+    ASSERT_TRUE(rm.ok() && rv.ok());
+    Nube::_olvidarLecturas();
+    Nube::_alMateriales(*rm, false);
+    Nube::_alMovimientos(*rv, false);
+    ASSERT_EQ(materiales.size(), mats.size());
+    for (qsizetype i = 0; i < mats.size(); ++i) {
+        EXPECT_EQ(materiales[i]->codigo, mats[i]->codigo);
+        EXPECT_EQ(materiales[i]->cantidad, mats[i]->cantidad);
+    }
+    ASSERT_EQ(movimientos.size(), movs.size());
+    for (qsizetype i = 0; i < movs.size(); ++i) {
+        EXPECT_EQ(movimientos[i]->codigo, movs[i]->codigo);
+        EXPECT_EQ(movimientos[i]->fechaHora.usDesdeEpoch(), movs[i]->fechaHora.usDesdeEpoch());
+    }
+    Nube::dejarDeEscuchar(&pantalla);
 }
 
 namespace {

@@ -40,7 +40,7 @@ protected:
     void entrarComo(const QString& rol = QStringLiteral("Admin"), QSize ventana = {1100, 760}) {
         poner("usuarios/ana", kit::usuarioDoc("ana", "1", rol));
         abrir(ventana);
-        ASSERT_TRUE(kit::esperarQue([&] { return cargado(); }));
+        ASSERT_TRUE(kit::esperarQue([&] { return alDia(); }));
         entrar("ana", "1");
         ASSERT_TRUE(kit::esperarQue([&] { return en("PantallaInventario") && Nube::_numSubs() == 10; }));
         kit::avanzar(400);  // the screen's opening transition

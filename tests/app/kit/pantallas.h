@@ -37,6 +37,8 @@ protected:
     bool cargado() const { return login() && !login()->_cargando; }
     // The sign-in screen loaded and the live listeners open.
     bool escuchando() const { return cargado() && Nube::_numSubs() == 10; }
+    // Listening, and every list has had its first snapshot.
+    bool alDia() const { return escuchando() && Nube::_primerasRecibidas(); }
     // Types the name and password on the sign-in screen and presses "Sign In".
     void entrar(const QString& nombre, const QString& clave);
 
