@@ -1,6 +1,6 @@
 #include "production/impresos/papel.h"
 
-#include "printing/printing.h"
+#include "core/pantallas/imprimir.h"
 #include "ui/tema.h"
 #include "ui/texto_acotado.h"
 
@@ -137,7 +137,7 @@ QCoro::Task<> imprimir(std::function<pdf::Document()> hacer, QString titulo, QSt
         info.title = titulo;
         return hacer().save(info);
     });
-    co_await printing::layoutPdf(std::move(maquetar), std::move(trabajo));
+    co_await imprimirPdf(std::move(maquetar), std::move(trabajo));
 }
 
 }  // namespace papel

@@ -26,9 +26,9 @@ void Pantallas::entrar(const QString& nombre, const QString& clave) {
     pulsar("botonEntrar");
 }
 
-void Pantallas::entrarComo(const QString& rol, const QString& nombre) {
+void Pantallas::entrarComo(const QString& rol, QSize ventana, const QString& nombre) {
     poner(QStringLiteral("usuarios/") + nombre, usuarioDoc(nombre, QStringLiteral("1"), rol));
-    abrir();
+    abrir(ventana);
     ASSERT_TRUE(esperarQue([&] { return alDia(); }));
     entrar(nombre, QStringLiteral("1"));
     ASSERT_TRUE(esperarQue([&] { return en("PantallaInventario") && Nube::_numSubs() == 10; }));

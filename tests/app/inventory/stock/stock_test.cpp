@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "almacen.h"
 #include "clock/clock.h"
@@ -90,16 +91,19 @@ TEST_F(Stock, UnDialogoAbiertoNoEscribeUnRegistroViejo) {
     entrarComo();
     pulsarTarjeta(0, Zona::Entrada);
     ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoEntrada"); }));
-    // Another computer takes 30 lb out while the dialog is open.
+    // Another computer takes 30 lb out while the dialog is open: the dialog shows it at once.
     poner("materiales/AB0001", prueba::materialDoc("AB0001", "ABS", "750", 70, 20));
-    ASSERT_TRUE(esperarQue([&] { return materiales.first()->cantidad == 70; }));
+    ASSERT_TRUE(esperarQue([&] { return buscar<QLabel>("stockActual")->text() == "Current stock: 70 lb"; }));
     escribir("campoCantidad", "10");
     pulsar("botonGuardar");
     ASSERT_TRUE(esperarQue([&] { return material().value("cantidad").toDouble() == 80; }));
 
-    // The material leaves the catalogue while a stock out is open: nothing is written.
+    // The stock out's figure follows too; then the material leaves the catalogue while the
+    // dialog is open: nothing is written.
     pulsarTarjeta(0, Zona::Salida);
     ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoSalida"); }));
+    poner("materiales/AB0001", prueba::materialDoc("AB0001", "ABS", "750", 95.5, 20));
+    ASSERT_TRUE(esperarQue([&] { return buscar<QLabel>("stockActual")->text() == "Current stock: 95.5 lb"; }));
     auto borrado = col("materiales").document("AB0001").remove().wait();
     ASSERT_TRUE(kit::resultado(borrado, 10, docstore::Status()).ok());
     ASSERT_TRUE(esperarQue([&] { return materiales.isEmpty(); }));
@@ -227,6 +231,72 @@ TEST_F(Stock, LasPreguntasSeHacenUnaVezYSoloSiSeAceptanSigue) {
     ASSERT_TRUE(esperarQue([&] { return leer("maquinas", "M-02")->value("usoMoldeCodigo").toString().isEmpty(); }));
     EXPECT_EQ(leer("moldes", "K-1")->value("maquina").toString(), "Press 9");
     EXPECT_EQ(material().value("cantidad").toDouble(), -50);
+}
+
+// Enter in a field saves, and a second Enter on the question that follows never lets a risky
+// stock out through: each question's go-ahead is not the button Enter presses.
+TEST_F(Stock, EnterNuncaAceptaUnaPreguntaDeRiesgo) {
+    poner("moldes/K-1", prueba::moldeDoc("K-1", "Lid", "On machine", "M-02"));
+    entrarComo();
+    struct Caso {
+        const char *cantidad, *molde, *requiere, *rechazo;
+    } casos[] = {
+        {"150", "K-2", "0", "Not enough stock"},
+        {"10", "K-2", "500", "Order requires more than the stock available"},
+        {"10", "K-1", "0", "Mold K-1 is on machine M-02"},
+    };
+    for (const Caso& c : casos) {
+        pulsarTarjeta(0, Zona::Salida);
+        ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoSalida"); }));
+        llenarSalida(c.cantidad, "Press 9", c.molde, "P-1", c.requiere);
+        QTest::keyClick(buscar<QLineEdit>("campoRequiere"), Qt::Key_Return);
+        ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoPregunta"); })) << c.rechazo;
+        auto* seguir = buscar<QPushButton>("botonSi");
+        EXPECT_FALSE(seguir->isDefault()) << c.rechazo;
+        EXPECT_FALSE(seguir->hasFocus()) << c.rechazo;
+        EXPECT_EQ(seguir->property("variante").toString(), "coral");
+        QTest::keyClick(dialogo("dialogoPregunta"), Qt::Key_Return);
+        ASSERT_TRUE(esperarQue([&] { return error() == c.rechazo; })) << c.rechazo;
+        EXPECT_EQ(dialogo("dialogoPregunta"), nullptr);
+        pulsar("botonCancelar");
+        kit::avanzar(300);
+    }
+    EXPECT_TRUE(movs().isEmpty());
+    EXPECT_EQ(material().value("cantidad").toDouble(), 100);
+}
+
+// In the program's window at its first size every field of the stock out shows without
+// scrolling, a mould typed (its list open) included; in a smaller one the field a person moves
+// to is scrolled into view.
+TEST_F(Stock, LaSalidaCabeEnLaVentanaYElCampoEnFocoSeVe) {
+    poner("moldes/K-1", prueba::moldeDoc("K-1", "Lid"));
+    entrarComo(QStringLiteral("Admin"), {1280, 720});
+    pulsarTarjeta(0, Zona::Salida);
+    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoSalida"); }));
+    escribir("campoMolde", "K");
+    kit::avanzar(100);
+    auto* formulario = buscar<QScrollArea>("formularioSalida");
+    ASSERT_TRUE(formulario);
+    auto seVe = [&](const char* nombre) {
+        QWidget* w = buscar<QWidget>(nombre);
+        const QRect r(w->mapTo(formulario->viewport(), QPoint(0, 0)), w->size());
+        return formulario->viewport()->rect().contains(r);
+    };
+    const char* campos[] = {"campoCantidad", "campoMaquina", "campoMolde", "listaMoldes", "campoOrden", "campoRequiere"};
+    for (const char* c : campos) EXPECT_TRUE(seVe(c)) << c;
+    EXPECT_LE(dialogo("dialogoSalida")->frameGeometry().height(), 720);
+
+    DialogoBase* d = dialogo("dialogoSalida");
+    d->resize(d->width(), 420);
+    d->activateWindow();
+    kit::avanzar(100);
+    ASSERT_FALSE(seVe("campoRequiere"));
+    for (const char* c : {"campoRequiere", "campoCantidad", "campoOrden"}) {
+        buscar<QWidget>(c)->setFocus();
+        kit::avanzar(50);
+        EXPECT_TRUE(seVe(c)) << c;
+    }
+    pulsar("botonCancelar");
 }
 
 TEST_F(Stock, TransferenciaSoloBajaElStockYNombraElDestino) {
