@@ -367,12 +367,18 @@ TEST_F(Stock, UnaMaquinaLibreRegistradaPasaALaConfiguracionYLaPausa) {
             EXPECT_EQ(maq->value("pausaDesde").toString(), fmtFechaHora(qclock::now()));
         }
     }
-    // The movements name the registry machine; the set-up made the mould of the text once.
-    const docstore::Map m = movs()[0].data();
-    EXPECT_EQ(m.value("maquinaId").toString(), "M-01");
-    EXPECT_EQ(m.value("maquinaModelo").toString(), "X200");
-    EXPECT_EQ(m.value("maquinaCapacidad"), docstore::Value(150.0));
-    EXPECT_EQ(m.value("moldeCodigo").toString(), "New one");
+    // The movements name the registry machine; the first two name the mould as typed (the first
+    // set-up was cancelled, the second made the mould), the others the code it was given.
+    QStringList moldes;
+    for (const auto& d : movs()) {
+        const docstore::Map m = d.data();
+        EXPECT_EQ(m.value("maquinaId").toString(), "M-01");
+        EXPECT_EQ(m.value("maquinaModelo").toString(), "X200");
+        EXPECT_EQ(m.value("maquinaCapacidad"), docstore::Value(150.0));
+        moldes << m.value("moldeCodigo").toString();
+    }
+    moldes.sort();
+    EXPECT_EQ(moldes, QStringList({"NE0001", "NE0001", "New one", "New one"}));
     ASSERT_EQ(leer("moldes").size(), 1);
     EXPECT_EQ(leer("moldes")[0].data().value("nombre").toString(), "New one");
     EXPECT_EQ(leer("ordenes").size(), 1);  // one order P-1, synchronised after it was made
