@@ -5,7 +5,7 @@
 #include "core/roles.h"
 #include "core/textos.h"
 #include "inventory/inventario.h"
-#include "inventory/materiales/fotos_pintadas.h"
+#include "ui/fotos_pintadas.h"
 #include "inventory/materiales/seccion_fotos.h"
 #include "inventory/reglas/figuras.h"
 #include "inventory/reglas/uso.h"

@@ -10,7 +10,7 @@
 // One .cpp per duty: the body, where it is used, the history, photos, temperature, delete.
 #include "ui/iconos.h"
 #include "core/listas.h"
-#include "inventory/materiales/tarjetas_pintadas.h"
+#include "ui/tarjetas_pintadas.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -56,7 +56,7 @@ public:
     QWidget* _botonHistorial(const QString& etiqueta, iconos::Tipo icono, int cantidad, std::function<void()> accion);
     void _mostrarHistorial(const QString& tipo);
     // The card of one movement in the history. fotos keeps each machine's photo once looked up.
-    static TarjetaPintada _tarjetaMovimiento(const Movimiento& mv, QHash<QString, std::optional<Foto>>* fotos = nullptr);
+    static TarjetaPintada _tarjetaMovimiento(const Movimiento& mv, QHash<QString, std::optional<ui::Imagen>>* fotos = nullptr);
     QWidget* _seccionUso();
 
     QCoro::Task<> _editar();

@@ -18,7 +18,7 @@
 #include "inventory/reglas/aplicar_salida.h"
 #include "inventory/reglas/entrada.h"
 #include "inventory/reglas/salida.h"
-#include "inventory/stock/filas.h"
+#include "ui/filas.h"
 #include "inventory/stock/stock.h"
 #include "production/vocabulario.h"
 #include "ui/avisos.h"

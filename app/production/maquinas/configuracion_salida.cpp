@@ -30,7 +30,7 @@ QString bloqueado(bool femenino) {
 // A field that shows what the stock out delivered: read only, with the lock sign.
 void bloquear(QLineEdit* c) {
     c->setReadOnly(true);
-    c->addAction(iconos::candado(tema::color(tema::blanco, 0.6)), QLineEdit::TrailingPosition);
+    ui::iconoDelCampo(c, iconos::candado(tema::color(tema::blanco, 0.6)));
 }
 
 class DialogoConfiguracion : public ui::Dialogo<FormularioConfiguracion> {

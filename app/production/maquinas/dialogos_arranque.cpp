@@ -60,8 +60,8 @@ QCoro::Task<std::optional<QString>> autorizarOrdenCompartida(QWidget* contexto, 
 QCoro::Task<bool> confirmarTransferenciaMolde70(QWidget* contexto, std::shared_ptr<Molde> molde, QString destino) {
     if (transferenciaSinPregunta(molde.get(), destino)) co_return true;
     const TextosDialogo t = preguntaTransferenciaMolde(*molde, destino);
-    // Moving a mould off a running machine is the risky answer: coral, and never Enter's.
-    co_return co_await preguntar(contexto, t.titulo, t.texto, t.confirmar, t.cancelar, true, QStringLiteral("coral"));
+    QCoro::Task<bool> pregunta = confirmarRiesgo(contexto, t.titulo, t.texto, t.confirmar, t.cancelar);
+    co_return co_await std::move(pregunta);
 }
 
 QCoro::Task<std::optional<QString>> elegirVigilante78(QWidget* contexto) {
