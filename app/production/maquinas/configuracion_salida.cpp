@@ -58,7 +58,13 @@ public:
         buscar->setIcon(iconos::icono(iconos::Tipo::Lupa, tema::color(tema::blanco)));
         buscar->setToolTip(::tr(QStringLiteral("Search existing orders"), QStringLiteral("Buscar en las órdenes existentes")));
         buscar->setAccessibleName(buscar->toolTip());
-        h->addWidget(buscar, 0, Qt::AlignBottom);
+        buscar->setFixedSize(36, 36);
+        // Level with the field: under its label, above the room the form keeps after it.
+        auto* alBoton = new QVBoxLayout;
+        alBoton->addStretch(1);
+        alBoton->addWidget(buscar);
+        alBoton->addSpacing(4);
+        h->addLayout(alBoton);
         v->addWidget(fila);
         v->addWidget(ui::lineaTenue(contenido, bloqueado(true), QStringLiteral("ordenBloqueada")));
 

@@ -5,13 +5,13 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/textos.h"
 #include "production/reglas/arranque.h"
 #include "ui/dialogo.h"
+#include "ui/filas.h"
 
 namespace {
 QLabel* texto(QWidget* padre, const QString& t, const QString& nombre) {
@@ -80,19 +80,22 @@ QCoro::Task<std::optional<QString>> elegirVigilante78(QWidget* contexto) {
                                           QStringLiteral("No hay usuarios con el rol Operator para vigilarla.")),
                                      QStringLiteral("sinVigilantes")));
     } else {
-        auto* lista = new QListView(d);
-        lista->setObjectName(QStringLiteral("listaVigilantes"));
-        lista->setAccessibleName(d->windowTitle());
-        lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        auto* modelo = new ModeloFilas(d);
+        QList<FilaLista> filas;
+        for (const QString& n : nombres) {
+            FilaLista f;
+            f.titulo = n;
+            filas << f;
+        }
+        modelo->poner(std::move(filas));
+        auto* lista = vistaFilas(d, QStringLiteral("listaVigilantes"), d->windowTitle(), modelo);
         lista->setUniformItemSizes(true);
-        lista->setModel(new QStringListModel(nombres, lista));
-        lista->setMinimumHeight(std::min<int>(int(nombres.size()), 8) * 36 + 8);
-        QObject::connect(lista, &QListView::clicked, d, [d, nombres](const QModelIndex& i) {
-            if (d && i.row() < nombres.size()) d->responder(nombres[i.row()]);
-        });
-        QObject::connect(lista, &QListView::activated, d, [d, nombres](const QModelIndex& i) {
-            if (d && i.row() < nombres.size()) d->responder(nombres[i.row()]);
-        });
+        lista->setFixedHeight(std::min<int>(int(nombres.size()), 6) * 48 + 8);
+        auto tomar = [d, nombres](const QModelIndex& i) {
+            if (d && i.isValid() && i.row() < nombres.size()) d->responder(nombres[i.row()]);
+        };
+        QObject::connect(lista, &QListView::clicked, d, tomar);
+        QObject::connect(lista, &QListView::activated, d, tomar);
         d->cuerpo()->addWidget(lista);
     }
     d->agregarBoton(::tr(QStringLiteral("Cancel"), QStringLiteral("Cancelar")), QStringLiteral("botonCancelar"),
