@@ -12,14 +12,14 @@
 #include "production/reglas/maquinas.h"
 #include "ui/avisos.h"
 #include "ui/campos.h"
-#include "ui/dialogo.h"
+#include "ui/dialogo_campos.h"
 
 namespace {
 
-class DialogoMaquina : public ui::Dialogo<CamposMaquina> {
+class DialogoMaquina : public ui::DialogoCampos<CamposMaquina> {
 public:
     DialogoMaquina(QWidget* padre, const std::shared_ptr<Maquina>& maquina, const Usuario& usuario)
-        : ui::Dialogo<CamposMaquina>(padre), inicial_(maquina ? camposDe(*maquina) : camposMaquinaNueva()) {
+        : ui::DialogoCampos<CamposMaquina>(padre, maquina ? camposDe(*maquina) : camposMaquinaNueva()) {
         setObjectName(QStringLiteral("dialogoMaquina"));
         setMinimumWidth(460);
         setTitulo(maquina ? QStringLiteral("Edit Machine") : QStringLiteral("New Machine"));
@@ -29,9 +29,8 @@ public:
         QWidget* contenido = v->parentWidget();
         auto campo = [&](QBoxLayout* en, const char* en_, const char* es, const char* nombre, QString CamposMaquina::*miembro,
                          bool numero = false) {
-            campos_.push_back({ui::campo(contenido, en, ::tr(QString::fromUtf8(en_), QString::fromUtf8(es)),
-                                         QString::fromLatin1(nombre), numero, inicial_.*miembro),
-                               miembro});
+            this->campo(contenido, en, ::tr(QString::fromUtf8(en_), QString::fromUtf8(es)), QString::fromLatin1(nombre), miembro,
+                        numero);
         };
         campo(v, "Number / Name * (ej. M-01)", "Número / Nombre * (ej. M-01)", "campoNombreMaquina", &CamposMaquina::nombre);
         campo(v, "Brand", "Marca", "campoMarca", &CamposMaquina::marca);
@@ -57,7 +56,7 @@ public:
             etiqueta->setBuddy(modo_);
             modo_->addItem(::tr(QStringLiteral("With operator"), QStringLiteral("Con operador")), QString(ModoTrabajo::operador));
             modo_->addItem(::tr(QStringLiteral("Automatic"), QStringLiteral("Automática")), QString(ModoTrabajo::automatica));
-            modo_->setCurrentIndex(inicial_.modoTrabajo == ModoTrabajo::automatica ? 1 : 0);
+            modo_->setCurrentIndex(inicial().modoTrabajo == ModoTrabajo::automatica ? 1 : 0);
             v->addWidget(modo_);
             if (modoTrabajoBloqueado(maquina.get())) {
                 modo_->setEnabled(false);
@@ -82,27 +81,16 @@ public:
         agregarBoton(::tr(QStringLiteral("Save"), QStringLiteral("Guardar")), QStringLiteral("botonGuardar"), {},
                      [self] { if (self) self->guardar(); }, true);
         ui::altoDeVentana(this);
-        campos_.front().first->setFocus();
+        primerCampo()->setFocus();
     }
-
-    const CamposMaquina& inicial() const { return inicial_; }
 
 private:
-    void guardar() {
-        CamposMaquina c = inicial_;
-        for (const auto& [campo, miembro] : campos_) c.*miembro = campo->text();
+    void completar(CamposMaquina& c) const override {
         if (modo_) c.modoTrabajo = modo_->currentData().toString();
-        if (const auto error = revisarMaquina(c, anterior_, listaMaquinas)) {
-            mostrarError(*error);
-            return;
-        }
-        setFocus();
-        responder(c);
     }
+    std::optional<QString> revisar(const CamposMaquina& c) const override { return revisarMaquina(c, anterior_, listaMaquinas); }
 
-    CamposMaquina inicial_;
     std::optional<QString> anterior_;
-    std::vector<std::pair<QLineEdit*, QString CamposMaquina::*>> campos_;
     QComboBox* modo_ = nullptr;
 };
 

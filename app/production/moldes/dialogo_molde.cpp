@@ -12,14 +12,14 @@
 #include "production/reglas/moldes.h"
 #include "ui/avisos.h"
 #include "ui/campos.h"
-#include "ui/dialogo.h"
+#include "ui/dialogo_campos.h"
 
 namespace {
 
-class DialogoMolde : public ui::Dialogo<CamposMolde> {
+class DialogoMolde : public ui::DialogoCampos<CamposMolde> {
 public:
     DialogoMolde(QWidget* padre, const std::shared_ptr<Molde>& molde, const Usuario& usuario)
-        : ui::Dialogo<CamposMolde>(padre), inicial_(molde ? camposDe(*molde) : camposMoldeNuevo()) {
+        : ui::DialogoCampos<CamposMolde>(padre, molde ? camposDe(*molde) : camposMoldeNuevo()) {
         setObjectName(QStringLiteral("dialogoMolde"));
         setMinimumWidth(460);
         setTitulo(molde ? QStringLiteral("Edit Mold") : QStringLiteral("New Mold"));
@@ -29,9 +29,8 @@ public:
         QWidget* contenido = v->parentWidget();
         auto campo = [&](QBoxLayout* en, const char* en_, const char* es, const char* nombre, QString CamposMolde::*miembro,
                          bool numero = false) {
-            campos_.push_back({ui::campo(contenido, en, ::tr(QString::fromUtf8(en_), QString::fromUtf8(es)),
-                                         QString::fromLatin1(nombre), numero, inicial_.*miembro),
-                               miembro});
+            this->campo(contenido, en, ::tr(QString::fromUtf8(en_), QString::fromUtf8(es)), QString::fromLatin1(nombre), miembro,
+                        numero);
         };
         campo(v, "Code (empty = automatic)", "Código (vacío = automático)", "campoCodigoMolde", &CamposMolde::codigo);
         campo(v, "Part / Mold name *", "Nombre de parte / molde *", "campoNombreMolde", &CamposMolde::nombre);
@@ -58,8 +57,8 @@ public:
         etiqueta->setBuddy(estado_);
         for (const QString& e : EstadoMolde::todos()) estado_->addItem(EstadoMolde::etiqueta(e), e);
         // A stored state that is none of the three (another client's) is kept until one is picked.
-        if (estado_->findData(inicial_.estado) < 0) estado_->addItem(inicial_.estado, inicial_.estado);
-        estado_->setCurrentIndex(estado_->findData(inicial_.estado));
+        if (estado_->findData(inicial().estado) < 0) estado_->addItem(inicial().estado, inicial().estado);
+        estado_->setCurrentIndex(estado_->findData(inicial().estado));
         v->addWidget(estado_);
         v->addSpacing(4);
         campo(v, "Notes", "Notas", "campoNotasMolde", &CamposMolde::notas);
@@ -76,27 +75,14 @@ public:
         agregarBoton(::tr(QStringLiteral("Save"), QStringLiteral("Guardar")), QStringLiteral("botonGuardar"), {},
                      [self] { if (self) self->guardar(); }, true);
         ui::altoDeVentana(this);
-        campos_.front().first->setFocus();
+        primerCampo()->setFocus();
     }
-
-    const CamposMolde& inicial() const { return inicial_; }
 
 private:
-    void guardar() {
-        CamposMolde c = inicial_;
-        for (const auto& [campo, miembro] : campos_) c.*miembro = campo->text();
-        c.estado = estado_->currentData().toString();
-        if (const auto error = revisarMolde(c, anterior_, listaMoldes)) {
-            mostrarError(*error);
-            return;
-        }
-        setFocus();
-        responder(c);
-    }
+    void completar(CamposMolde& c) const override { c.estado = estado_->currentData().toString(); }
+    std::optional<QString> revisar(const CamposMolde& c) const override { return revisarMolde(c, anterior_, listaMoldes); }
 
-    CamposMolde inicial_;
     std::optional<QString> anterior_;
-    std::vector<std::pair<QLineEdit*, QString CamposMolde::*>> campos_;
     QComboBox* estado_ = nullptr;
 };
 
