@@ -29,6 +29,16 @@ ui::Pestana* nuevaPestanaMaquinasRegistro(QWidget* pantalla, std::shared_ptr<Usu
 // The machine detail screen (a PantallaDetalleMaquina) for the machine and the acting user.
 QWidget* nuevaPantallaDetalleMaquina(std::shared_ptr<Maquina> maquina, std::shared_ptr<Usuario> usuario);
 
+// The mould detail screen (a PantallaDetalleMolde) and the order detail screen (a
+// PantallaDetalleOrden) for the record and the acting user. Until each is built it stands in as
+// an empty screen with its app bar.
+QWidget* nuevaPantallaDetalleMolde(std::shared_ptr<Molde> molde, std::shared_ptr<Usuario> usuario);
+QWidget* nuevaPantallaDetalleOrden(std::shared_ptr<OrdenProduccion> orden, std::shared_ptr<Usuario> usuario);
+// The edit of one shift record of a machine's run ("Edit shift"): completes once the dialog has
+// closed (and its save ended). Until it is built it does nothing.
+QCoro::Task<> editarTurnoProduccion(QWidget* contexto, std::shared_ptr<Usuario> usuario,
+                                    std::shared_ptr<RegistroProduccion> registro);
+
 // --- What the machine detail and the mould detail open (with RutaAnimada).
 
 // The run history, as it is at the call: "History - <name>" with the machine's runs, those of

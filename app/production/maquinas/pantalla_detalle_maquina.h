@@ -25,9 +25,34 @@ public:
     // What the screen shows, again from the machine as listed now.
     void reconstruir();
 
-    // --- Duties (each in its own file)
+    // --- Duties (each in its own file; one that is not built yet does nothing)
+    // pantalla_detalle_maquina_borrar.cpp, and the machine dialog
     QCoro::Task<> _editarMaquina();
     QCoro::Task<> _eliminarMaquina();
+    // pantalla_detalle_maquina_marcar.cpp: marking the idle machine in use by hand
+    QCoro::Task<> _marcarEnUso();
+    // pantalla_detalle_maquina_turno.cpp: a shift's production
+    QCoro::Task<> _registrarTurno();
+    // pantalla_detalle_maquina_fotos.cpp: the photos
+    QCoro::Task<> _verFotoMaquina(int indice);
+    QCoro::Task<> _agregarFoto();
+    // pantalla_detalle_maquina_pausas.cpp: short pauses, waiting and resume
+    QCoro::Task<> _pausaRapida();
+    QCoro::Task<> _reanudar();
+    QCoro::Task<> _esperaMaquina();
+    // pantalla_detalle_maquina_paro.cpp: a stop, or the completion of the order (completar)
+    QCoro::Task<> _paroMaquina(bool completar);
+    // pantalla_detalle_maquina_liberar.cpp: the release of the machine
+    QCoro::Task<> _liberar();
+    // pantalla_detalle_maquina_operadores.cpp: operators and watchers
+    QCoro::Task<> _registrarOperador();
+    QCoro::Task<> _autorizarOperador();
+    QCoro::Task<> _quitarAutorizacion();
+    QCoro::Task<> _cambiarOperador();
+    QCoro::Task<> _quitarOperador();
+    QCoro::Task<> _continuarTrabajo();
+    // pantalla_detalle_maquina_datos_orden.cpp: the order data of the run
+    QCoro::Task<> _editarDatosOrden();
 
 private:
     void _ponerBarra();
