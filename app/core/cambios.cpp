@@ -82,6 +82,7 @@ void aplicarPlan(const Plan& plan) {
                        [](const cambio::InsertarEventoOperador& p) { listaEventosOperador.prepend(p.evento); },
                        [](const cambio::QuitarMaterial& p) { quitarMaterialDeListas(p.codigo); },
                        [](const cambio::QuitarMaquina& p) { listaMaquinas.removeAll(p.maquina); },
+                       [](const cambio::QuitarMolde& p) { listaMoldes.removeAll(p.molde); },
                        [&](const cambio::GuardarMaterial& p) {
                            mat.guardar(p.material, [](const MaterialAlmacen& m) { Nube::guardarMaterial(m); },
                                        [](const MaterialAlmacen& m, const MaterialAlmacen& a) { Nube::guardarMaterial(m, a); });
@@ -117,8 +118,12 @@ void aplicarPlan(const Plan& plan) {
                        },
                        [](const cambio::BorrarMaterial& p) { Nube::borrarMaterial(p.codigo); },
                        [](const cambio::BorrarMaquina& p) { Nube::borrarMaquina(p.nombre); },
+                       [](const cambio::BorrarMolde& p) { Nube::borrarMolde(p.codigo); },
                        [](const cambio::GuardarFotosMaterial& p) {
                            Nube::sincronizarFotos(TipoFoto::material, p.material->codigo, p.material->fotos);
+                       },
+                       [](const cambio::GuardarFotosMolde& p) {
+                           Nube::sincronizarFotos(TipoFoto::molde, p.molde->codigo, p.molde->fotos);
                        },
                        [](const cambio::MoverFotos& p) {
                            // Keys of one document name the same slots: they are written over, not freed.

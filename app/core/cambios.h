@@ -34,6 +34,8 @@ struct InsertarEventoOperador { std::shared_ptr<EventoOperador> evento; };
 struct QuitarMaterial { QString codigo; };
 // The machine leaves listaMaquinas (the object; nothing that names it changes).
 struct QuitarMaquina { std::shared_ptr<Maquina> maquina; };
+// The mould leaves listaMoldes (the object; nothing that names it changes).
+struct QuitarMolde { std::shared_ptr<Molde> molde; };
 // Saves through the store (gated, not awaited): a record added by this plan whole, one set by
 // a Poner step its changed fields, any other every field as an update.
 struct GuardarMaterial { std::shared_ptr<MaterialAlmacen> material; };
@@ -61,8 +63,12 @@ struct GuardarCambioStock {
 struct BorrarMaterial { QString codigo; };
 // The machine's document and its photo slots, deleted.
 struct BorrarMaquina { QString nombre; };
+// The mould's document and its photo slots, deleted.
+struct BorrarMolde { QString codigo; };
 // The material's photo slots take its photo list.
 struct GuardarFotosMaterial { std::shared_ptr<MaterialAlmacen> material; };
+// The mould's photo slots take its photo list.
+struct GuardarFotosMolde { std::shared_ptr<Molde> molde; };
 // A record whose key (a code, a machine's name) changed: its photos (of kind tipo: TipoFoto) are
 // stored under the new key and the old key's slots freed, so that a later record with the old key
 // does not inherit them. Two keys of one document name the same slots: they are written over.
@@ -72,11 +78,12 @@ struct MoverFotos { QString tipo; QString anterior; QString clave; ListaFotos fo
 using Cambio = std::variant<cambio::PonerMaterial, cambio::PonerMolde, cambio::PonerMaquina, cambio::PonerUsuario,
                             cambio::PonerOrden, cambio::AgregarMaterial, cambio::AgregarMolde, cambio::AgregarMaquina,
                             cambio::AgregarUsuario, cambio::InsertarMovimiento, cambio::InsertarOrden,
-                            cambio::InsertarEventoOperador, cambio::QuitarMaterial, cambio::QuitarMaquina, cambio::GuardarMaterial,
+                            cambio::InsertarEventoOperador, cambio::QuitarMaterial, cambio::QuitarMaquina, cambio::QuitarMolde,
+                            cambio::GuardarMaterial,
                             cambio::GuardarMolde, cambio::GuardarMaquina, cambio::GuardarUsuario, cambio::GuardarOrden,
                             cambio::GuardarMovimiento, cambio::GuardarEventoOperador, cambio::GuardarEventoMaquina,
-                            cambio::GuardarCambioStock, cambio::BorrarMaterial, cambio::BorrarMaquina,
-                            cambio::GuardarFotosMaterial, cambio::MoverFotos>;
+                            cambio::GuardarCambioStock, cambio::BorrarMaterial, cambio::BorrarMaquina, cambio::BorrarMolde,
+                            cambio::GuardarFotosMaterial, cambio::GuardarFotosMolde, cambio::MoverFotos>;
 using Plan = std::vector<Cambio>;
 
 // Carries out every step in order: the lists in memory, then each save as it comes.

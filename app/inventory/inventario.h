@@ -4,6 +4,7 @@
 #include <QCoro/QCoroTask>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/modelo.h"
 
@@ -33,3 +34,8 @@ QCoro::Task<std::shared_ptr<OrdenProduccion>> elegirOrdenExistente(QWidget* cont
 // itself.
 QWidget* nuevaSeccionFotos(const ListaFotos& fotos, bool editable, std::function<void()> agregar,
                            std::function<void(const Foto& foto)> quitar);
+// A record's photo: the image picker (quality 78, at most 1280 pixels wide) gives the picked file's
+// bytes, none when closed without a choice (a refused file is told); fotoParaGuardar gives the photo
+// as it can be stored (made smaller when too large for its document), none when nothing fits (told).
+QCoro::Task<std::optional<QByteArray>> elegirImagenFoto(QWidget* contexto);
+std::optional<Foto> fotoParaGuardar(const QByteArray& bytes);

@@ -3,6 +3,8 @@
 #include "core/nube.h"
 #include "core/textos.h"
 #include "files/files.h"
+#include "inventory/inventario.h"
+#include "ui/avisos.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -53,4 +55,19 @@ QString mensajeFotoRechazada(const QString& codigo) {
     if (codigo == QLatin1String(files::kUnreadable))
         return ::tr(QStringLiteral("That file could not be read"), QStringLiteral("No se pudo leer ese archivo"));
     return ::tr(QStringLiteral("That file is not a picture"), QStringLiteral("Ese archivo no es una imagen"));
+}
+
+QCoro::Task<std::optional<QByteArray>> elegirImagenFoto(QWidget*) {
+    const files::PickResult r = co_await files::pickImage(78, 1280);
+    if (!r.error.isEmpty()) Avisos::mostrar(mensajeFotoRechazada(r.errorCode), Avisos::Tono::Error);
+    if (!r.file) co_return std::nullopt;
+    co_return r.file->bytes;
+}
+
+std::optional<Foto> fotoParaGuardar(const QByteArray& bytes) {
+    const auto foto = fotoGuardable(bytes);
+    if (!foto)
+        Avisos::mostrar(::tr("The photo is too large to store", "La foto es demasiado grande para guardarse"),
+                        Avisos::Tono::Error);
+    return foto ? std::optional<Foto>(*foto) : std::nullopt;
 }

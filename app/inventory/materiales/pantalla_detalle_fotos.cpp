@@ -4,36 +4,22 @@
 
 #include "core/nube.h"
 #include "core/textos.h"
-#include "files/files.h"
-#include "inventory/materiales/foto_guardable.h"
+#include "inventory/inventario.h"
 #include "inventory/materiales/seccion_fotos.h"
 #include "inventory/reglas/fotos.h"
 #include "ui/avisos.h"
 
-namespace {
-QCoro::Task<std::optional<QByteArray>> conElSelector(QWidget*) {
-    const files::PickResult r = co_await files::pickImage(78, 1280);
-    if (!r.error.isEmpty()) Avisos::mostrar(mensajeFotoRechazada(r.errorCode), Avisos::Tono::Error);
-    if (!r.file) co_return std::nullopt;
-    co_return r.file->bytes;
-}
-}  // namespace
-
 QCoro::Task<> PantallaDetalle::_agregarFoto() {
     QPointer<PantallaDetalle> self(this);
     // A named task: gcc 12 destroys a conditional's temporary twice across co_await.
-    QCoro::Task<std::optional<QByteArray>> pedida = elegirFoto ? elegirFoto(this) : conElSelector(this);
+    QCoro::Task<std::optional<QByteArray>> pedida = elegirFoto ? elegirFoto(this) : elegirImagenFoto(this);
     const auto elegida = co_await std::move(pedida);
     if (!self || !elegida) co_return;
     const auto m = _vigenteParaEscribir();
     if (!m || m->fotos.size() >= SeccionFotos::kMaxFotos || !cambioGuardable()) co_return;
     // What cannot be stored is not shown either: too large for its document, it is made smaller.
-    const auto foto = fotoGuardable(*elegida);
-    if (!foto) {
-        Avisos::mostrar(::tr("The photo is too large to store", "La foto es demasiado grande para guardarse"),
-                        Avisos::Tono::Error);
-        co_return;
-    }
+    const auto foto = fotoParaGuardar(*elegida);
+    if (!foto) co_return;
     aplicarPlan(planAgregarFoto(m, *foto));
     reconstruir();
 }

@@ -47,6 +47,7 @@ inline QString lineaDe(const Cambio& c) {
             },
             [](const cambio::QuitarMaterial& p) { return QStringLiteral("quitar material %1").arg(p.codigo); },
             [](const cambio::QuitarMaquina& p) { return QStringLiteral("quitar maquina %1").arg(p.maquina->nombre); },
+            [](const cambio::QuitarMolde& p) { return QStringLiteral("quitar molde %1").arg(p.molde->codigo); },
             [](const cambio::GuardarMaterial& p) { return QStringLiteral("guardar material %1").arg(p.material->codigo); },
             [](const cambio::GuardarMovimiento&) { return QStringLiteral("guardar movimiento"); },
             [](const cambio::GuardarMolde& p) { return QStringLiteral("guardar molde %1").arg(p.molde->codigo); },
@@ -63,8 +64,12 @@ inline QString lineaDe(const Cambio& c) {
             },
             [](const cambio::BorrarMaterial& p) { return QStringLiteral("borrar material %1").arg(p.codigo); },
             [](const cambio::BorrarMaquina& p) { return QStringLiteral("borrar maquina %1").arg(p.nombre); },
+            [](const cambio::BorrarMolde& p) { return QStringLiteral("borrar molde %1").arg(p.codigo); },
             [](const cambio::GuardarFotosMaterial& p) {
                 return QStringLiteral("guardar %1 fotos de %2").arg(p.material->fotos.size()).arg(p.material->codigo);
+            },
+            [](const cambio::GuardarFotosMolde& p) {
+                return QStringLiteral("guardar %1 fotos de %2").arg(p.molde->fotos.size()).arg(p.molde->codigo);
             },
             [](const cambio::MoverFotos& p) {
                 return QStringLiteral("mover %1 fotos %2 de %3 a %4").arg(p.fotos.size()).arg(p.tipo, p.anterior, p.clave);

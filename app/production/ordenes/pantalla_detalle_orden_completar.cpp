@@ -1,0 +1,38 @@
+// "Complete order": the machine that runs the order is settled before the dialog; after it, the
+// leftover back in stock, the machine freed while it still runs the order, and the order last.
+#include "production/ordenes/pantalla_detalle_orden.h"
+
+QCoro::Task<FinAccionOrden> completarOrdenFlujo(QPointer<QObject> duenio, std::shared_ptr<OrdenProduccion> orden,
+                                                QString usuario, std::shared_ptr<PreguntasOrden> preguntas) {
+    CompletarOrden c = completarOrden(vigente(listaOrdenes, orden), usuario);
+    RespuestasCompletar r;
+    for (;;) {
+        // After every wait: the owner still there, then the order as listed now.
+        if (!duenio) co_return FinAccionOrden::Nada;
+        c.orden = vigente(listaOrdenes, c.orden ? c.orden : orden);
+        const PasoOrden paso = pasoCompletar(c, r);
+        switch (paso.tipo) {
+        case PasoOrden::Tipo::Perdida:
+            preguntas->avisar(avisoOrdenPerdida());
+            co_return FinAccionOrden::Nada;
+        case PasoOrden::Tipo::NoPermitida: co_return FinAccionOrden::NoPermitida;
+        case PasoOrden::Tipo::Detenida:
+        case PasoOrden::Tipo::Aviso: co_return FinAccionOrden::Nada;
+        case PasoOrden::Tipo::Lista:
+            if (!cambioGuardable()) co_return FinAccionOrden::Nada;
+            preguntas->aplicar(planCompletar(c, *r.sobrante, FechaHora::ahora()));
+            co_return FinAccionOrden::Hecha;
+        case PasoOrden::Tipo::Pregunta:
+            r.sobrante = co_await preguntas->sobrante(paso);
+            r.detenida = !r.sobrante;
+            break;
+        }
+    }
+}
+
+QCoro::Task<> PantallaDetalleOrden::_completarOrden() {
+    QPointer<PantallaDetalleOrden> self(this);
+    auto p = preguntas ? preguntas : preguntasOrdenConDialogos(this);
+    const FinAccionOrden fin = co_await completarOrdenFlujo(QPointer<QObject>(this), _orden.registro(), _usuario->nombre, p);
+    if (self) _trasAccion(fin);
+}
