@@ -1,0 +1,253 @@
+// ordenes_demostracion <folder>: an order sent to a machine and completed from its detail, on the
+// embedded SQLite database, for a look under a display server. Another computer writes a plant to
+// a fresh database file; Ana, an Admin, signs in; the pending order 24120 is opened, sent to the
+// idle INY-01 through the machine picker, and completed with 12.5 lb returned to B-4. The plans are
+// noted as they are applied (guardados.txt: the exact save sequence of each action) and the
+// documents the database then holds are written to documentos.txt. Pictures of each step go to the
+// folder.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QScreen>
+#include <QTest>
+#include <QTextStream>
+
+#include "core/nube_interno.h"
+#include "core/pantallas/my_app.h"
+#include "core/pantallas/pantalla_login.h"
+#include "docstore/docstore.h"
+#include "empresa.h"
+#include "plan_texto.h"
+#include "production/ordenes/pantalla_detalle_orden.h"
+#include "production/produccion.h"
+#include "registros.h"
+#include "ui/dialogo.h"
+#include "ui/navegador.h"
+
+namespace {
+
+QString carpeta;
+MyApp* raiz = nullptr;
+int paso = 0;
+QStringList guardados;
+
+void esperar(int ms) { kit::avanzar(ms); }
+void foto(const QString& nombre) {
+    const QString ruta = QStringLiteral("%1/%2_%3.png").arg(carpeta).arg(++paso, 2, 10, QLatin1Char('0')).arg(nombre);
+    const QRect r = raiz->geometry();
+    QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(ruta);
+    std::printf("%s\n", qPrintable(ruta));
+}
+QWidget* arriba() { return raiz->navegador()->pantallaActual(); }
+template <class W = QWidget>
+W* buscar(const char* nombre) {
+    const auto abiertos = DialogoBase::abiertos();
+    for (auto it = abiertos.rbegin(); it != abiertos.rend(); ++it)
+        if (auto* w = (*it)->findChild<W*>(QLatin1String(nombre))) return w;
+    return arriba() ? arriba()->findChild<W*>(QLatin1String(nombre)) : nullptr;
+}
+bool dialogo(const char* nombre) {
+    return kit::esperarQue([&] {
+        for (auto* d : DialogoBase::abiertos())
+            if (d->objectName() == QLatin1String(nombre) && d->isVisible()) return true;
+        return false;
+    }, 5000);
+}
+void pulsar(const char* nombre) {
+    if (auto* b = buscar<QAbstractButton>(nombre)) b->click();
+    else std::printf("no button %s\n", nombre);
+    esperar(500);
+}
+void escribir(const char* nombre, const QString& texto) {
+    if (auto* c = buscar<QLineEdit>(nombre)) c->setText(texto);
+    else std::printf("no field %s\n", nombre);
+}
+void tocarFila(const char* lista, const QString& texto) {
+    auto* v = buscar<QListView>(lista);
+    for (int i = 0; v && i < v->model()->rowCount(); ++i) {
+        const QModelIndex ix = v->model()->index(i, 0);
+        if (ix.data().toString() == texto) QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(ix).center());
+    }
+    esperar(500);
+}
+
+// The app's own dialogs, every plan noted as it is applied.
+struct Anotadas : PreguntasOrden {
+    std::shared_ptr<PreguntasOrden> base;
+    explicit Anotadas(QWidget* contexto) : base(preguntasOrdenConDialogos(contexto)) {}
+    void aplicar(const Plan& plan) override {
+        for (const QString& l : kit::lineas(plan)) guardados << QStringLiteral("  ") + l;
+        base->aplicar(plan);
+    }
+    void avisar(const QString& t) override { base->avisar(t); }
+    QCoro::Task<std::optional<SobranteOrden>> sobrante(PasoOrden p) override { co_return co_await base->sobrante(std::move(p)); }
+    QCoro::Task<bool> cancelar(PasoOrden p) override { co_return co_await base->cancelar(std::move(p)); }
+    QCoro::Task<std::optional<QString>> maquina(PasoOrden p) override { co_return co_await base->maquina(std::move(p)); }
+    QCoro::Task<> aviso(PasoOrden p) override { co_await base->aviso(std::move(p)); }
+    QCoro::Task<std::optional<QString>> autorizacion(PasoOrden p) override {
+        co_return co_await base->autorizacion(std::move(p));
+    }
+    QCoro::Task<std::optional<QString>> vigilante(PasoOrden p) override { co_return co_await base->vigilante(std::move(p)); }
+};
+
+void sembrar(docstore::Database& db) {
+    auto poner = [&](const QString& ruta, const docstore::Map& m) {
+        auto w = db.document(QStringLiteral("empresas/acme/") + ruta).set(m).wait();
+        kit::resultado(w, 10, docstore::Status(docstore::Code::Internal, QStringLiteral("unfinished")), 10000);
+    };
+    poner("usuarios/ana", kit::usuarioDoc("ana", "1", "Admin"));
+    poner("usuarios/vic", kit::usuarioDoc("Vic Ortega", "1", "Operator"));
+    auto pc = kit::material("PC0001", "Polycarbonate", "Makrolon 2405", 1200);
+    pc->ubicacion = "A-3";
+    poner("materiales/PC0001", kit::doc(*pc));
+    auto m1 = kit::maquina("INY-01");
+    m1->modelo = "NX-180";
+    m1->capacidadToneladas = 180;
+    m1->esperaMotivo = "Waiting for order";  // idle, waiting: the send clears it
+    m1->esperaDesde = "2025-03-03 05:40 AM";
+    poner("maquinas/INY-01", kit::doc(*m1));
+    auto m2 = kit::maquina("INY-02", "24117", "BX0011");
+    m2->modelo = "NX-120";
+    m2->capacidadToneladas = 120;
+    m2->usoMaterial = "Polycarbonate Makrolon 2405";
+    m2->usoMaterialCodigo = "PC0001";
+    m2->usoDesde = "2025-03-03 06:10 AM";
+    poner("maquinas/INY-02", kit::doc(*m2));
+    auto tapa = kit::molde("TA0003", "Inhaler cap", "In rack");
+    tapa->numeroMolde = "417";
+    tapa->cliente = "Halvorsen Medical";
+    tapa->cavidades = 4;
+    tapa->rack = "R2";
+    tapa->posicion = "4";
+    poner("moldes/TA0003", kit::doc(*tapa));
+    poner("moldes/BX0011", kit::doc(*kit::molde("BX0011", "Box lid", "On machine", "INY-02")));
+    auto o = kit::orden("ORD-1740990000000", "24120", "Pending");
+    o->cliente = "Halvorsen Medical";
+    o->parteNumero = "HM-5521-C";
+    o->parteNombre = "Inhaler cap, clear";
+    o->po = "PO-77810";
+    o->lote = "L2503-07";
+    o->cantidadPiezas = 40000;
+    o->moldeCodigo = "TA0003";
+    o->materialCodigo = "PC0001";
+    o->materialNombre = "Polycarbonate Makrolon 2405";
+    o->ciclo = "14 s";
+    o->cavidades = 4;
+    o->disparoGramos = 38.5;
+    o->requeridoLb = 3395.1;
+    o->creadaPor = "ana";
+    o->fechaCreacion = "2025-03-01T09:15:00.000";
+    poner("ordenes/" + o->id, kit::doc(*o));
+}
+
+QString valor(const docstore::Value& v) {
+    if (v.isString()) return QLatin1Char('"') + v.toString() + QLatin1Char('"');
+    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (v.isNull()) return QStringLiteral("null");
+    return Nube::_texto(v);
+}
+void volcar(QTextStream& out, docstore::Database& db, const QString& coleccion) {
+    auto t = db.collection(QStringLiteral("empresas/acme/") + coleccion).get(docstore::Source::Server);
+    const auto r = kit::resultado(t, 10, docstore::Result<docstore::QuerySnapshot>(docstore::Status(docstore::Code::Internal, {})), 10000);
+    if (!r.ok()) return;
+    for (const auto& d : r->documents()) {
+        out << coleccion << "/" << d.id() << "\n";
+        const docstore::Map m = d.data();
+        QStringList claves = m.keys();
+        claves.sort();
+        for (const QString& k : claves) out << "  " << k << ": " << valor(m.value(k)) << "\n";
+    }
+}
+
+PantallaDetalleOrden* detalle() { return qobject_cast<PantallaDetalleOrden*>(arriba()); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication a(argc, argv);
+    carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demostracion");
+    QDir().mkpath(carpeta);
+    docstore::Settings s;
+    s.backend = QStringLiteral("sqlite");
+    s.sqlitePath = carpeta + QStringLiteral("/quarnel.db");
+    for (const char* f : {"", "-wal", "-shm"}) QFile::remove(s.sqlitePath + QLatin1String(f));
+    auto otroComputador = docstore::open(s);
+    sembrar(*otroComputador);
+
+    Nube::empresaActual = QStringLiteral("acme");
+    Nube::usarBaseDatos(docstore::open(s));
+    MyApp app;
+    raiz = &app;
+    app.resize(1280, 900);
+    app.move(0, 0);
+    app.show();
+    kit::esperarQue([&] {
+        auto* l = qobject_cast<PantallaLogin*>(app.navegador()->pantallaActual());
+        return l && !l->_cargando;
+    }, 10000);
+    escribir("campoUsuario", QStringLiteral("ana"));
+    escribir("campoClave", QStringLiteral("1"));
+    pulsar("botonEntrar");
+    kit::esperarQue([] { return listaMaquinas.size() == 2 && listaOrdenes.size() == 1 && Nube::_numSubs() == 10; }, 10000);
+    esperar(800);
+    auto ana = kit::usuario("ana", "1", "Admin");
+    for (const auto& u : listaUsuarios)
+        if (u->nombre == QLatin1String("ana")) ana = u;
+
+    // The pending order's detail.
+    raiz->navegador()->abrir(nuevaPantallaDetalleOrden(listaOrdenes.first(), ana));
+    esperar(900);
+    detalle()->preguntas = std::make_shared<Anotadas>(detalle());
+    foto(QStringLiteral("orden_pendiente"));
+
+    // Sent to INY-01 through the picker: the order names no machine.
+    guardados << QStringLiteral("Send to machine, INY-01 picked:");
+    pulsar("botonEnviarAMaquina");
+    dialogo("dialogoEnviarAMaquina");
+    esperar(300);
+    foto(QStringLiteral("enviar_a_maquina"));
+    tocarFila("listaMaquinasEnvio", QStringLiteral("INY-01"));
+    esperar(900);
+    foto(QStringLiteral("orden_corriendo"));
+    // The mould's detail, now on INY-01.
+    raiz->navegador()->abrir(nuevaPantallaDetalleMolde(moldePorCodigo(QStringLiteral("TA0003")), ana));
+    esperar(900);
+    foto(QStringLiteral("molde_en_maquina"));
+    raiz->navegador()->pop();
+    esperar(700);
+
+    // Completed with 12.5 lb returned to B-4.
+    guardados << QStringLiteral("Complete order, 12.5 lb left over to B-4:");
+    pulsar("botonCompletarOrden");
+    dialogo("dialogoCompletarOrden");
+    escribir("campoSobrante", QStringLiteral("-1"));
+    pulsar("botonCompletar");
+    esperar(300);
+    foto(QStringLiteral("completar_negativo"));
+    escribir("campoSobrante", QStringLiteral("12.5"));
+    escribir("campoUbicacionSobrante", QStringLiteral("B-4"));
+    esperar(300);
+    foto(QStringLiteral("completar_orden"));
+    pulsar("botonCompletar");
+    esperar(1500);
+    foto(QStringLiteral("orden_completada"));
+
+    {
+        QFile f(carpeta + QStringLiteral("/guardados.txt"));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QTextStream out(&f);
+        out << guardados.join(QLatin1Char('\n')) << "\n";
+        std::printf("%s\n", qPrintable(guardados.join(QLatin1Char('\n'))));
+    }
+    {
+        QFile f(carpeta + QStringLiteral("/documentos.txt"));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QTextStream out(&f);
+        for (const char* c : {"ordenes", "maquinas", "movimientos", "moldes", "materiales"})
+            volcar(out, *otroComputador, QString::fromLatin1(c));
+    }
+    return 0;
+}
