@@ -18,8 +18,7 @@ QWidget* _fila(const QString& etiqueta, const QString& valor) {
     w->setObjectName(QStringLiteral("fila"));
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(0, 5, 0, 5);
-    // A label that fills its column never touches its value.
-    l->setSpacing(8);
+    l->setSpacing(0);
     auto* e = new QLabel(etiqueta, w);
     e->setObjectName(QStringLiteral("etiquetaFila"));
     e->setTextFormat(Qt::PlainText);
