@@ -289,6 +289,24 @@ QCoro::Task<> PantallaDetalleOrden::_editarTurno(std::shared_ptr<RegistroProducc
 }
 
 void PreguntasOrden::aplicar(const Plan& plan) { aplicarPlan(plan); }
+
+std::optional<FinAccionOrden> finSinPlan(const PasoOrden& paso, PreguntasOrden& preguntas) {
+    switch (paso.tipo) {
+    case PasoOrden::Tipo::Perdida: preguntas.avisar(avisoOrdenPerdida()); return FinAccionOrden::Nada;
+    case PasoOrden::Tipo::NoPermitida: return FinAccionOrden::NoPermitida;
+    case PasoOrden::Tipo::Detenida: return FinAccionOrden::Nada;
+    case PasoOrden::Tipo::Pregunta:
+    case PasoOrden::Tipo::Aviso:
+    case PasoOrden::Tipo::Lista: break;
+    }
+    return std::nullopt;
+}
+
+FinAccionOrden aplicarAccion(PreguntasOrden& preguntas, const Plan& plan) {
+    if (!cambioGuardable()) return FinAccionOrden::Nada;
+    preguntas.aplicar(plan);
+    return FinAccionOrden::Hecha;
+}
 void PreguntasOrden::avisar(const QString& texto) { Avisos::mostrar(texto); }
 
 QWidget* nuevaPantallaDetalleOrden(std::shared_ptr<OrdenProduccion> orden, std::shared_ptr<Usuario> usuario) {

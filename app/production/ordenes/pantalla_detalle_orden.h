@@ -49,6 +49,12 @@ std::shared_ptr<PreguntasOrden> preguntasOrdenConDialogos(QWidget* contexto);
 // The screen rebuilds for the last two.
 enum class FinAccionOrden { Nada, Hecha, NoPermitida };
 
+// What the three flows share. A step that ends the action without a plan: the order gone (the
+// user is told), no longer allowed, or stopped; none for a question, a notice or a plan.
+std::optional<FinAccionOrden> finSinPlan(const PasoOrden& paso, PreguntasOrden& preguntas);
+// The plan applied behind the write gate: Hecha, or Nada when not connected.
+FinAccionOrden aplicarAccion(PreguntasOrden& preguntas, const Plan& plan);
+
 // The three flows. duenio: the screen the flow belongs to; once it is gone the flow ends at its
 // next wait, writing nothing. orden: the order as the screen holds it (taken up again from
 // listaOrdenes by its identifier at the start and after every wait). Before it writes, the write

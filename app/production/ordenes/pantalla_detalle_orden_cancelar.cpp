@@ -9,19 +9,10 @@ QCoro::Task<FinAccionOrden> cancelarOrdenFlujo(QPointer<QObject> duenio, std::sh
         const auto o = vigente(listaOrdenes, orden);
         if (o) orden = o;
         const PasoOrden paso = pasoCancelar(o, r);
-        switch (paso.tipo) {
-        case PasoOrden::Tipo::Perdida:
-            preguntas->avisar(avisoOrdenPerdida());
-            co_return FinAccionOrden::Nada;
-        case PasoOrden::Tipo::NoPermitida: co_return FinAccionOrden::NoPermitida;
-        case PasoOrden::Tipo::Detenida:
-        case PasoOrden::Tipo::Aviso: co_return FinAccionOrden::Nada;
-        case PasoOrden::Tipo::Lista:
-            if (!cambioGuardable()) co_return FinAccionOrden::Nada;
-            preguntas->aplicar(planCancelar(o));
-            co_return FinAccionOrden::Hecha;
-        case PasoOrden::Tipo::Pregunta: r.cancelar = co_await preguntas->cancelar(paso); break;
-        }
+        if (const auto fin = finSinPlan(paso, *preguntas)) co_return *fin;
+        if (paso.tipo == PasoOrden::Tipo::Lista) co_return aplicarAccion(*preguntas, planCancelar(o));
+        if (paso.tipo != PasoOrden::Tipo::Pregunta) co_return FinAccionOrden::Nada;
+        r.cancelar = co_await preguntas->cancelar(paso);
     }
 }
 

@@ -11,22 +11,12 @@ QCoro::Task<FinAccionOrden> completarOrdenFlujo(QPointer<QObject> duenio, std::s
         if (!duenio) co_return FinAccionOrden::Nada;
         c.orden = vigente(listaOrdenes, c.orden ? c.orden : orden);
         const PasoOrden paso = pasoCompletar(c, r);
-        switch (paso.tipo) {
-        case PasoOrden::Tipo::Perdida:
-            preguntas->avisar(avisoOrdenPerdida());
-            co_return FinAccionOrden::Nada;
-        case PasoOrden::Tipo::NoPermitida: co_return FinAccionOrden::NoPermitida;
-        case PasoOrden::Tipo::Detenida:
-        case PasoOrden::Tipo::Aviso: co_return FinAccionOrden::Nada;
-        case PasoOrden::Tipo::Lista:
-            if (!cambioGuardable()) co_return FinAccionOrden::Nada;
-            preguntas->aplicar(planCompletar(c, *r.sobrante, FechaHora::ahora()));
-            co_return FinAccionOrden::Hecha;
-        case PasoOrden::Tipo::Pregunta:
-            r.sobrante = co_await preguntas->sobrante(paso);
-            r.detenida = !r.sobrante;
-            break;
-        }
+        if (const auto fin = finSinPlan(paso, *preguntas)) co_return *fin;
+        if (paso.tipo == PasoOrden::Tipo::Lista)
+            co_return aplicarAccion(*preguntas, planCompletar(c, *r.sobrante, FechaHora::ahora()));
+        if (paso.tipo != PasoOrden::Tipo::Pregunta) co_return FinAccionOrden::Nada;
+        r.sobrante = co_await preguntas->sobrante(paso);
+        r.detenida = !r.sobrante;
     }
 }
 

@@ -12,37 +12,27 @@ QCoro::Task<FinAccionOrden> enviarOrdenFlujo(QPointer<QObject> duenio, std::shar
         const auto o = vigente(listaOrdenes, orden);
         if (o) orden = o;
         const PasoOrden paso = pasoEnviar(o, r);
-        switch (paso.tipo) {
-        case PasoOrden::Tipo::Perdida:
-            preguntas->avisar(avisoOrdenPerdida());
-            co_return FinAccionOrden::Nada;
-        case PasoOrden::Tipo::NoPermitida: co_return FinAccionOrden::NoPermitida;
-        case PasoOrden::Tipo::Detenida: co_return FinAccionOrden::Nada;
-        case PasoOrden::Tipo::Aviso:
+        if (const auto fin = finSinPlan(paso, *preguntas)) co_return *fin;
+        if (paso.tipo == PasoOrden::Tipo::Aviso) {
             co_await preguntas->aviso(paso);
             co_return FinAccionOrden::Nada;
-        case PasoOrden::Tipo::Lista:
-            if (!cambioGuardable()) co_return FinAccionOrden::Nada;
-            preguntas->aplicar(planEnviar(o, r, usuario, FechaHora::ahora()));
-            co_return FinAccionOrden::Hecha;
-        case PasoOrden::Tipo::Pregunta:
-            switch (paso.pregunta) {
-            case PreguntaOrden::Maquina:
-                r.maquina = co_await preguntas->maquina(paso);
-                r.detenida = !r.maquina;
-                break;
-            case PreguntaOrden::Autorizacion:
-                r.autorizante = co_await preguntas->autorizacion(paso);
-                r.detenida = !r.autorizante;
-                break;
-            case PreguntaOrden::Vigilante:
-                r.vigilante = co_await preguntas->vigilante(paso);
-                r.detenida = !r.vigilante;
-                break;
-            case PreguntaOrden::Sobrante:
-            case PreguntaOrden::Cancelar: co_return FinAccionOrden::Nada;
-            }
+        }
+        if (paso.tipo == PasoOrden::Tipo::Lista) co_return aplicarAccion(*preguntas, planEnviar(o, r, usuario, FechaHora::ahora()));
+        switch (paso.pregunta) {
+        case PreguntaOrden::Maquina:
+            r.maquina = co_await preguntas->maquina(paso);
+            r.detenida = !r.maquina;
             break;
+        case PreguntaOrden::Autorizacion:
+            r.autorizante = co_await preguntas->autorizacion(paso);
+            r.detenida = !r.autorizante;
+            break;
+        case PreguntaOrden::Vigilante:
+            r.vigilante = co_await preguntas->vigilante(paso);
+            r.detenida = !r.vigilante;
+            break;
+        case PreguntaOrden::Sobrante:
+        case PreguntaOrden::Cancelar: co_return FinAccionOrden::Nada;
         }
     }
 }
