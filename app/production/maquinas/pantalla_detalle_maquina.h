@@ -15,6 +15,7 @@
 
 class QScrollArea;
 enum class AccionDetalle;
+class PreguntasConfiguracion;
 
 class PantallaDetalleMaquina : public ui::Pantalla {
     Q_OBJECT
@@ -64,6 +65,8 @@ public:
     void _accion(AccionDetalle a);
     using SelectorFoto = std::function<QCoro::Task<std::optional<QByteArray>>(QWidget* contexto)>;
     static SelectorFoto elegirFoto;
+    // The questions of marking in use: the app's dialogs; a test answers with a script.
+    static std::function<std::shared_ptr<PreguntasConfiguracion>(QWidget* contexto)> preguntasMarcar;
 
 private:
     void _ponerBarra();
