@@ -11,7 +11,9 @@
 
 std::optional<TextosDialogo> avisoVigilanteTurno(const Maquina& m, const Usuario& u) {
     if (!m.esAutomatica78() || esAdminRol(u.rol)) return std::nullopt;
-    if (m.operadorActual.trimmed().toLower() == u.nombre.trimmed().toLower()) return std::nullopt;
+    // A machine nobody watches refuses everyone but the administrators.
+    const QString vigilante = m.operadorActual.trimmed().toLower();
+    if (!vigilante.isEmpty() && vigilante == u.nombre.trimmed().toLower()) return std::nullopt;
     TextosDialogo t;
     t.titulo = ::tr(QStringLiteral("Automatic machine"), QStringLiteral("Máquina automática"));
     t.texto = ::tr(QStringLiteral("Only the watcher of this automatic machine (") + m.operadorActual +
