@@ -19,9 +19,17 @@
 #include "ui/campos.h"
 #include "ui/dialogo.h"
 #include "ui/iconos.h"
+#include "ui/navegador.h"
 #include "ui/tema.h"
 
 namespace {
+
+// Still shown: on its navigator's stack (a closed screen leaves it at once, before it is deleted).
+bool abierta(const QWidget* pantalla) {
+    if (!pantalla) return false;
+    Navegador* nav = Navegador::de(pantalla);
+    return nav && nav->rutaDe(pantalla);
+}
 
 class DialogoMarcar : public ui::Dialogo<FormularioMarcar> {
 public:
@@ -210,6 +218,47 @@ private:
     std::shared_ptr<PreguntasConfiguracion> dialogos_;
 };
 
+// The screen closed while a question was open ends the flow: its owner goes with the answer.
+class HastaQueSeCierre : public PreguntasConfiguracion {
+public:
+    HastaQueSeCierre(std::shared_ptr<PreguntasConfiguracion> base, QWidget* pantalla, QObject* duenio)
+        : base_(std::move(base)), pantalla_(pantalla), duenio_(duenio) {}
+    QCoro::Task<std::optional<ValoresConfiguracion>> formulario(SalidaAMaquina s) override {
+        auto r = co_await base_->formulario(std::move(s));
+        revisar();
+        co_return r;
+    }
+    QCoro::Task<> ordenCerrada(PasoConfiguracion p) override {
+        co_await base_->ordenCerrada(std::move(p));
+        revisar();
+    }
+    QCoro::Task<std::optional<QString>> autorizacion(PasoConfiguracion p) override {
+        auto r = co_await base_->autorizacion(std::move(p));
+        revisar();
+        co_return r;
+    }
+    QCoro::Task<bool> transferencia(PasoConfiguracion p, QString destino) override {
+        const bool r = co_await base_->transferencia(std::move(p), std::move(destino));
+        revisar();
+        co_return r;
+    }
+    QCoro::Task<std::optional<QString>> vigilante(PasoConfiguracion p) override {
+        auto r = co_await base_->vigilante(std::move(p));
+        revisar();
+        co_return r;
+    }
+    QCoro::Task<bool> corriendoOPausa(std::shared_ptr<Maquina> m) override { co_return co_await base_->corriendoOPausa(m); }
+    void aplicar(const Plan& plan) override { base_->aplicar(plan); }
+
+private:
+    void revisar() {
+        if (duenio_ && !abierta(pantalla_)) delete duenio_.data();
+    }
+    std::shared_ptr<PreguntasConfiguracion> base_;
+    QPointer<QWidget> pantalla_;
+    QPointer<QObject> duenio_;
+};
+
 }  // namespace
 
 std::function<std::shared_ptr<PreguntasConfiguracion>(QWidget*)> PantallaDetalleMaquina::preguntasMarcar =
@@ -219,7 +268,11 @@ QCoro::Task<> PantallaDetalleMaquina::_marcarEnUso() {
     QPointer<PantallaDetalleMaquina> self(this);
     const auto m = _maquina.tomar();
     if (!m || m->enUso) co_return;
-    // The screen owns the flow: closed meanwhile, the flow stops at its next wait.
-    co_await configurarConPreguntas(QPointer<QObject>(this), marcaAMano(m, _usuario->nombre), preguntasMarcar(this));
-    if (self) reconstruir();
+    // The flow belongs to the screen while it is shown: closed meanwhile, it stops at its next
+    // answer, writing nothing.
+    QPointer<QObject> duenio(new QObject(this));
+    co_await configurarConPreguntas(duenio, marcaAMano(m, _usuario->nombre),
+                                    std::make_shared<HastaQueSeCierre>(preguntasMarcar(this), this, duenio.data()));
+    delete duenio.data();
+    if (self && abierta(self)) reconstruir();
 }
