@@ -15,6 +15,7 @@
 #include "ui/campos.h"
 #include "ui/dialogo.h"
 #include "ui/iconos.h"
+#include "ui/tema.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ public:
         auto* orden = ui::lineaTenue(this, _a.lineaOrden, QStringLiteral("lineaOrdenTurno"));
         cuerpo()->addWidget(orden);
         QVBoxLayout* f = ui::formularioLargo(this, cuerpo(), QStringLiteral("formularioTurno"));
-        const QIcon candado = iconos::icono(iconos::Tipo::Candado, QColor(255, 255, 255, 150), 18);
+        const QIcon candado = iconos::candado(tema::color(tema::blanco, 0.6));
         auto fijo = [&](const QString& etiqueta, const QString& nombre, const QString& texto) {
             QLineEdit* c = ui::campo(this, f, etiqueta, nombre, false, texto);
             c->setReadOnly(true);
