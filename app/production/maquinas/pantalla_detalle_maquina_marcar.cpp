@@ -13,6 +13,7 @@
 
 #include "core/textos.h"
 #include "inventory/inventario.h"
+#include "production/maquinas/dialogos_arranque.h"
 #include "production/maquinas/pantalla_detalle_maquina.h"
 #include "production/produccion.h"
 #include "production/reglas/marcar_en_uso.h"
@@ -40,27 +41,10 @@ public:
         QVBoxLayout* v = ui::formularioLargo(this, cuerpo(), QStringLiteral("formularioMarcarEnUso"));
         QWidget* contenido = v->parentWidget();
 
-        auto* fila = new QWidget(contenido);
-        auto* h = new QHBoxLayout(fila);
-        h->setContentsMargins(0, 0, 0, 0);
-        auto* columna = new QVBoxLayout;
-        orden_ = ui::campo(fila, columna, ::tr(QStringLiteral("Order # *"), QStringLiteral("Orden # *")),
-                           QStringLiteral("campoOrdenMarcar"));
+        QToolButton* buscar = nullptr;
+        orden_ = campoOrdenConBusqueda(contenido, v, QStringLiteral("campoOrdenMarcar"), {}, &buscar);
         orden_->setPlaceholderText(::tr(QStringLiteral("Type it or search the existing orders"),
                                         QStringLiteral("Escríbelo o busca en las órdenes existentes")));
-        h->addLayout(columna, 1);
-        auto* buscar = new QToolButton(fila);
-        buscar->setObjectName(QStringLiteral("botonBuscarOrden"));
-        buscar->setIcon(iconos::icono(iconos::Tipo::Lupa, tema::color(tema::blanco)));
-        buscar->setToolTip(::tr(QStringLiteral("Search existing orders"), QStringLiteral("Buscar en las órdenes existentes")));
-        buscar->setAccessibleName(buscar->toolTip());
-        buscar->setFixedSize(36, 36);
-        auto* alBoton = new QVBoxLayout;
-        alBoton->addStretch(1);
-        alBoton->addWidget(buscar);
-        alBoton->addSpacing(4);
-        h->addLayout(alBoton);
-        v->addWidget(fila);
 
         auto* etiquetaMolde = new QLabel(::tr(QStringLiteral("Mold (optional)"), QStringLiteral("Molde (opcional)")), contenido);
         etiquetaMolde->setProperty("rol", "secundario");
@@ -86,36 +70,7 @@ public:
         ui::iconoDelCampo(material_, iconos::icono(iconos::Tipo::Lupa, tema::color(tema::blanco, 0.6)));
         material_->installEventFilter(this);
 
-        auto* titulo = new QLabel(::tr(QStringLiteral("Order details - from the order sheet (optional)"),
-                                       QStringLiteral("Datos de la orden - de la hoja de orden (opcional)")),
-                                  contenido);
-        titulo->setObjectName(QStringLiteral("encabezadoHojaOrden"));
-        titulo->setWordWrap(true);
-        titulo->setStyleSheet(tema::hoja(QStringLiteral("color: @coral; font-weight: bold;")));
-        v->addSpacing(6);
-        v->addWidget(titulo);
-        const struct {
-            const char *en, *es, *nombre;
-            QString FormularioConfiguracion::*campo;
-            bool numero;
-        } campos[] = {
-            {"Part #", "Parte #", "campoParteNumero", &FormularioConfiguracion::parteNumero, false},
-            {"Part name", "Nombre de la parte", "campoParteNombre", &FormularioConfiguracion::parteNombre, false},
-            {"Client", "Cliente", "campoCliente", &FormularioConfiguracion::cliente, false},
-            {"PO", "PO", "campoPO", &FormularioConfiguracion::po, false},
-            {"Lot (FG / job lot)", "Lote (FG / lote de trabajo)", "campoLote", &FormularioConfiguracion::lote, false},
-            {"Pieces", "Piezas", "campoPiezas", &FormularioConfiguracion::piezas, true},
-            {"Cycle time", "Tiempo de ciclo", "campoCiclo", &FormularioConfiguracion::ciclo, false},
-            {"Cavities", "Cavidades", "campoCavidades", &FormularioConfiguracion::cavidades, true},
-            {"Shot weight", "Peso del disparo", "campoDisparo", &FormularioConfiguracion::disparo, false},
-            {"Material required (lb)", "Material requerido (lb)", "campoRequerido", &FormularioConfiguracion::requerido, true},
-            {"Work center", "Centro de trabajo", "campoWorkCenter", &FormularioConfiguracion::workCenter, false},
-            {"Note", "Nota", "campoNota", &FormularioConfiguracion::nota, false},
-        };
-        for (const auto& c : campos)
-            campos_.push_back({ui::campo(contenido, v, ::tr(QString::fromUtf8(c.en), QString::fromUtf8(c.es)),
-                                         QString::fromLatin1(c.nombre), c.numero),
-                               c.campo});
+        campos_ = camposHojaOrden(contenido, v, {});
         v->addStretch(1);
 
         QPointer<DialogoMarcar> self(this);
@@ -187,7 +142,7 @@ private:
     QList<std::shared_ptr<Molde>> moldes_;
     QLineEdit* material_;
     std::shared_ptr<MaterialAlmacen> material;
-    std::vector<std::pair<QLineEdit*, QString FormularioConfiguracion::*>> campos_;
+    CamposHojaOrden campos_;
 };
 
 // The set-up's questions, but the form is this one.
