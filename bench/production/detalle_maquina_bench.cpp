@@ -82,16 +82,7 @@ int main(int argc, char** argv) {
                 qint64(produccion.size()), qint64(movimientos.size()));
 
     // The machine whose order is furthest down listaOrdenes.
-    std::shared_ptr<Maquina> m;
-    qsizetype peor = -1;
-    for (const auto& x : listaMaquinas) {
-        if (!x->enUso) continue;
-        for (qsizetype i = 0; i < listaOrdenes.size(); ++i)
-            if (listaOrdenes[i]->numeroOrden == x->usoOrden && i > peor) {
-                peor = i;
-                m = x;
-            }
-    }
+    const auto m = banco::maquinaMasHonda().first;
     auto u = std::make_shared<Usuario>(QStringLiteral("ana"), QStringLiteral("1"), QStringLiteral("Admin"));
     listaUsuarios << u;
     PantallaDetalleMaquina pantalla(m, u);

@@ -94,4 +94,20 @@ inline void llenar() {
     ordenarMovimientos(movimientos);
 }
 
+// The running machine whose order lies furthest down listaOrdenes (the slowest look-up of its
+// order), and that place.
+inline std::pair<std::shared_ptr<Maquina>, qsizetype> maquinaMasHonda() {
+    std::shared_ptr<Maquina> m;
+    qsizetype peor = -1;
+    for (const auto& x : listaMaquinas) {
+        if (!x->enUso) continue;
+        for (qsizetype i = 0; i < listaOrdenes.size(); ++i)
+            if (listaOrdenes[i]->numeroOrden == x->usoOrden && i > peor) {
+                peor = i;
+                m = x;
+            }
+    }
+    return {m, peor};
+}
+
 }  // namespace banco

@@ -61,16 +61,7 @@ int main(int argc, char** argv) {
     const char* o20 = "20,000 orders";
 
     // The machine whose order is furthest down listaOrdenes: the slowest look-up of its order.
-    std::shared_ptr<Maquina> m;
-    qsizetype peor = -1;
-    for (const auto& x : listaMaquinas) {
-        if (!x->enUso) continue;
-        for (qsizetype i = 0; i < listaOrdenes.size(); ++i)
-            if (listaOrdenes[i]->numeroOrden == x->usoOrden && i > peor) {
-                peor = i;
-                m = x;
-            }
-    }
+    const auto [m, peor] = banco::maquinaMasHonda();
     const auto o = ordenPorNumero(m->usoOrden);
     const auto r = produccionDe(*m);
     std::printf("one machine (%s): its run has %lld records; its order is number %lld of the list\n", qPrintable(m->nombre),
