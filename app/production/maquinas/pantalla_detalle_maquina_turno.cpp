@@ -79,6 +79,8 @@ public:
         }, true);
         ui::altoDeVentana(this);
         redibujar();
+        // The shots are what every shift types; the operator is filled in already.
+        _shots->setFocus();
     }
 
 protected:

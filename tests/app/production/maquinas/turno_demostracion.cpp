@@ -1,5 +1,5 @@
 // turno_demostracion <folder>: a shift on the floor on the embedded SQLite database, for a look
-// under a display server. Another computer writes a plant to a fresh database file; Vic, an
+// under a display server (turno_demostracion --sembrar <file>: only the plant, into that file). Another computer writes a plant to a fresh database file; Vic, an
 // Operator bound to no machine, signs in, picks INY-01 in "Which machine are you on today?" and
 // registers a shift's production from its detail; then Rosa, an Editor, marks the idle INY-02
 // in use by hand. The documents the database then holds go to documentos.txt; pictures of each
@@ -99,6 +99,14 @@ void entrar(const QString& nombre) {
 
 int main(int argc, char** argv) {
     QApplication a(argc, argv);
+    // --sembrar FILE: only the plant, written to FILE, for the Windows program to open.
+    if (argc > 2 && QByteArray(argv[1]) == "--sembrar") {
+        docstore::Settings s;
+        s.backend = QStringLiteral("sqlite");
+        s.sqlitePath = QString::fromLocal8Bit(argv[2]);
+        sembrar(*docstore::open(s));
+        return 0;
+    }
     carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demostracion");
     QDir().mkpath(carpeta);
     docstore::Settings s;
