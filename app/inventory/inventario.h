@@ -39,3 +39,8 @@ QWidget* nuevaSeccionFotos(const ListaFotos& fotos, bool editable, std::function
 // as it can be stored (made smaller when too large for its document), none when nothing fits (told).
 QCoro::Task<std::optional<QByteArray>> elegirImagenFoto(QWidget* contexto);
 std::optional<Foto> fotoParaGuardar(const QByteArray& bytes);
+// Why a picked photo was refused, in the user's language, by the picker's refusal code.
+QString mensajeFotoRechazada(const QString& codigo);
+// The viewer of one photo: the whole photo fitted, "Remove photo" while editable (which closes the
+// viewer first and then hands alQuitar the photo itself), and "Close".
+QCoro::Task<> verFotoGrande(QWidget* ventana, Foto foto, bool editable, std::function<void(const Foto&)> alQuitar);

@@ -57,8 +57,8 @@ QString mensajeFotoRechazada(const QString& codigo) {
     return ::tr(QStringLiteral("That file is not a picture"), QStringLiteral("Ese archivo no es una imagen"));
 }
 
-QCoro::Task<std::optional<QByteArray>> elegirImagenFoto(QWidget*) {
-    const files::PickResult r = co_await files::pickImage(78, 1280);
+QCoro::Task<std::optional<QByteArray>> elegirImagenFoto(QWidget* contexto) {
+    const files::PickResult r = co_await files::pickImage(78, 1280, contexto);
     if (!r.error.isEmpty()) Avisos::mostrar(mensajeFotoRechazada(r.errorCode), Avisos::Tono::Error);
     if (!r.file) co_return std::nullopt;
     co_return r.file->bytes;
