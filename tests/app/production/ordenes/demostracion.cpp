@@ -1,6 +1,7 @@
 // ordenes_demostracion <folder>: an order sent to a machine and completed from its detail, on the
 // embedded SQLite database, for a look under a display server. Another computer writes a plant to
-// a fresh database file; Ana, an Admin, signs in; the pending order 24120 is opened, sent to the
+// a fresh database file; Ana, an Admin, signs in; the order 24120 is made on the orders tab (when
+// the main screen has one; else another computer writes it pending), its card opened, sent to the
 // idle INY-01 through the machine picker, and completed with 12.5 lb returned to B-4. The plans are
 // noted as they are applied (guardados.txt: the exact save sequence of each action) and the
 // documents the database then holds are written to documentos.txt. Pictures of each step go to the
@@ -8,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QTabBar>
 #include <QTextStream>
 
 #include "../maquinas/demostracion.h"
@@ -74,6 +77,14 @@ void sembrar(docstore::Database& db) {
     tapa->posicion = "4";
     poner("moldes/TA0003", kit::doc(*tapa));
     poner("moldes/BX0011", kit::doc(*kit::molde("BX0011", "Box lid", "On machine", "INY-02")));
+}
+
+// Without an orders tab: the order made there, as another computer stored it.
+void sembrarOrden(docstore::Database& db) {
+    auto poner = [&](const QString& ruta, const docstore::Map& m) {
+        auto w = db.document(QStringLiteral("empresas/acme/") + ruta).set(m).wait();
+        kit::resultado(w, 10, docstore::Status(docstore::Code::Internal, QStringLiteral("unfinished")), 10000);
+    };
     auto o = kit::orden("ORD-1740990000000", "24120", "Pending");
     o->cliente = "Halvorsen Medical";
     o->parteNumero = "HM-5521-C";
@@ -94,6 +105,62 @@ void sembrar(docstore::Database& db) {
 }
 
 PantallaDetalleOrden* detalle() { return qobject_cast<PantallaDetalleOrden*>(arriba()); }
+
+void teclear(const char* nombre, const QString& texto) {
+    if (auto* c = buscar<QLineEdit>(nombre)) {
+        c->setFocus();
+        QTest::keyClicks(c, texto);
+    } else {
+        std::printf("no field %s\n", nombre);
+    }
+    esperar(100);
+}
+void elegirEn(const char* combo, const QString& clave) {
+    auto* c = buscar<QComboBox>(combo);
+    const int i = c ? c->findData(clave) : -1;
+    if (i >= 0) c->setCurrentIndex(i);
+    else std::printf("no %s in %s\n", qPrintable(clave), combo);
+    esperar(100);
+}
+
+// The orders tab of the main screen, when it has one: a new order made through its dialog, then
+// its card tapped. False when the main screen has no orders tab.
+bool nuevaOrdenEnLaPestana() {
+    auto* barra = arriba()->findChild<QTabBar*>(QStringLiteral("barraPestanas"));
+    int pestana = -1;
+    for (int i = 0; barra && i < barra->count(); ++i)
+        if (barra->tabData(i).toString() == QLatin1String("Ordenes")) pestana = i;
+    if (pestana < 0) return false;
+    barra->setCurrentIndex(pestana);
+    esperar(700);
+    if (!buscar<QAbstractButton>("botonNuevaOrden")) return false;
+    foto(QStringLiteral("pestana_ordenes"));
+    pulsar("botonNuevaOrden");
+    dialogo("dialogoOrdenNueva");
+    teclear("campoNumeroOrden", QStringLiteral("24120"));
+    teclear("campoClienteOrden", QStringLiteral("Halvorsen Medical"));
+    teclear("campoParteNumero", QStringLiteral("HM-5521-C"));
+    teclear("campoParteNombre", QStringLiteral("Inhaler cap, clear"));
+    teclear("campoPO", QStringLiteral("PO-77810"));
+    teclear("campoLote", QStringLiteral("L2503-07"));
+    teclear("campoPiezas", QStringLiteral("40000"));
+    elegirEn("campoMoldeOrden", QStringLiteral("TA0003"));
+    elegirEn("campoMaterialOrden", QStringLiteral("PC0001"));
+    teclear("campoCiclo", QStringLiteral("14 s"));
+    teclear("campoCavidades", QStringLiteral("4"));
+    teclear("campoDisparo", QStringLiteral("38.5"));
+    esperar(300);
+    foto(QStringLiteral("orden_nueva"));
+    pulsar("botonCrearOrden");
+    esperar(900);
+    foto(QStringLiteral("pestana_con_la_nueva"));
+    // Its card, first in the list.
+    auto* lista = buscar<QListView>("listaOrdenes");
+    if (!lista || lista->model()->rowCount() == 0) return false;
+    const QModelIndex primera = lista->model()->index(0, 0);
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(primera).center());
+    return kit::esperarQue([] { return detalle() != nullptr; }, 5000);
+}
 
 }  // namespace
 
@@ -122,14 +189,19 @@ int main(int argc, char** argv) {
     escribir("campoUsuario", QStringLiteral("ana"));
     escribir("campoClave", QStringLiteral("1"));
     pulsar("botonEntrar");
-    kit::esperarQue([] { return listaMaquinas.size() == 2 && listaOrdenes.size() == 1 && Nube::_numSubs() == 10; }, 10000);
+    kit::esperarQue([] { return listaMaquinas.size() == 2 && Nube::_numSubs() == 10; }, 10000);
     esperar(800);
     auto ana = kit::usuario("ana", "1", "Admin");
     for (const auto& u : listaUsuarios)
         if (u->nombre == QLatin1String("ana")) ana = u;
 
-    // The pending order's detail.
-    raiz->navegador()->abrir(nuevaPantallaDetalleOrden(listaOrdenes.first(), ana));
+    // The new order, made on the orders tab; without one, as another computer made it.
+    if (!nuevaOrdenEnLaPestana()) {
+        std::printf("no orders tab: the order is written by another computer and its detail opened\n");
+        sembrarOrden(*otroComputador);
+        kit::esperarQue([] { return listaOrdenes.size() == 1; }, 10000);
+        raiz->navegador()->abrir(nuevaPantallaDetalleOrden(listaOrdenes.first(), ana));
+    }
     esperar(900);
     detalle()->preguntas = std::make_shared<Anotadas>(detalle());
     foto(QStringLiteral("orden_pendiente"));
