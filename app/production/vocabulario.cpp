@@ -4,6 +4,7 @@
 #include "core/roles.h"
 #include "production/reglas/figuras.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -39,6 +40,8 @@ bool esNombreCompleto(const MaterialAlmacen& m, const QString& t) {
            t.endsWith(m.grado);
 }
 }  // namespace
+
+QList<QString> EstadoMolde::todos() { return {enRack, enMaquina, mantenimiento}; }
 
 QList<QString> MotivoParo::todos() { return {averia, sinOperador, moldeDanado, otro}; }
 QList<QString> MotivoEspera::todos() { return {orden, material, empaque, reparacion, sinOperador, otro}; }
@@ -183,6 +186,17 @@ std::optional<QString> autorizanteOrdenCompartida(const ListaUsuarios& usuarios,
         return u->nombre;
     }
     return std::nullopt;
+}
+
+QString idOrdenNueva(const FechaHora& ahora, const ListaOrdenes& ordenes) {
+    QSet<QString> tomados;
+    tomados.reserve(ordenes.size());
+    for (const auto& o : ordenes) tomados.insert(o->id);
+    const QString prefijo = QStringLiteral("ORD-");
+    for (std::int64_t ms = ahora.msDesdeEpoch();; ++ms) {
+        const QString id = prefijo + QString::number(ms);
+        if (!tomados.contains(id)) return id;
+    }
 }
 
 QString etiquetaEventoOperador(const QString& evento) {

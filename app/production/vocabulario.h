@@ -23,6 +23,8 @@ namespace EstadoMolde {
 inline constexpr QLatin1String enRack{"In rack"};
 inline constexpr QLatin1String enMaquina{"On machine"};
 inline constexpr QLatin1String mantenimiento{"Maintenance"};
+// In the order the mould dialog and the state menu offer them.
+QList<QString> todos();
 }  // namespace EstadoMolde
 
 namespace Turno {
@@ -123,3 +125,8 @@ ListaEdiciones edicionesDeMaquina(const Maquina& m);
 QString _siguienteCodigoMolde(const QString& texto);
 // Every other machine that has this mould mounted lets go of it, and is saved.
 void limpiarMoldeDeOtrasMaquinas70(const Molde& molde, const QString& maquina);
+
+// The identifier of an order made at ahora: "ORD-" and the milliseconds since the epoch, or the
+// next millisecond that no order of the list holds, so two orders made in one millisecond do not
+// name one document. Every new order takes its identifier here.
+QString idOrdenNueva(const FechaHora& ahora, const ListaOrdenes& ordenes = listaOrdenes);
