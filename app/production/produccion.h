@@ -13,8 +13,8 @@ namespace ui {
 class Pestana;
 }
 
-// --- The floor's tabs on the main screen, and the machine detail screen. Until each is built it
-// stands in as an empty page (the detail: its app bar).
+// --- The floor's tabs on the main screen, and the detail screens they open. Until each detail is
+// built it stands in as its app bar over an empty page.
 // A tab is made once per main screen and kept (ui/pestana.h): the main screen tells it of every
 // change of the store, and it brings itself up to date in place when shown, or when it is next
 // shown; its figures over all records are indexes the store keeps (core/indices.h). pantalla is
@@ -26,6 +26,10 @@ ui::Pestana* nuevaPestanaOrdenes(QWidget* pantalla, std::shared_ptr<Usuario> usu
 ui::Pestana* nuevaPestanaMaquinasRegistro(QWidget* pantalla, std::shared_ptr<Usuario> usuario);  // "Machines"
 // The machine detail screen (a PantallaDetalleMaquina) for the machine and the acting user.
 QWidget* nuevaPantallaDetalleMaquina(std::shared_ptr<Maquina> maquina, std::shared_ptr<Usuario> usuario);
+// The mould detail screen (a PantallaDetalleMolde) and the order detail screen (a
+// PantallaDetalleOrden) for the record and the acting user, which the moulds and orders tabs open.
+QWidget* nuevaPantallaDetalleMolde(std::shared_ptr<Molde> molde, std::shared_ptr<Usuario> usuario);
+QWidget* nuevaPantallaDetalleOrden(std::shared_ptr<OrdenProduccion> orden, std::shared_ptr<Usuario> usuario);
 
 // --- What the machine detail and the mould detail open (with RutaAnimada).
 
@@ -69,3 +73,12 @@ QCoro::Task<bool> configurarMaquinaDesdeSalida(QWidget* contexto, std::shared_pt
                                                bool transferenciaConfirmada, QString orden, double requeridoLb);
 // "Does the machine stay running or paused?": true for running (also when dismissed).
 QCoro::Task<bool> preguntarCorriendoOPausa(QWidget* contexto, std::shared_ptr<Maquina> maquina);
+
+// --- The machine and mould registers' dialogs, which the machines and moulds tabs open. Until they
+// are built nothing opens.
+
+// "New Machine" (no machine) or "Edit Machine": completes once the dialog has closed and its
+// result was applied. A rename moves the machine's document and photos.
+QCoro::Task<> dialogoMaquina(QWidget* contexto, std::shared_ptr<Maquina> maquina, std::shared_ptr<Usuario> usuario);
+// "New Mold" (no mould) or "Edit Mold": the same; a new code moves the mould's document and photos.
+QCoro::Task<> dialogoMolde(QWidget* contexto, std::shared_ptr<Molde> molde, std::shared_ptr<Usuario> usuario);
