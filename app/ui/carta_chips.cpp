@@ -131,9 +131,10 @@ void DelegadoCartaChips::paint(QPainter* p, const QStyleOptionViewItem& o, const
     const QFontMetrics mChip(f.chip);
     for (int c = 0; c < d.chips.size(); ++c) {
         const QRectF r(z.chips[c]);
-        p->setPen(Qt::NoPen);
+        // A dark chip (the navy of a mould in no known state) keeps a thin light edge on the card.
+        p->setPen(d.chips[c].fondo.lightness() < 60 ? QPen(tema::color(tema::blanco, 0.35), 1) : QPen(Qt::NoPen));
         p->setBrush(d.chips[c].fondo);
-        p->drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        p->drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), r.height() / 2, r.height() / 2);
         p->setPen(tema::color(tema::blanco));
         p->drawText(r, Qt::AlignCenter, elidir(d.chips[c].texto, mChip, int(r.width()) - 12));
         if (c == 0 && d.chipEsBoton && enFoco == 0) {

@@ -46,7 +46,8 @@ public:
             p->fillRect(o.rect, tema::color(tema::blanco, o.state & QStyle::State_HasFocus ? 0.10 : 0.06));
         int x = o.rect.x() + 16;
         if (op.punto.isValid()) {
-            p->setPen(Qt::NoPen);
+            // A thin ring, so that a dark colour still shows on the dialog.
+            p->setPen(QPen(tema::color(tema::blanco, 0.35), 1));
             p->setBrush(op.punto);
             p->drawEllipse(QRect(x, o.rect.center().y() - kPunto / 2, kPunto, kPunto));
             x += kPunto + 12;
@@ -55,7 +56,7 @@ public:
         const QFontMetrics fm(f);
         p->setFont(f);
         const int ancho = o.rect.right() - 16 - x;
-        const int anchoSufijo = std::min(fm.horizontalAdvance(op.sufijo), ancho / 2);
+        const int anchoSufijo = std::min(fm.horizontalAdvance(op.sufijo) + 4, ancho / 2);
         const QString texto = elidir(op.texto, fm, ancho - anchoSufijo);
         p->setPen(tema::color(tema::onSurface));
         p->drawText(QRect(x, o.rect.y(), ancho, o.rect.height()), Qt::AlignLeft | Qt::AlignVCenter, texto);

@@ -4,14 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/roles.h"
 #include "core/sesion.h"
 #include "core/textos.h"
 #include "production/produccion.h"
-#include "ui/busqueda.h"
-#include "ui/carta_chips.h"
 #include "ui/chips.h"
 #include "ui/navegador.h"
 #include "ui/tema.h"
@@ -90,19 +87,14 @@ QVariant ModeloMaquinasRegistro::data(const QModelIndex& i, int rol) const {
 bool PestanaMaquinasRegistro::puedeEditar(const QString& rol) { return esRolEditorProduccion(rol); }
 
 PestanaMaquinasRegistro::PestanaMaquinasRegistro(QWidget* pantalla, std::shared_ptr<Usuario> usuario)
-    : pantalla_(pantalla), usuario_(std::move(usuario)), operador_(esRolOperador(usuario_->rol)), filtro_(FiltroMaquina::todas) {
-    setObjectName(QStringLiteral("pestanaMaquinas"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 12, 0, 0);
-    v->setSpacing(8);
-
+    : PestanaCartas(QStringLiteral("pestanaMaquinas")), pantalla_(pantalla), usuario_(std::move(usuario)),
+      operador_(esRolOperador(usuario_->rol)), filtro_(FiltroMaquina::todas) {
     QPointer<QWidget> p = pantalla_;
     auto u = usuario_;
     if (operador_) {
         // The machine of the day, and the button that chooses it.
-        auto* fila = new QHBoxLayout;
-        fila->setContentsMargins(16, 0, 16, 0);
-        fila->setSpacing(4);
+        QHBoxLayout* f = fila();
+        f->setSpacing(4);
         auto* prefijo = new QLabel(encabezadoOperador({}).prefijo, this);
         prefijo->setObjectName(QStringLiteral("tuMaquinaHoy"));
         delDia_ = new QLabel(this);
@@ -113,64 +105,38 @@ PestanaMaquinasRegistro::PestanaMaquinasRegistro(QWidget* pantalla, std::shared_
         elegir_->setObjectName(QStringLiteral("botonElegirMaquina"));
         elegir_->setProperty("variante", "texto");
         elegir_->setCursor(Qt::PointingHandCursor);
-        fila->addWidget(prefijo);
-        fila->addWidget(delDia_, 1);
-        fila->addWidget(elegir_);
-        v->addLayout(fila);
+        f->addWidget(prefijo);
+        f->addWidget(delDia_, 1);
+        f->addWidget(elegir_);
         connect(elegir_, &QPushButton::clicked, this, [p, u] { elegirMaquinaDelDia(p, u); });
     } else {
-        busqueda_ = ui::campoBusqueda(this, QStringLiteral("busquedaMaquinas"), QStringLiteral("borrarBusquedaMaquinas"),
-                                      ::tr(QStringLiteral("Search machine, brand, model, serial..."),
-                                           QStringLiteral("Buscar máquina, marca, modelo, serie...")));
-        auto* fila = new QHBoxLayout;
-        fila->setContentsMargins(16, 0, 16, 0);
-        fila->addWidget(busqueda_);
-        v->addLayout(fila);
+        busqueda_ = ponerBusqueda(QStringLiteral("busquedaMaquinas"), QStringLiteral("borrarBusquedaMaquinas"),
+                                  ::tr(QStringLiteral("Search machine, brand, model, serial..."),
+                                       QStringLiteral("Buscar máquina, marca, modelo, serie...")));
         connect(busqueda_, &QLineEdit::textChanged, this, [this] { mostrarLista(); });
-
-        chips_ = new ui::FilaChips(QStringLiteral("chipsMaquinas"),
-                                   ::tr(QStringLiteral("Machine status"), QStringLiteral("Estado de la máquina")), this);
-        v->addWidget(chips_);
+        chips_ = ponerChips(QStringLiteral("chipsMaquinas"),
+                            ::tr(QStringLiteral("Machine status"), QStringLiteral("Estado de la máquina")));
         connect(chips_, &ui::FilaChips::elegido, this, [this](int i) {
             filtro_ = FiltroMaquina::todos().value(i, QString(FiltroMaquina::todas));
             mostrarLista();
         });
         if (puedeEditar(usuario_->rol)) {
-            auto* nueva = new QPushButton(::tr(QStringLiteral("New Machine"), QStringLiteral("Nueva máquina")), this);
-            nueva->setObjectName(QStringLiteral("botonNuevaMaquina"));
-            nueva->setProperty("variante", "tonal");
-            nueva->setCursor(Qt::PointingHandCursor);
-            auto* f = new QHBoxLayout;
-            f->setContentsMargins(16, 0, 16, 0);
-            f->addWidget(nueva);
+            QHBoxLayout* f = fila();
             f->addStretch(1);
-            v->addLayout(f);
-            connect(nueva, &QPushButton::clicked, this, [p, u] { maquinaNueva(p, u); });
+            connect(botonNuevo(f, ::tr(QStringLiteral("New Machine"), QStringLiteral("Nueva máquina")),
+                               QStringLiteral("botonNuevaMaquina")),
+                    &QPushButton::clicked, this, [p, u] { maquinaNueva(p, u); });
         }
     }
 
     modelo_ = new ModeloMaquinasRegistro(this);
-    vista_ = new ui::VistaFilasFijas(this);
-    vista_->setObjectName(QStringLiteral("listaMaquinasRegistro"));
-    vista_->setAccessibleName(::tr(QStringLiteral("Machines"), QStringLiteral("Máquinas")));
+    ponerLista(QStringLiteral("listaMaquinasRegistro"), ::tr(QStringLiteral("Machines"), QStringLiteral("Máquinas")), modelo_,
+               [this](const QModelIndex& i) {
+                   return i.row() < modelo_->filas().size() ? datos(modelo_->filas()[i.row()]) : ui::DatosCarta{};
+               },
+               [this](const QModelIndex& i) { abrir(modelo_->filas().value(i.row()).maquina); }, QStringLiteral("sinMaquinas"));
     vista_->setAltoSegunDatos(true);
-    vista_->setModel(modelo_);
-    tarjeta_ = new ui::DelegadoCartaChips(vista_, [this](const QModelIndex& i) {
-        return i.row() < modelo_->filas().size() ? datos(modelo_->filas()[i.row()]) : ui::DatosCarta{};
-    });
     if (rolEditaMateriales(usuario_->rol)) tarjeta_->pieUltima = ui::kPieBotonFlotante;
-    tarjeta_->alTocar = [this](const QModelIndex& i) { abrir(modelo_->filas().value(i.row()).maquina); };
-    vista_->setItemDelegate(tarjeta_);
-    ui::estiloListaDeCartas(vista_);
-    connect(vista_, &QListView::activated, this, [this](const QModelIndex& i) { abrir(modelo_->filas().value(i.row()).maquina); });
-    v->addWidget(vista_, 1);
-
-    vacio_ = new QLabel(this);
-    vacio_->setObjectName(QStringLiteral("sinMaquinas"));
-    vacio_->setAlignment(Qt::AlignCenter);
-    vacio_->setProperty("rol", "secundario");
-    vacio_->hide();
-    v->addWidget(vacio_, 1);
 }
 
 ListaMaquinas PestanaMaquinasRegistro::filtradas() const {
@@ -213,12 +179,9 @@ void PestanaMaquinasRegistro::mostrarLista() {
     for (const auto& m : filtradas()) filas << FilaMaquina{m, alertasDeCorrida(*m), m->fotos.isEmpty() ? Foto() : m->fotos.first()};
     const bool vacia = filas.isEmpty();
     modelo_->poner(std::move(filas));
-    if (vacia)
-        vacio_->setText(listaMaquinas.isEmpty()
-                            ? ::tr(QStringLiteral("No machines yet"), QStringLiteral("Aún no hay máquinas"))
-                            : ::tr(QStringLiteral("No machines found"), QStringLiteral("No se encontraron máquinas")));
-    vista_->setVisible(!vacia);
-    vacio_->setVisible(vacia);
+    mostrar(vacia, listaMaquinas.isEmpty()
+                       ? ::tr(QStringLiteral("No machines yet"), QStringLiteral("Aún no hay máquinas"))
+                       : ::tr(QStringLiteral("No machines found"), QStringLiteral("No se encontraron máquinas")));
 }
 
 void PestanaMaquinasRegistro::abrir(const std::shared_ptr<Maquina>& m) {

@@ -9,19 +9,13 @@
 #include <memory>
 
 #include "production/miniatura.h"
+#include "production/pestana_cartas.h"
 #include "production/reglas/lista_maquinas.h"
-#include "ui/lista.h"
-#include "ui/pestana.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace ui {
-class DelegadoCartaChips;
-class FilaChips;
-struct DatosCarta;
-}  // namespace ui
 
 // A card's row: the machine, the review count of its run and its first photo (which may arrive
 // after the machine).
@@ -47,7 +41,7 @@ private:
     std::uint64_t marcas_ = 0;
 };
 
-class PestanaMaquinasRegistro : public ui::Pestana {
+class PestanaMaquinasRegistro : public PestanaCartas {
     Q_OBJECT
 public:
     PestanaMaquinasRegistro(QWidget* pantalla, std::shared_ptr<Usuario> usuario);
@@ -59,7 +53,6 @@ public:
 
     QLineEdit* busqueda() const { return busqueda_; }
     ui::FilaChips* chips() const { return chips_; }
-    ui::VistaFilasFijas* vista() const { return vista_; }
     ModeloMaquinasRegistro* modelo() const { return modelo_; }
 
 private:
@@ -75,9 +68,6 @@ private:
     QPushButton* elegir_ = nullptr;
     QLineEdit* busqueda_ = nullptr;
     ui::FilaChips* chips_ = nullptr;
-    ui::VistaFilasFijas* vista_;
-    ui::DelegadoCartaChips* tarjeta_;
     ModeloMaquinasRegistro* modelo_;
-    QLabel* vacio_;
     mutable MiniaturasPiso miniaturas_;
 };

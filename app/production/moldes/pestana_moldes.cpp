@@ -2,17 +2,13 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/roles.h"
 #include "core/textos.h"
 #include "production/moldes/estado_molde.h"
 #include "production/produccion.h"
-#include "ui/busqueda.h"
-#include "ui/carta_chips.h"
 #include "ui/chips.h"
 #include "ui/navegador.h"
 #include "ui/tema.h"
@@ -95,73 +91,43 @@ QVariant ModeloMoldes::data(const QModelIndex& i, int rol) const {
 }
 
 PestanaMoldes::PestanaMoldes(QWidget* pantalla, std::shared_ptr<Usuario> usuario)
-    : pantalla_(pantalla), usuario_(std::move(usuario)), filtro_(FiltroMolde::todo) {
-    setObjectName(QStringLiteral("pestanaMoldes"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 12, 0, 0);
-    v->setSpacing(8);
-
-    busqueda_ = ui::campoBusqueda(this, QStringLiteral("busquedaMoldes"), QStringLiteral("borrarBusquedaMoldes"),
-                                  ::tr(QStringLiteral("Search code, mold #, part, client, machine, rack..."),
-                                       QStringLiteral("Buscar código, # de molde, parte, cliente, máquina, rack...")));
-    auto* fila = new QHBoxLayout;
-    fila->setContentsMargins(16, 0, 16, 0);
-    fila->addWidget(busqueda_);
-    v->addLayout(fila);
+    : PestanaCartas(QStringLiteral("pestanaMoldes")), pantalla_(pantalla), usuario_(std::move(usuario)),
+      filtro_(FiltroMolde::todo) {
+    busqueda_ = ponerBusqueda(QStringLiteral("busquedaMoldes"), QStringLiteral("borrarBusquedaMoldes"),
+                              ::tr(QStringLiteral("Search code, mold #, part, client, machine, rack..."),
+                                   QStringLiteral("Buscar código, # de molde, parte, cliente, máquina, rack...")));
     connect(busqueda_, &QLineEdit::textChanged, this, [this] { refrescar(); });
-
-    chips_ = new ui::FilaChips(QStringLiteral("chipsMoldes"), ::tr(QStringLiteral("Mold status"), QStringLiteral("Estado del molde")), this);
+    chips_ = ponerChips(QStringLiteral("chipsMoldes"), ::tr(QStringLiteral("Mold status"), QStringLiteral("Estado del molde")));
     chips_->poner(FiltroMolde::todos());
-    v->addWidget(chips_);
     connect(chips_, &ui::FilaChips::elegido, this, [this](int i) {
         filtro_ = FiltroMolde::todos().value(i, QString(FiltroMolde::todo));
         refrescar();
     });
 
-    auto* acciones = new QHBoxLayout;
-    acciones->setContentsMargins(16, 0, 16, 0);
+    QHBoxLayout* acciones = fila();
+    acciones->addStretch(1);
     if (esRolEditorProduccion(usuario_->rol)) {
-        auto* nuevo = new QPushButton(::tr(QStringLiteral("New Mold"), QStringLiteral("Nuevo molde")), this);
-        nuevo->setObjectName(QStringLiteral("botonNuevoMolde"));
-        nuevo->setProperty("variante", "tonal");
-        nuevo->setCursor(Qt::PointingHandCursor);
-        acciones->addWidget(nuevo);
         QPointer<QWidget> p = pantalla_;
         auto u = usuario_;
-        connect(nuevo, &QPushButton::clicked, this, [p, u] { moldeNuevo(p, u); });
+        connect(botonNuevo(acciones, ::tr(QStringLiteral("New Mold"), QStringLiteral("Nuevo molde")), QStringLiteral("botonNuevoMolde")),
+                &QPushButton::clicked, this, [p, u] { moldeNuevo(p, u); });
     }
-    acciones->addStretch(1);
     porRack_ = new QCheckBox(::tr(QStringLiteral("Group by rack"), QStringLiteral("Agrupar por rack")), this);
     porRack_->setObjectName(QStringLiteral("agruparPorRack"));
     porRack_->setCursor(Qt::PointingHandCursor);
     porRack_->setLayoutDirection(Qt::RightToLeft);  // the label, then its switch at the right end
     acciones->addWidget(porRack_);
-    v->addLayout(acciones);
     connect(porRack_, &QCheckBox::toggled, this, [this] { refrescar(); });
 
     modelo_ = new ModeloMoldes(this);
-    vista_ = new ui::VistaFilasFijas(this);
-    vista_->setObjectName(QStringLiteral("listaMoldes"));
-    vista_->setAccessibleName(::tr(QStringLiteral("Molds"), QStringLiteral("Moldes")));
+    ponerLista(QStringLiteral("listaMoldes"), ::tr(QStringLiteral("Molds"), QStringLiteral("Moldes")), modelo_,
+               [this](const QModelIndex& i) {
+                   return i.row() < modelo_->filas().size() ? datos(modelo_->filas()[i.row()]) : ui::DatosCarta{};
+               },
+               [this](const QModelIndex& i) { abrir(modelo_->filas().value(i.row()).molde); }, QStringLiteral("sinMoldes"));
     vista_->setAltoSegunDatos(true);
-    vista_->setModel(modelo_);
-    tarjeta_ = new ui::DelegadoCartaChips(vista_, [this](const QModelIndex& i) {
-        return i.row() < modelo_->filas().size() ? datos(modelo_->filas()[i.row()]) : ui::DatosCarta{};
-    });
     if (rolEditaMateriales(usuario_->rol)) tarjeta_->pieUltima = ui::kPieBotonFlotante;
-    tarjeta_->alTocar = [this](const QModelIndex& i) { abrir(modelo_->filas().value(i.row()).molde); };
     tarjeta_->alPulsarChip = [this](const QModelIndex& i) { menuEstado(modelo_->filas().value(i.row()).molde); };
-    vista_->setItemDelegate(tarjeta_);
-    ui::estiloListaDeCartas(vista_);
-    connect(vista_, &QListView::activated, this, [this](const QModelIndex& i) { abrir(modelo_->filas().value(i.row()).molde); });
-    v->addWidget(vista_, 1);
-
-    vacio_ = new QLabel(this);
-    vacio_->setObjectName(QStringLiteral("sinMoldes"));
-    vacio_->setAlignment(Qt::AlignCenter);
-    vacio_->setProperty("rol", "secundario");
-    vacio_->hide();
-    v->addWidget(vacio_, 1);
 }
 
 ListaMoldes PestanaMoldes::filtrados() const { return moldesFiltrados(listaMoldes, filtro_, busqueda_->text()); }
@@ -202,11 +168,8 @@ void PestanaMoldes::refrescar() {
     }
     const bool vacia = filas.isEmpty();
     modelo_->poner(std::move(filas));
-    if (vacia)
-        vacio_->setText(listaMoldes.isEmpty() ? ::tr(QStringLiteral("No molds yet"), QStringLiteral("Aún no hay moldes"))
-                                              : ::tr(QStringLiteral("No molds found"), QStringLiteral("No se encontraron moldes")));
-    vista_->setVisible(!vacia);
-    vacio_->setVisible(vacia);
+    mostrar(vacia, listaMoldes.isEmpty() ? ::tr(QStringLiteral("No molds yet"), QStringLiteral("Aún no hay moldes"))
+                                         : ::tr(QStringLiteral("No molds found"), QStringLiteral("No se encontraron moldes")));
 }
 
 void PestanaMoldes::abrir(const std::shared_ptr<Molde>& k) {

@@ -8,20 +8,11 @@
 #include <memory>
 
 #include "production/miniatura.h"
+#include "production/pestana_cartas.h"
 #include "production/reglas/lista_moldes.h"
-#include "ui/lista.h"
-#include "ui/pestana.h"
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class DelegadoCartaChips;
-struct DatosCarta;
-class FilaChips;
-}  // namespace ui
 
 // A row: a mould's card, or (no mould) the header of its rack.
 struct FilaMolde {
@@ -34,8 +25,7 @@ struct FilaMolde {
 class ModeloMoldes : public ui::PorFilas<QAbstractListModel> {
 public:
     using ui::PorFilas<QAbstractListModel>::PorFilas;
-    // The rows shown from now on, taken by rows; true when some row changed its kind in place
-    // (a header where a card was), which changes its height.
+    // The rows shown from now on, taken by rows.
     void poner(QList<FilaMolde> filas);
     const QList<FilaMolde>& filas() const { return filas_; }
     int rowCount(const QModelIndex& padre = {}) const override { return padre.isValid() ? 0 : int(filas_.size()); }
@@ -46,7 +36,7 @@ private:
     std::uint64_t marcas_ = 0;
 };
 
-class PestanaMoldes : public ui::Pestana {
+class PestanaMoldes : public PestanaCartas {
     Q_OBJECT
 public:
     PestanaMoldes(QWidget* pantalla, std::shared_ptr<Usuario> usuario);
@@ -58,7 +48,6 @@ public:
     QLineEdit* busqueda() const { return busqueda_; }
     ui::FilaChips* chips() const { return chips_; }
     QCheckBox* porRack() const { return porRack_; }
-    ui::VistaFilasFijas* vista() const { return vista_; }
     ModeloMoldes* modelo() const { return modelo_; }
 
 private:
@@ -72,9 +61,6 @@ private:
     QLineEdit* busqueda_;
     ui::FilaChips* chips_;
     QCheckBox* porRack_;
-    ui::VistaFilasFijas* vista_;
-    ui::DelegadoCartaChips* tarjeta_;
     ModeloMoldes* modelo_;
-    QLabel* vacio_;
     mutable MiniaturasPiso miniaturas_;
 };

@@ -1,18 +1,14 @@
 #include "production/ordenes/pestana_ordenes.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/roles.h"
 #include "core/textos.h"
 #include "production/ordenes/flujos_ordenes.h"
 #include "production/produccion.h"
-#include "ui/busqueda.h"
-#include "ui/carta_chips.h"
 #include "ui/chips.h"
 #include "ui/navegador.h"
 #include "ui/tema.h"
@@ -65,68 +61,37 @@ QVariant ModeloOrdenes::data(const QModelIndex& i, int rol) const {
 bool PestanaOrdenes::puedeEditar(const QString& rol) { return esRolEditorProduccion(rol); }
 
 PestanaOrdenes::PestanaOrdenes(QWidget* pantalla, std::shared_ptr<Usuario> usuario)
-    : pantalla_(pantalla), usuario_(std::move(usuario)), filtro_(FiltroOrden::todo) {
-    setObjectName(QStringLiteral("pestanaOrdenes"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 12, 0, 0);
-    v->setSpacing(8);
-
-    busqueda_ = ui::campoBusqueda(this, QStringLiteral("busquedaOrdenes"), QStringLiteral("borrarBusquedaOrdenes"),
-                                  ::tr(QStringLiteral("Search order, client, part, PO, machine..."),
-                                       QStringLiteral("Buscar orden, cliente, parte, PO, máquina...")));
-    auto* fila = new QHBoxLayout;
-    fila->setContentsMargins(16, 0, 16, 0);
-    fila->addWidget(busqueda_);
-    v->addLayout(fila);
+    : PestanaCartas(QStringLiteral("pestanaOrdenes")), pantalla_(pantalla), usuario_(std::move(usuario)),
+      filtro_(FiltroOrden::todo) {
+    busqueda_ = ponerBusqueda(QStringLiteral("busquedaOrdenes"), QStringLiteral("borrarBusquedaOrdenes"),
+                              ::tr(QStringLiteral("Search order, client, part, PO, machine..."),
+                                   QStringLiteral("Buscar orden, cliente, parte, PO, máquina...")));
     connect(busqueda_, &QLineEdit::textChanged, this, [this] { mostrarLista(); });
-
-    chips_ = new ui::FilaChips(QStringLiteral("chipsOrdenes"), ::tr(QStringLiteral("Order status"), QStringLiteral("Estado de la orden")), this);
-    v->addWidget(chips_);
+    chips_ = ponerChips(QStringLiteral("chipsOrdenes"), ::tr(QStringLiteral("Order status"), QStringLiteral("Estado de la orden")));
     connect(chips_, &ui::FilaChips::elegido, this, [this](int i) {
         filtro_ = FiltroOrden::todos().value(i, QString(FiltroOrden::todo));
         mostrarLista();
     });
-
     if (puedeEditar(usuario_->rol)) {
-        nueva_ = new QPushButton(::tr(QStringLiteral("New order"), QStringLiteral("Nueva orden")), this);
-        nueva_->setObjectName(QStringLiteral("botonNuevaOrden"));
-        nueva_->setProperty("variante", "tonal");
-        nueva_->setCursor(Qt::PointingHandCursor);
-        auto* f = new QHBoxLayout;
-        f->setContentsMargins(16, 0, 16, 0);
-        f->addWidget(nueva_);
+        QHBoxLayout* f = fila();
         f->addStretch(1);
-        v->addLayout(f);
         QPointer<QWidget> p = pantalla_;
         auto u = usuario_;
-        connect(nueva_, &QPushButton::clicked, this, [p, u] { crearOrden(p, u); });
+        connect(botonNuevo(f, ::tr(QStringLiteral("New order"), QStringLiteral("Nueva orden")), QStringLiteral("botonNuevaOrden")),
+                &QPushButton::clicked, this, [p, u] { crearOrden(p, u); });
     }
 
     modelo_ = new ModeloOrdenes(this);
-    vista_ = new ui::VistaFilasFijas(this);
-    vista_->setObjectName(QStringLiteral("listaOrdenes"));
-    vista_->setAccessibleName(::tr(QStringLiteral("Orders"), QStringLiteral("Órdenes")));
-    vista_->setModel(modelo_);
-    tarjeta_ = new ui::DelegadoCartaChips(vista_, [this](const QModelIndex& i) {
-        const auto o = modelo_->lista().value(i.row());
-        return o ? datosDe(*o) : ui::DatosCarta{};
-    });
+    ponerLista(QStringLiteral("listaOrdenes"), ::tr(QStringLiteral("Orders"), QStringLiteral("Órdenes")), modelo_,
+               [this](const QModelIndex& i) {
+                   const auto o = modelo_->lista().value(i.row());
+                   return o ? datosDe(*o) : ui::DatosCarta{};
+               },
+               [this](const QModelIndex& i) { abrirOrden(modelo_->lista().value(i.row())); }, QStringLiteral("sinOrdenes"));
     tarjeta_->lineasFijas = kLineasOrden;
-    tarjeta_->alTocar = [this](const QModelIndex& i) { abrirOrden(modelo_->lista().value(i.row())); };
-    vista_->setItemDelegate(tarjeta_);
     vista_->setUniformItemSizes(true);
-    ui::estiloListaDeCartas(vista_);
-    connect(vista_, &QListView::activated, this, [this](const QModelIndex& i) { abrirOrden(modelo_->lista().value(i.row())); });
-    v->addWidget(vista_, 1);
-
-    vacio_ = new QLabel(this);
-    vacio_->setObjectName(QStringLiteral("sinOrdenes"));
-    vacio_->setAlignment(Qt::AlignCenter);
-    vacio_->setProperty("rol", "secundario");
-    vacio_->hide();
-    v->addWidget(vacio_, 1);
     // The list ends above the main screen's floating button, which would cover its last card.
-    if (rolEditaMateriales(usuario_->rol)) v->setContentsMargins(0, 12, 0, ui::kPieBotonFlotante);
+    if (rolEditaMateriales(usuario_->rol)) columna_->setContentsMargins(0, 12, 0, ui::kPieBotonFlotante);
     // Filled when first shown (ui::Pestana): a tab never opened costs nothing.
 }
 
@@ -146,11 +111,8 @@ void PestanaOrdenes::mostrarLista() {
     ListaOrdenes l = filtradas();
     const bool vacia = l.isEmpty();
     modelo_->poner(std::move(l));
-    if (vacia)
-        vacio_->setText(listaOrdenes.isEmpty() ? ::tr(QStringLiteral("No orders yet"), QStringLiteral("Aún no hay órdenes"))
-                                               : ::tr(QStringLiteral("No orders found"), QStringLiteral("No se encontraron órdenes")));
-    vista_->setVisible(!vacia);
-    vacio_->setVisible(vacia);
+    mostrar(vacia, listaOrdenes.isEmpty() ? ::tr(QStringLiteral("No orders yet"), QStringLiteral("Aún no hay órdenes"))
+                                          : ::tr(QStringLiteral("No orders found"), QStringLiteral("No se encontraron órdenes")));
 }
 
 void PestanaOrdenes::abrirOrden(std::shared_ptr<OrdenProduccion> o) {

@@ -6,19 +6,11 @@
 #include <QPointer>
 #include <memory>
 
+#include "production/pestana_cartas.h"
 #include "production/reglas/lista_ordenes.h"
-#include "ui/lista.h"
-#include "ui/pestana.h"
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
-namespace ui {
-class DelegadoCartaChips;
-class FilaChips;
-class VistaFilasFijas;
-}  // namespace ui
 
 class ModeloOrdenes : public ui::PorFilas<QAbstractListModel> {
 public:
@@ -32,7 +24,7 @@ private:
     ListaOrdenes lista_;
 };
 
-class PestanaOrdenes : public ui::Pestana {
+class PestanaOrdenes : public PestanaCartas {
     Q_OBJECT
 public:
     // pantalla: the main screen, which the flows belong to; usuario: the signed-in user.
@@ -45,7 +37,6 @@ public:
 
     QLineEdit* busqueda() const { return busqueda_; }
     ui::FilaChips* chips() const { return chips_; }
-    ui::VistaFilasFijas* vista() const { return vista_; }
     ModeloOrdenes* modelo() const { return modelo_; }
     const QString& filtro() const { return filtro_; }
 
@@ -59,9 +50,5 @@ private:
     BusquedaOrdenes buscador_;
     QLineEdit* busqueda_;
     ui::FilaChips* chips_;
-    QPushButton* nueva_ = nullptr;
-    ui::VistaFilasFijas* vista_;
-    ui::DelegadoCartaChips* tarjeta_;
     ModeloOrdenes* modelo_;
-    QLabel* vacio_;
 };

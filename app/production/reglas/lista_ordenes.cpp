@@ -3,6 +3,8 @@
 #include "core/formato.h"
 #include "production/reglas/colores.h"
 
+#include <algorithm>
+
 namespace {
 
 template <class F>
@@ -14,9 +16,18 @@ void camposBuscados(const OrdenProduccion& o, F f) {
 // never runs from one field into the next.
 constexpr QChar kEntreCampos = QChar(0);
 QString textoBuscado(const OrdenProduccion& o) {
+    qsizetype n = 0;
+    camposBuscados(o, [&](const QString& c) { n += c.size() + 1; });
     QString t;
+    t.reserve(n);
     camposBuscados(o, [&](const QString& c) {
-        t += c.toLower();
+        // ASCII lowers in place; a field with any other character goes through Qt's case mapping.
+        const bool ascii = std::all_of(c.begin(), c.end(), [](QChar x) { return x.unicode() < 0x80; });
+        if (!ascii) {
+            t += c.toLower();
+        } else {
+            for (QChar x : c) t += (x >= u'A' && x <= u'Z') ? QChar(x.unicode() + 32) : x;
+        }
         t += kEntreCampos;
     });
     return t;
