@@ -2,6 +2,7 @@
 
 #include "core/reglas/contrasenas.h"
 #include "core/roles.h"
+#include "core/textos.h"
 #include "production/reglas/figuras.h"
 
 #include <QSet>
@@ -42,6 +43,12 @@ bool esNombreCompleto(const MaterialAlmacen& m, const QString& t) {
 }  // namespace
 
 QList<QString> EstadoMolde::todos() { return {enRack, enMaquina, mantenimiento}; }
+QString EstadoMolde::etiqueta(const QString& estado) {
+    if (estado == enRack) return ::tr(QStringLiteral("In rack"), QStringLiteral("En rack"));
+    if (estado == enMaquina) return ::tr(QStringLiteral("On machine"), QStringLiteral("En máquina"));
+    if (estado == mantenimiento) return ::tr(QStringLiteral("Maintenance"), QStringLiteral("Mantenimiento"));
+    return estado;
+}
 
 QList<QString> MotivoParo::todos() { return {averia, sinOperador, moldeDanado, otro}; }
 QList<QString> MotivoEspera::todos() { return {orden, material, empaque, reparacion, sinOperador, otro}; }

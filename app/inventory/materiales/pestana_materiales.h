@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "core/listas.h"
-#include "inventory/materiales/miniaturas.h"
+#include "ui/miniaturas.h"
 #include "ui/cartas.h"
 #include "ui/lista.h"
 #include "ui/pestana.h"

@@ -3,7 +3,7 @@
 #include "ui/campos.h"
 #include "ui/iconos.h"
 #include "core/textos.h"
-#include "inventory/stock/filas.h"
+#include "ui/filas.h"
 #include "inventory/reglas/selectores.h"
 #include "ui/dialogo.h"
 #include "ui/tema.h"

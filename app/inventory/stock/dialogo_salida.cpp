@@ -18,7 +18,7 @@
 #include "inventory/reglas/aplicar_salida.h"
 #include "inventory/reglas/entrada.h"
 #include "inventory/reglas/salida.h"
-#include "inventory/stock/filas.h"
+#include "ui/filas.h"
 #include "inventory/stock/stock.h"
 #include "production/vocabulario.h"
 #include "ui/avisos.h"
@@ -337,39 +337,20 @@ private:
     ModeloFilas *modeloMaquinas_, *modeloMoldes_;
 };
 
-// Applies a valid Save: stock, mould and machine as the case wants, the movement, the saves; then,
-// for an idle registered machine, the floor's set-up and the running-or-paused question.
-QCoro::Task<> aplicarSalida(QPointer<QWidget> contexto, CapturaSalida c, std::shared_ptr<MaterialAlmacen> material,
-                            std::shared_ptr<Usuario> usuario, FechaHora apertura) {
-    const auto actual = materialParaCambio(material);
-    if (!actual) co_return;
-    if (!nuevoStockValido(actual->cantidad, -c.cantidad)) {
-        Avisos::mostrar(QStringLiteral("Enter a valid quantity"), Avisos::Tono::Error);
-        co_return;
-    }
-    const PlanSalida plan = planSalida(c, actual, usuario->nombre, apertura);
-    aplicarPlan(plan.plan);
-    if (!plan.configurar || !contexto) co_return;
-
-    const bool configurada = co_await configurarTrasSalida(contexto, plan.configurar, usuario, actual, plan.molde,
-                                                           c.molde, c.moldeTransferido, c.orden, c.requiere);
-    if (!configurada || !contexto) co_return;
-    auto m = vigente(listaMaquinas, plan.configurar);
-    if (!m) co_return;
-    const bool corriendo = co_await corriendoOPausaTrasSalida(contexto, m);
-    if (corriendo || !contexto) co_return;
-    if ((m = vigente(listaMaquinas, m))) aplicarPlan(planPausaSinOperador(m, qclock::now()));
-}
-
 }  // namespace
 
 QCoro::Task<> dialogoSalida(QWidget* contexto, std::shared_ptr<MaterialAlmacen> material,
                             std::shared_ptr<Usuario> usuario) {
+    return dialogoSalida(contexto, std::move(material), std::move(usuario), nullptr);
+}
+
+QCoro::Task<> dialogoSalida(QWidget* contexto, std::shared_ptr<MaterialAlmacen> material,
+                            std::shared_ptr<Usuario> usuario, std::shared_ptr<PreguntasConfiguracion> preguntas) {
     // The movement's time is the moment the dialog opened.
     const FechaHora apertura = FechaHora::ahora();
     QPointer<QWidget> duenio(contexto);
     auto* d = new DialogoSalida(contexto, material, *usuario, apertura);
     const std::optional<CapturaSalida> c = co_await d->respuesta();
     if (!c) co_return;
-    co_await aplicarSalida(duenio, *c, material, usuario, apertura);
+    co_await aplicarSalida(duenio, *c, material, usuario, apertura, std::move(preguntas));
 }

@@ -9,7 +9,7 @@
 
 #include "core/textos.h"
 #include "inventory/reglas/salida.h"
-#include "inventory/stock/filas.h"
+#include "ui/filas.h"
 #include "inventory/stock/stock.h"
 #include "ui/campos.h"
 #include "ui/dialogo.h"

@@ -1,9 +1,9 @@
-// Stand-in until the mould detail screen is built: its app bar over an empty page.
-#include "production/pantalla_provisional.h"
+// The mould detail. Stands in as its app bar (the mould's code) until it is built.
 #include "production/produccion.h"
+#include "ui/pantalla.h"
 
-QWidget* nuevaPantallaDetalleMolde(std::shared_ptr<Molde> molde, std::shared_ptr<Usuario> usuario) {
-    return pantallaProvisional(QStringLiteral("PantallaDetalleMolde"), "molde", molde ? molde->codigo : QString(),
-                               molde ? molde->codigo + QStringLiteral(" - ") + molde->nombre : QString(),
-                               usuario ? usuario->nombre : QString());
+QWidget* nuevaPantallaDetalleMolde(std::shared_ptr<Molde> molde, std::shared_ptr<Usuario>) {
+    auto* p = new ui::Pantalla(QStringLiteral("PantallaDetalleMolde"));
+    p->ponerBarra(molde ? molde->codigo : QString());
+    return p;
 }

@@ -1,9 +1,9 @@
-// Stand-in until the order detail screen is built: its app bar over an empty page.
-#include "production/pantalla_provisional.h"
+// The order detail. Stands in as its app bar (the order's number) until it is built.
 #include "production/produccion.h"
+#include "ui/pantalla.h"
 
-QWidget* nuevaPantallaDetalleOrden(std::shared_ptr<OrdenProduccion> orden, std::shared_ptr<Usuario> usuario) {
-    return pantallaProvisional(QStringLiteral("PantallaDetalleOrden"), "orden", orden ? orden->id : QString(),
-                               orden ? QStringLiteral("Order #") + orden->numeroOrden : QString(),
-                               usuario ? usuario->nombre : QString());
+QWidget* nuevaPantallaDetalleOrden(std::shared_ptr<OrdenProduccion> orden, std::shared_ptr<Usuario>) {
+    auto* p = new ui::Pantalla(QStringLiteral("PantallaDetalleOrden"));
+    p->ponerBarra(orden ? orden->numeroOrden : QString());
+    return p;
 }

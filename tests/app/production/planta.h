@@ -34,7 +34,6 @@ protected:
 
     // The plant, then Ana signed in with every listener open.
     void entrarEnLaPlanta() {
-        poner(QStringLiteral("usuarios/ana"), kit::usuarioDoc(QStringLiteral("ana"), QStringLiteral("1"), QStringLiteral("Editor")));
         Maquina m(QStringLiteral("M-01"), QStringLiteral("Norpress"), QStringLiteral("X"), 150, 2020, QStringLiteral("ana"), {});
         m.enUso = true;
         m.usoOrden = QStringLiteral("100");
@@ -58,18 +57,8 @@ protected:
         ponerRegistro(registro(QStringLiteral("r2"), QStringLiteral("M-01"), QStringLiteral("101"), QStringLiteral("AB0001"), t0.addDays(1), 90, 50, 2));
         ponerRegistro(registro(QStringLiteral("r3"), QStringLiteral("M-01"), QStringLiteral("100"), QStringLiteral("AB0001"), t0.addDays(2), 180, 100, 2));
         ponerRegistro(registro(QStringLiteral("r4"), QStringLiteral("M-02"), QStringLiteral("100"), QStringLiteral("AB0001"), t0.addDays(3), 50, 25, 2));
-        abrir();
-        ASSERT_TRUE(kit::esperarQue([&] { return cargado(); }));
-        entrar(QStringLiteral("ana"), QStringLiteral("1"));
-        ASSERT_TRUE(kit::esperarQue([&] { return en("PantallaInventario") && Nube::_numSubs() == 10; }));
+        entrarComo(QStringLiteral("Editor"));
         ASSERT_EQ(produccion.size(), 4);
-    }
-
-    // Opens the screen above the main screen, as the machine and mould details do.
-    void mostrar(QWidget* pantalla) {
-        nav()->abrir(pantalla);
-        ASSERT_TRUE(kit::esperarQue([&] { return arriba() == pantalla; }));
-        kit::avanzar(400);
     }
 };
 

@@ -27,7 +27,8 @@ protected:
         poner("materiales/AB0001", prueba::materialDoc("AB0001", "ABS", "750", 100, 20));
     }
     void TearDown() override {
-        usarPasosTrasSalida({});
+        DialogoBase::cerrarTodos();
+        kit::girar();
         Almacen::TearDown();
     }
     QString error() const {
@@ -322,6 +323,8 @@ TEST_F(Stock, TransferenciaSoloBajaElStockYNombraElDestino) {
     EXPECT_TRUE(leer("moldes").isEmpty());
 }
 
+// The floor's own dialogs after the stock out: the set-up form (cancelled, or "Mark in use"),
+// then running or paused.
 TEST_F(Stock, UnaMaquinaLibreRegistradaPasaALaConfiguracionYLaPausa) {
     poner("maquinas/M-01", prueba::maquinaDoc("M-01"));
     struct Caso {
@@ -330,42 +333,33 @@ TEST_F(Stock, UnaMaquinaLibreRegistradaPasaALaConfiguracionYLaPausa) {
         bool pausada;
     } casos[] = {{false, nullptr, false}, {true, "botonCorriendo", false}, {true, "", false}, {true, "botonPausada", true}};
     entrarComo();
-    int llamadas = 0;
-    bool configurada = false;
-    usarPasosTrasSalida({[&](QWidget*, std::shared_ptr<Maquina> m, std::shared_ptr<Usuario> u,
-                             std::shared_ptr<MaterialAlmacen> mat, std::shared_ptr<Molde>, QString moldeTexto, bool,
-                             QString orden, double requerido) -> QCoro::Task<bool> {
-                             ++llamadas;
-                             EXPECT_EQ(m->nombre, "M-01");
-                             EXPECT_FALSE(m->enUso);
-                             EXPECT_EQ(u->nombre, "ana");
-                             EXPECT_EQ(mat->codigo, "AB0001");
-                             EXPECT_EQ(moldeTexto, "New one");
-                             EXPECT_EQ(orden, "P-1");
-                             EXPECT_EQ(requerido, 40);
-                             co_return configurada;
-                         },
-                         {}});
     int n = 0;
     for (const Caso& c : casos) {
-        configurada = c.configurada;
+        // Idle again for each stock out.
+        poner("maquinas/M-01", prueba::maquinaDoc("M-01"));
+        ASSERT_TRUE(esperarQue([] { return maquinaPorNombre("M-01") && !maquinaPorNombre("M-01")->enUso; }));
         pulsarTarjeta(0, Zona::Salida);
         ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoSalida"); }));
         llenarSalida("10", "M-01", "New one", "P-1", "40");
         EXPECT_EQ(buscar<QLabel>("estadoMaquina")->text(), "Available");
         pulsar("botonGuardar");
         ++n;
-        ASSERT_TRUE(esperarQue([&] { return llamadas == n; }));
+        ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoConfiguracion") && movs().size() == n; }));
+        EXPECT_EQ(buscar<QLabel>("tituloDialogo")->text(), "Mark M-01 in use");
+        EXPECT_EQ(buscar<QLineEdit>("campoOrdenConfiguracion")->text(), "P-1");
+        EXPECT_EQ(buscar<QLineEdit>("campoRequerido")->text(), "40");
+        pulsar(c.configurada ? "botonMarcarEnUso" : "botonCancelar");
         if (c.respuesta) {
             ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoCorriendoOPausa"); }));
             EXPECT_EQ(buscar<QLabel>("tituloDialogo")->text(), "Machine M-01 is set up");
             if (*c.respuesta) pulsar(c.respuesta);
             else dialogo("dialogoCorriendoOPausa")->descartar();
         }
-        ASSERT_TRUE(esperarQue([&] { return movs().size() == n && !dialogo("dialogoCorriendoOPausa"); }));
+        ASSERT_TRUE(esperarQue([&] { return !dialogo("dialogoConfiguracion") && !dialogo("dialogoCorriendoOPausa"); }));
         kit::avanzar(100);
         const auto maq = leer("maquinas", "M-01");
         ASSERT_TRUE(maq);
+        EXPECT_EQ(maq->value("enUso").toBool(), c.configurada) << n;
         EXPECT_EQ(maq->value("pausada").toBool(), c.pausada) << n;
         if (c.pausada) {
             EXPECT_EQ(maq->value("pausaMotivo").toString(), "No operator");
@@ -373,13 +367,21 @@ TEST_F(Stock, UnaMaquinaLibreRegistradaPasaALaConfiguracionYLaPausa) {
             EXPECT_EQ(maq->value("pausaDesde").toString(), fmtFechaHora(qclock::now()));
         }
     }
-    // The movements name the registry machine; the mould was left to the set-up.
-    const docstore::Map m = movs()[0].data();
-    EXPECT_EQ(m.value("maquinaId").toString(), "M-01");
-    EXPECT_EQ(m.value("maquinaModelo").toString(), "X200");
-    EXPECT_EQ(m.value("maquinaCapacidad"), docstore::Value(150.0));
-    EXPECT_EQ(m.value("moldeCodigo").toString(), "New one");
-    EXPECT_TRUE(leer("moldes").isEmpty());
+    // The movements name the registry machine; the first two name the mould as typed (the first
+    // set-up was cancelled, the second made the mould), the others the code it was given.
+    QStringList moldes;
+    for (const auto& d : movs()) {
+        const docstore::Map m = d.data();
+        EXPECT_EQ(m.value("maquinaId").toString(), "M-01");
+        EXPECT_EQ(m.value("maquinaModelo").toString(), "X200");
+        EXPECT_EQ(m.value("maquinaCapacidad"), docstore::Value(150.0));
+        moldes << m.value("moldeCodigo").toString();
+    }
+    moldes.sort();
+    EXPECT_EQ(moldes, QStringList({"NE0001", "NE0001", "New one", "New one"}));
+    ASSERT_EQ(leer("moldes").size(), 1);
+    EXPECT_EQ(leer("moldes")[0].data().value("nombre").toString(), "New one");
+    EXPECT_EQ(leer("ordenes").size(), 1);  // one order P-1, synchronised after it was made
     EXPECT_EQ(material().value("cantidad").toDouble(), 60);
 }
 

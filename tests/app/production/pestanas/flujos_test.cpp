@@ -1,7 +1,7 @@
 // The flows of the moulds and orders tabs on the in-memory database: starting records and the
 // answers of a script → the questions asked (with their texts), the plans applied in order, the
 // notices, and the documents the server then holds. No window: the script answers.
-#include "../../inventory/reglas/plan_texto.h"
+#include "plan_texto.h"
 #include "empresa.h"
 #include "production/moldes/estado_molde.h"
 #include "production/ordenes/flujos_ordenes.h"
@@ -42,7 +42,7 @@ struct GuionMolde : PreguntasEstadoMolde {
     }
     void avisar(const QString& t) override { avisos << t; }
     void aplicar(const Plan& plan) override {
-        guardados << prueba::lineas(plan);
+        guardados << kit::lineas(plan);
         PreguntasEstadoMolde::aplicar(plan);
     }
 };
@@ -52,7 +52,7 @@ struct GuionOrden : PreguntasOrdenNueva {
     QStringList guardados;
     QCoro::Task<std::optional<CamposOrdenNueva>> formulario() override { co_return campos; }
     void aplicar(const Plan& plan) override {
-        for (QString l : prueba::lineas(plan)) guardados << l.replace(QRegularExpression("ORD-\\d{6,}"), "ORD-<ms>");
+        for (QString l : kit::lineas(plan)) guardados << l.replace(QRegularExpression("ORD-\\d{6,}"), "ORD-<ms>");
         PreguntasOrdenNueva::aplicar(plan);
     }
 };

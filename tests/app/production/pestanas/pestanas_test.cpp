@@ -20,6 +20,8 @@
 #include "production/ordenes/pestana_ordenes.h"
 #include "ui/carta_chips.h"
 #include "ui/avisos.h"
+#include "ui/barra_app.h"
+#include "ui/texto_acotado.h"
 #include "ui/chips.h"
 
 namespace {
@@ -382,7 +384,7 @@ TEST_F(PestanaOrdenesPrueba, AViewerOpensOrdersButMakesNone) {
     EXPECT_FALSE(buscar<QPushButton>("botonNuevaOrden"));
     tocar(p->vista(), 1);
     ASSERT_TRUE(esperarQue([&] { return en("PantallaDetalleOrden"); }));
-    EXPECT_EQ(arriba()->property("orden").toString(), "ORD-5");
+    EXPECT_EQ(arriba()->findChild<BarraApp*>()->titulo()->texto(), "E-5");
 }
 
 // The search and the filter stay through every snapshot while the main screen lives; a fresh

@@ -1,6 +1,6 @@
 // A mould's state changed by hand: the state menu's options, then, from a mould, a new state and
 // the answers given → the questions asked with their texts, and the plan (or nothing).
-#include "../../inventory/reglas/plan_texto.h"
+#include "plan_texto.h"
 #include "listas_limpias.h"
 #include "production/reglas/estado_molde.h"
 
@@ -56,11 +56,11 @@ Recorrido recorrer(const std::shared_ptr<Molde>& k, const QString& nuevo, const 
             else r.detenida = true;
         }
     }
-    out.plan = prueba::lineas(aplicarEstadoMolde(k, nuevo, lista, r));
+    out.plan = kit::lineas(aplicarEstadoMolde(k, nuevo, lista, r));
     return out;
 }
 
-class EstadoMoldeReglas : public ListasLimpias {};
+class EstadoMoldeReglas : public kit::ListasLimpias {};
 
 TEST_F(EstadoMoldeReglas, TheMenusOptions) {
     const auto k = molde("On machine", "M-01");

@@ -46,7 +46,7 @@ QString fila(const QList<std::pair<QString, QString>>& filas, const QString& eti
     return QStringLiteral("<none>");
 }
 
-using Historiales = ListasLimpias;
+using Historiales = kit::ListasLimpias;
 
 TEST_F(Historiales, RunsByMachineOrderAndMouldNewestEndFirst) {
     registro("M-01", "100", "AB0001", 3, 3, 7, 100, 2);

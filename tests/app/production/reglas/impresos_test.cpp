@@ -46,7 +46,7 @@ QString campo(const QList<CampoHoja>& campos, const QString& etiqueta) {
     return "<none>";
 }
 
-using Impresos = ListasLimpias;
+using Impresos = kit::ListasLimpias;
 
 TEST_F(Impresos, TheSheetOfAMachinesRun) {
     auto m = maquina();

@@ -36,7 +36,7 @@ const std::vector<Caso>& casos() {
     return c;
 }
 
-class ListaMaquinasReglas : public ListasLimpias {};
+class ListaMaquinasReglas : public kit::ListasLimpias {};
 
 TEST_F(ListaMaquinasReglas, EachStateWithTheFiltersItPassesAndTheCounts) {
     ListaMaquinas lista;

@@ -27,7 +27,7 @@ QStringList porRack(const QList<GrupoRack>& grupos) {
     return r;
 }
 
-class ListaMoldesReglas : public ListasLimpias {};
+class ListaMoldesReglas : public kit::ListasLimpias {};
 
 TEST_F(ListaMoldesReglas, TheFiltersAndTheSearch) {
     auto a = molde("AB0001", "A1");

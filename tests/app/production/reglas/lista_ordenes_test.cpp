@@ -1,6 +1,6 @@
 // The orders tab as values: the chips' counts, the search's fields, the card; the new order's
 // reading of its fields, its live line, its checks and its plan.
-#include "../../inventory/reglas/plan_texto.h"
+#include "plan_texto.h"
 #include "listas_limpias.h"
 #include "production/reglas/colores.h"
 #include "production/reglas/lista_ordenes.h"
@@ -24,7 +24,7 @@ QStringList numeros(const ListaOrdenes& l) {
     return r;
 }
 
-class ListaOrdenesReglas : public ListasLimpias {};
+class ListaOrdenesReglas : public kit::ListasLimpias {};
 
 TEST_F(ListaOrdenesReglas, ChipsCountTheWholeListAndTheSearchReadsSixFields) {
     auto a = orden("A-1", "Pending");
@@ -172,7 +172,7 @@ TEST_F(ListaOrdenesReglas, TheNewOrdersPlan) {
     listaOrdenes[1]->id = "ORD-" + QString::number(ms + 1);
     const PlanOrdenNueva p = planOrdenNueva(c, "ana", ahora);
     const QString id = "ORD-" + QString::number(ms + 2);
-    EXPECT_EQ(prueba::lineas(p.plan), QStringList({"+orden " + id, "guardar orden " + id}));
+    EXPECT_EQ(kit::lineas(p.plan), QStringList({"+orden " + id, "guardar orden " + id}));
     const OrdenProduccion& o = *p.orden;
     EXPECT_EQ(o.id, id);
     EXPECT_EQ(o.numeroOrden, "100");
