@@ -49,6 +49,12 @@ inline void pulsar(const char* nombre) {
     esperar(600);
 }
 
+// What another computer writes: the document at empresas/acme/<ruta>, waited for.
+inline void escribir(docstore::Database& db, const QString& ruta, const docstore::Map& m) {
+    auto w = db.document(QStringLiteral("empresas/acme/") + ruta).set(m).wait();
+    kit::resultado(w, 10, docstore::Status(docstore::Code::Internal, QStringLiteral("unfinished")), 10000);
+}
+
 // A fresh database file quarnel.db in the folder, written by another computer (sembrar), and the
 // app over it in a 1280 x 860 window with the user signed in once listo() holds. The other
 // computer's client stays open for reading what the app wrote.

@@ -46,10 +46,7 @@ Maquina maquina(const char* nombre, const char* marca, const char* modelo, doubl
 }
 
 void sembrar(docstore::Database& db) {
-    auto poner = [&](const QString& ruta, const docstore::Map& m) {
-        auto w = db.document(QStringLiteral("empresas/acme/") + ruta).set(m).wait();
-        kit::resultado(w, 10, docstore::Status(docstore::Code::Internal, QStringLiteral("unfinished")), 10000);
-    };
+    auto poner = [&](const QString& ruta, const docstore::Map& m) { escribir(db, ruta, m); };
     poner(QStringLiteral("usuarios/ana"), kit::usuarioDoc(QStringLiteral("ana"), QStringLiteral("1"), QStringLiteral("Editor")));
     MaterialAlmacen pc(QStringLiteral("PC0001"), QStringLiteral("Polycarbonate"), 1200, QStringLiteral("2025-02-20"));
     pc.grado = QStringLiteral("Makrolon 2405 clear");
