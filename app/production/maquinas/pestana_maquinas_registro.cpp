@@ -176,7 +176,7 @@ void PestanaMaquinasRegistro::refrescar() {
 
 void PestanaMaquinasRegistro::mostrarLista() {
     QList<FilaMaquina> filas;
-    for (const auto& m : filtradas()) filas << FilaMaquina{m, alertasDeCorrida(*m), m->fotos.isEmpty() ? Foto() : m->fotos.first()};
+    for (const auto& m : filtradas()) filas << FilaMaquina{m, alertas_.de(*m), m->fotos.isEmpty() ? Foto() : m->fotos.first()};
     const bool vacia = filas.isEmpty();
     modelo_->poner(std::move(filas));
     mostrar(vacia, listaMaquinas.isEmpty()

@@ -70,4 +70,5 @@ private:
     ui::FilaChips* chips_ = nullptr;
     ModeloMaquinasRegistro* modelo_;
     mutable MiniaturasPiso miniaturas_;
+    AlertasRecordadas alertas_;
 };

@@ -48,7 +48,9 @@ ListaMaquinas maquinasFiltradas(const ListaMaquinas& lista, const QString& rol, 
     for (const auto& m : lista)
         if (m && (!soloLaDelDia || m->nombre == maquinaDelOperador)) r << m;
     // QString's order is the UTF-16 code units': M-10 before M-2, upper case before lower case.
-    std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a->nombre < b->nombre; });
+    // The store keeps the list in that order already: one pass tells, where a sort compares many times.
+    const auto porNombre = [](const auto& a, const auto& b) { return a->nombre < b->nombre; };
+    if (!std::is_sorted(r.begin(), r.end(), porNombre)) std::stable_sort(r.begin(), r.end(), porNombre);
     const QString texto = busqueda.trimmed().toLower();
     r.removeIf([&](const std::shared_ptr<Maquina>& m) {
         if (!_pasaFiltro(*m, filtro)) return true;
@@ -100,6 +102,26 @@ IndiceAlertasPorCorrida& alertasPorCorrida() {
 int alertasDeCorrida(const Maquina& m) {
     const auto* g = alertasPorCorrida().grupo(std::pair(m.nombre, m.usoOrden));
     return g ? g->figuras() : 0;
+}
+
+int AlertasRecordadas::de(const Maquina& m) {
+    IndiceAlertasPorCorrida& indice = alertasPorCorrida();
+    const std::uint64_t version = indice.version();
+    if (version != version_) {
+        // The runs whose group changed are asked again; all of them when the index cannot tell.
+        if (version_ && indice.cambiadosDesde(*version_, cambiadas_)) {
+            for (const auto& k : cambiadas_) porCorrida_.remove(k);
+        } else {
+            porCorrida_.clear();
+        }
+        version_ = version;
+    }
+    std::pair<QString, QString> clave(m.nombre, m.usoOrden);
+    if (auto it = porCorrida_.constFind(clave); it != porCorrida_.constEnd()) return *it;
+    const auto* g = indice.grupo(clave);
+    const int n = g ? g->figuras() : 0;
+    porCorrida_.insert(std::move(clave), n);
+    return n;
 }
 
 TarjetaMaquina tarjetaMaquina(const Maquina& m, int alertas) {

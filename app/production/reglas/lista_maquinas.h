@@ -6,6 +6,7 @@
 #include "production/reglas/estado_maquina.h"
 #include "production/vocabulario.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // The filters, in the order of their chips; the chips' labels and the stored values alike, in
 // English in both languages.
@@ -56,6 +58,19 @@ IndiceMaquinasPorFiltros& maquinasPorFiltros();
 using IndiceAlertasPorCorrida = indices::Grupos<RegistroProduccion, std::pair<QString, QString>, int>;
 IndiceAlertasPorCorrida& alertasPorCorrida();
 int alertasDeCorrida(const Maquina& m);
+
+// alertasDeCorrida as a list asks it for every machine after each change: the counts of the runs
+// whose group did not change since the last question are kept, so a change asks the index only
+// for the runs it touched.
+class AlertasRecordadas {
+public:
+    int de(const Maquina& m);
+
+private:
+    std::optional<std::uint64_t> version_;
+    QHash<std::pair<QString, QString>, int> porCorrida_;
+    std::vector<std::pair<QString, QString>> cambiadas_;
+};
 
 // The card of a machine (English texts): its name, the lines under it (joined by line breaks
 // when shown), their colour (none: the card's light grey), the state chip and whether the

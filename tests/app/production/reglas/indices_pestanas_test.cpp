@@ -27,6 +27,7 @@ const QStringList kNotas = {"", "en reparación", "FUERA DE SERVICIO"};
 class IndicesPestanas : public kit::Empresa {
 protected:
     QObject pantalla;
+    AlertasRecordadas recordadas;
 
     void SetUp() override {
         kit::Empresa::SetUp();
@@ -78,7 +79,11 @@ protected:
     void comparar(const std::string& paso) {
         SCOPED_TRACE(paso);
         EXPECT_EQ(conteosMaquinasActuales(), conteosMaquinas(listaMaquinas));
-        for (const auto& m : listaMaquinas) EXPECT_EQ(alertasDeCorrida(*m), alertasProduccion(*m)) << m->nombre.toStdString();
+        for (const auto& m : listaMaquinas) {
+            EXPECT_EQ(alertasDeCorrida(*m), alertasProduccion(*m)) << m->nombre.toStdString();
+            // Kept from one step to the next, as the tab keeps them.
+            EXPECT_EQ(recordadas.de(*m), alertasProduccion(*m)) << m->nombre.toStdString();
+        }
         // A machine that is not listed: a run nobody has.
         EXPECT_EQ(alertasDeCorrida(Maquina("none", "", "", 0, 0, "", "")), 0);
         for (const QString& f : FiltroMolde::todos())
