@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tema::aplicarTema(app);
-    banco::llenarPlanta();
+    banco::llenar();
     completarOrdenes();
     idiomaActual = QStringLiteral("en");
     std::printf("cores (nproc): %d\n", QThread::idealThreadCount());

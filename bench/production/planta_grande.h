@@ -1,9 +1,9 @@
 #pragma once
-// The large plant of the floor's benchmarks, put straight into the shared lists: 2,000 materials;
-// 300 machines, 240 of them running an order; 5,000 moulds; 20,000 orders (newest first), the
-// running ones spread over the list; 50,000 production records and 100,000 movements, of the runs
-// and of older ones.
+// The large plant of the floor's benchmarks, in the shared lists: 2,000 materials, 300 machines
+// (240 running an order, with their moulds), 5,000 moulds, 20,000 orders, 50,000 production
+// records and 100,000 movements.
 #include <QDateTime>
+#include <QString>
 
 #include "core/listas.h"
 #include "production/vocabulario.h"
@@ -12,7 +12,9 @@ namespace banco {
 
 inline QString codigo(const char* prefijo, int i, int ancho) { return prefijo + QStringLiteral("%1").arg(i, ancho, 10, QLatin1Char('0')); }
 
-inline void llenarPlanta() {
+// 2,000 materials; 300 machines, 240 of them running an order; 20,000 orders (newest first),
+// the running ones spread over the list; the runs' records and stock outs, and older runs'.
+inline void llenar() {
     reiniciarListas();
     materiales.clear();
     for (int i = 0; i < 2000; ++i) {
@@ -90,6 +92,22 @@ inline void llenarPlanta() {
         movimientos << mv;
     }
     ordenarMovimientos(movimientos);
+}
+
+// The running machine whose order lies furthest down listaOrdenes (the slowest look-up of its
+// order), and that place.
+inline std::pair<std::shared_ptr<Maquina>, qsizetype> maquinaMasHonda() {
+    std::shared_ptr<Maquina> m;
+    qsizetype peor = -1;
+    for (const auto& x : listaMaquinas) {
+        if (!x->enUso) continue;
+        for (qsizetype i = 0; i < listaOrdenes.size(); ++i)
+            if (listaOrdenes[i]->numeroOrden == x->usoOrden && i > peor) {
+                peor = i;
+                m = x;
+            }
+    }
+    return {m, peor};
 }
 
 }  // namespace banco

@@ -17,6 +17,7 @@
 namespace {
 
 using banco::codigo;
+using banco::llenar;
 using banco::mediana;
 
 void fila(const char* que, double ms, double piso, const char* deQue) {
@@ -27,7 +28,7 @@ void fila(const char* que, double ms, double piso, const char* deQue) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    banco::llenarPlanta();
+    llenar();
     std::printf("cores (nproc): %d\n", QThread::idealThreadCount());
     std::printf("plant: %lld machines, %lld moulds, %lld orders, %lld production records, %lld movements, %lld materials\n",
                 qint64(listaMaquinas.size()), qint64(listaMoldes.size()), qint64(listaOrdenes.size()),
@@ -60,16 +61,7 @@ int main(int argc, char** argv) {
     const char* o20 = "20,000 orders";
 
     // The machine whose order is furthest down listaOrdenes: the slowest look-up of its order.
-    std::shared_ptr<Maquina> m;
-    qsizetype peor = -1;
-    for (const auto& x : listaMaquinas) {
-        if (!x->enUso) continue;
-        for (qsizetype i = 0; i < listaOrdenes.size(); ++i)
-            if (listaOrdenes[i]->numeroOrden == x->usoOrden && i > peor) {
-                peor = i;
-                m = x;
-            }
-    }
+    const auto [m, peor] = banco::maquinaMasHonda();
     const auto o = ordenPorNumero(m->usoOrden);
     const auto r = produccionDe(*m);
     std::printf("one machine (%s): its run has %lld records; its order is number %lld of the list\n", qPrintable(m->nombre),
