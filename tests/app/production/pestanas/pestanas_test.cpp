@@ -48,6 +48,16 @@ protected:
         abrir();
         ASSERT_TRUE(esperarQue([&] { return alDia(); }));
         entrar("ana", "1");
+        if (rol == "Operator") {
+            // No machine of these is ready for an operator: the sign-in's picker offers only "Back".
+            QPushButton* volver = nullptr;
+            ASSERT_TRUE(esperarQue([&] {
+                for (auto* d : DialogoBase::abiertos())
+                    if (d->objectName() == "dialogoPicker") volver = d->findChild<QPushButton*>("botonVolver");
+                return volver != nullptr;
+            }));
+            volver->click();
+        }
         ASSERT_TRUE(esperarQue([&] { return en("PantallaInventario") && Nube::_numSubs() == 10; }));
         kit::avanzar(400);
     }
