@@ -13,6 +13,7 @@
 #include "core/roles.h"
 #include "core/textos.h"
 #include "inventory/inventario.h"
+#include "production/moldes/estado_molde.h"
 #include "production/produccion.h"
 #include "production/reglas/colores.h"
 #include "production/reglas/detalle_molde.h"
@@ -45,10 +46,6 @@ QRgb colorEstado(const QString& estado) {
     if (estado == EstadoMolde::mantenimiento) return kColorNaranja;
     return tema::barra;
 }
-
-// The moulds tab's change of a mould's state by hand, with its questions and notices; true when it
-// saved a change. Until the tab's flow is built it stands in, changing nothing.
-QCoro::Task<bool> cambiarEstadoMoldeDesdeDetalle(QWidget*, std::shared_ptr<Molde>, QString) { co_return false; }
 
 }  // namespace
 
@@ -198,7 +195,8 @@ QCoro::Task<> PantallaDetalleMolde::_cambiarEstado(QString estado) {
     QPointer<PantallaDetalleMolde> self(this);
     const auto k = _molde.tomar();
     if (!k || estado == k->estado) co_return;
-    const bool cambiado = co_await cambiarEstadoMoldeDesdeDetalle(this, k, estado);
+    // The moulds tab's change by hand, with its questions and notices.
+    const bool cambiado = co_await cambiarEstadoMolde(QPointer<QObject>(this), k, estado, preguntasEstadoMoldeConDialogos(this));
     if (self && cambiado) reconstruir();
 }
 

@@ -189,4 +189,21 @@ TEST_F(Detalles, AMouldsBannerMaterialAndDeletion) {
     EXPECT_EQ(leer("maquinas", "M-01")->value("usoMoldeCodigo").toString(), "AB0001");
 }
 
+TEST_F(Detalles, AMechanicChangesTheMouldsStateFromItsDetail) {
+    auto k = kit::molde("AB0001", "Cap");
+    k->rack = "R1";
+    poner("moldes", "AB0001", kit::doc(*k));
+    entrarComo("Mechanic");
+    mostrar(nuevaPantallaDetalleMolde(moldePorCodigo("AB0001"), yo()));
+    // The current state: nothing saved, nothing rebuilt.
+    QWidget* cuerpo = arriba()->findChild<QWidget*>("cuerpoMolde");
+    pulsar("botonEstado_Inrack");
+    kit::girar();
+    EXPECT_EQ(arriba()->findChild<QWidget*>("cuerpoMolde"), cuerpo);
+    pulsar("botonEstado_Maintenance");
+    ASSERT_TRUE(esperarQue([&] { return texto("chipEstadoMolde") == "Maintenance"; }));
+    ASSERT_TRUE(esperarQue([&] { return leer("moldes", "AB0001")->value("estado").toString() == "Maintenance"; }));
+    EXPECT_EQ(leer("moldes", "AB0001")->value("rack").toString(), "R1");
+}
+
 }  // namespace
