@@ -2,7 +2,8 @@
 // embedded SQLite database, for a look under a display server. Another computer writes a plant to
 // a fresh database file; Ana, an Admin, signs in; the order 24120 is made on the orders tab (when
 // the main screen has one; else another computer writes it pending), its card opened, sent to the
-// idle INY-01 through the machine picker, and completed with 12.5 lb returned to B-4. The plans are
+// idle INY-01 through the machine picker, completed with 12.5 lb returned to B-4, and seen again on
+// the main screen. The plans are
 // noted as they are applied (guardados.txt: the exact save sequence of each action) and the
 // documents the database then holds are written to documentos.txt. Pictures of each step go to the
 // folder.
@@ -237,6 +238,10 @@ int main(int argc, char** argv) {
     pulsar("botonCompletar");
     esperar(1500);
     foto(QStringLiteral("orden_completada"));
+    // Back on the main screen: the order's card as its list shows it now.
+    raiz->navegador()->pop();
+    esperar(900);
+    foto(QStringLiteral("principal_despues"));
 
     {
         QFile f(carpeta + QStringLiteral("/guardados.txt"));
