@@ -3,10 +3,9 @@
 // a fresh database file; Ana, an Admin, signs in; the order 24120 is made on the orders tab (when
 // the main screen has one; else another computer writes it pending), its card opened, sent to the
 // idle INY-01 through the machine picker, completed with 12.5 lb returned to B-4, and seen again on
-// the main screen. The plans are
-// noted as they are applied (guardados.txt: the exact save sequence of each action) and the
-// documents the database then holds are written to documentos.txt. Pictures of each step go to the
-// folder.
+// the main screen. The plans are noted as they are applied (guardados.txt: the exact save sequence
+// of each action) and the documents the database then holds are written to documentos.txt.
+// Pictures of each step go to the folder.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +14,7 @@
 #include <QTextStream>
 
 #include "../maquinas/demostracion.h"
+#include "demostracion.h"
 #include "core/pantallas/pantalla_login.h"
 #include "plan_texto.h"
 #include "production/ordenes/pantalla_detalle_orden.h"
@@ -48,10 +48,7 @@ struct Anotadas : PreguntasOrden {
 };
 
 void sembrar(docstore::Database& db) {
-    auto poner = [&](const QString& ruta, const docstore::Map& m) {
-        auto w = db.document(QStringLiteral("empresas/acme/") + ruta).set(m).wait();
-        kit::resultado(w, 10, docstore::Status(docstore::Code::Internal, QStringLiteral("unfinished")), 10000);
-    };
+    auto poner = [&](const QString& ruta, const docstore::Map& m) { demostracion::escribir(db, ruta, m); };
     poner("usuarios/ana", kit::usuarioDoc("ana", "1", "Admin"));
     poner("usuarios/vic", kit::usuarioDoc("Vic Ortega", "1", "Operator"));
     auto pc = kit::material("PC0001", "Polycarbonate", "Makrolon 2405", 1200);
@@ -82,10 +79,7 @@ void sembrar(docstore::Database& db) {
 
 // Without an orders tab: the order made there, as another computer stored it.
 void sembrarOrden(docstore::Database& db) {
-    auto poner = [&](const QString& ruta, const docstore::Map& m) {
-        auto w = db.document(QStringLiteral("empresas/acme/") + ruta).set(m).wait();
-        kit::resultado(w, 10, docstore::Status(docstore::Code::Internal, QStringLiteral("unfinished")), 10000);
-    };
+    auto poner = [&](const QString& ruta, const docstore::Map& m) { demostracion::escribir(db, ruta, m); };
     auto o = kit::orden("ORD-1740990000000", "24120", "Pending");
     o->cliente = "Halvorsen Medical";
     o->parteNumero = "HM-5521-C";
@@ -167,31 +161,11 @@ bool nuevaOrdenEnLaPestana() {
 
 int main(int argc, char** argv) {
     QApplication a(argc, argv);
-    carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demostracion");
-    QDir().mkpath(carpeta);
-    docstore::Settings s;
-    s.backend = QStringLiteral("sqlite");
-    s.sqlitePath = carpeta + QStringLiteral("/quarnel.db");
-    for (const char* f : {"", "-wal", "-shm"}) QFile::remove(s.sqlitePath + QLatin1String(f));
-    auto otroComputador = docstore::open(s);
-    sembrar(*otroComputador);
-
-    Nube::empresaActual = QStringLiteral("acme");
-    Nube::usarBaseDatos(docstore::open(s));
-    MyApp app;
-    raiz = &app;
-    app.resize(1280, 900);
-    app.move(0, 0);
-    app.show();
-    kit::esperarQue([&] {
-        auto* l = qobject_cast<PantallaLogin*>(app.navegador()->pantallaActual());
-        return l && !l->_cargando;
-    }, 10000);
-    escribir("campoUsuario", QStringLiteral("ana"));
-    escribir("campoClave", QStringLiteral("1"));
-    pulsar("botonEntrar");
-    kit::esperarQue([] { return listaMaquinas.size() == 2 && Nube::_numSubs() == 10; }, 10000);
-    esperar(800);
+    auto abierta = demostracion::abrirYEntrar(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demostracion"), sembrar,
+                                              QStringLiteral("ana"), QStringLiteral("1"), [] { return listaMaquinas.size() == 2; });
+    carpeta = demostracion::carpeta;
+    raiz = demostracion::raiz;
+    docstore::Database* otroComputador = abierta.otro.get();
     auto ana = kit::usuario("ana", "1", "Admin");
     for (const auto& u : listaUsuarios)
         if (u->nombre == QLatin1String("ana")) ana = u;

@@ -394,7 +394,7 @@ TEST_F(PestanaOrdenesPrueba, AViewerOpensOrdersButMakesNone) {
     EXPECT_FALSE(buscar<QPushButton>("botonNuevaOrden"));
     tocar(p->vista(), 1);
     ASSERT_TRUE(esperarQue([&] { return en("PantallaDetalleOrden"); }));
-    EXPECT_EQ(arriba()->findChild<BarraApp*>()->titulo()->texto(), "E-5");
+    EXPECT_EQ(arriba()->findChild<BarraApp*>()->titulo()->texto(), "Order #E-5");
 }
 
 // The search and the filter stay through every snapshot while the main screen lives; a fresh
