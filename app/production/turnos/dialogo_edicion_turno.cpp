@@ -25,17 +25,6 @@ QLabel* texto(QWidget* padre, const QString& t, const QString& nombre) {
     return l;
 }
 
-// A message with one button labelled as the texts say.
-QCoro::Task<> avisar(QWidget* contexto, TextosDialogo t, QString nombre) {
-    auto* d = new ui::Dialogo<bool>(contexto);
-    d->setObjectName(nombre);
-    d->setTitulo(t.titulo);
-    d->cuerpo()->addWidget(texto(d, t.texto, QStringLiteral("textoAviso")));
-    QPointer<ui::Dialogo<bool>> p(d);
-    d->agregarBoton(t.confirmar, QStringLiteral("botonAceptar"), {}, [p] { if (p) p->responder(true); }, true);
-    co_await d->respuesta();
-}
-
 class DialogoEdicionTurno : public DialogoBase {
 public:
     DialogoEdicionTurno(QWidget* padre, const PasoEdicionTurno& paso, const FormularioEdicionTurno& f, bool turnoYFecha)
@@ -209,11 +198,19 @@ class PreguntasConDialogos : public PreguntasEdicionTurno {
 public:
     explicit PreguntasConDialogos(QWidget* contexto) : contexto_(contexto) {}
 
-    QCoro::Task<> aviso(TextosDialogo t) override { co_await avisar(contexto_, t, QStringLiteral("dialogoTurnoSinDocumento")); }
+    QCoro::Task<> aviso(TextosDialogo t) override {
+        // A named local, not a temporary, across co_await (gcc 12 destroys such temporaries twice).
+        QString nombre = QStringLiteral("dialogoTurnoSinDocumento");
+        co_await informar(contexto_, t.titulo, t.texto, t.confirmar, std::move(nombre));
+    }
     std::shared_ptr<FormularioEdicion> formulario(PasoEdicionTurno paso, FormularioEdicionTurno inicial, bool turnoYFecha) override {
         return std::make_shared<FormularioConDialogo>(new DialogoEdicionTurno(contexto_, paso, inicial, turnoYFecha));
     }
-    QCoro::Task<> guardada(TextosDialogo t) override { co_await avisar(contexto_, t, QStringLiteral("dialogoTurnoGuardado")); }
+    QCoro::Task<> guardada(TextosDialogo t) override {
+        // A named local, not a temporary, across co_await (gcc 12 destroys such temporaries twice).
+        QString nombre = QStringLiteral("dialogoTurnoGuardado");
+        co_await informar(contexto_, t.titulo, t.texto, t.confirmar, std::move(nombre));
+    }
 
 private:
     QPointer<QWidget> contexto_;
