@@ -78,12 +78,15 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(WindowsPrintouts, TheProductionSheetPrintsOverPagesWithTheTotalsAtTheEnd) {
+TEST_F(WindowsPrintouts, TheProductionSheetPrintsLandscapeWholeOverPagesWithTheTotalsAtTheEnd) {
     const QByteArray ps = imprimir("production-sheet.ps", [] { return imprimirHojaProduccion(enUso(), std::nullopt); });
     ASSERT_TRUE(ps.startsWith("%!PS-Adobe")) << ps.left(200).constData();
     const QStringList paginas = shownTexts(ps);
     ASSERT_GE(paginas.size(), 2);
     EXPECT_TRUE(ps.contains("%%Pages: " + QByteArray::number(paginas.size())));
+    // Letter turned, every page whole: a printer that cannot print to the edge still turns it.
+    EXPECT_TRUE(ps.contains("\n%%Orientation: Landscape")) << ps.left(600).constData();
+    EXPECT_EQ(count(ps, "\n-90 rotate"), paginas.size());
     EXPECT_TRUE(paginas.front().contains("PRODUCTION SHEET")) << paginas.front().toStdString();
     EXPECT_TRUE(paginas.front().contains("2025-03-03")) << paginas.front().toStdString();
     EXPECT_TRUE(paginas.back().contains("TOTALS")) << paginas.back().toStdString();
@@ -101,6 +104,7 @@ TEST_F(WindowsPrintouts, TheWorkOrderPrintsOnOnePageWithTheMouldsNumber) {
     EXPECT_TRUE(paginas[0].contains("INJECTION WORK ORDER")) << paginas[0].toStdString();
     EXPECT_TRUE(paginas[0].contains("MOLD #417")) << paginas[0].toStdString();
     EXPECT_TRUE(paginas[0].contains("1250")) << paginas[0].toStdString();
+    EXPECT_TRUE(ps.contains("\n%%Orientation: Portrait"));
     EXPECT_TRUE(ps.contains("work-order-INY-07")) << "the job's name";
 }
 
