@@ -4,13 +4,16 @@
 // cannot be dismissed while it saves).
 #include <QComboBox>
 #include <QLabel>
+#include <QToolButton>
 #include <QWindow>
 #include <lumeron/lumeron.h>
 
 #include "pantallas.h"
 #include "plan_texto.h"
+#include "production/maquinas/pantalla_detalle_maquina.h"
 #include "production/produccion.h"
 #include "production/turnos/edicion_turno.h"
+#include "registros.h"
 #include "ui/espera.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +261,33 @@ TEST_F(EdicionTurnoFlujo, TheDialogOfAnEditorCannotBeDismissedWhileSaving) {
     EXPECT_EQ(resumenCambiosEdicion(*edicionesTurnos.first()),
               "date/time 2025-03-07 06:00 -> 2025-03-07 07:30 · accepted 3980 -> 3900");
     EXPECT_TRUE(esperarDoc("edicionesProduccion", [](const auto&) { return true; }).has_value());
+}
+
+// Opened from the pencil beside a record on the machine detail, as a person would; the detail
+// then shows the edit in its history with what changed.
+TEST_F(EdicionTurnoFlujo, FromTheMachineDetailTheEditLeavesItsLineInTheHistory) {
+    poner("maquinas", "M-01", kit::doc(*kit::maquina("M-01", "123", "AB0001")));
+    entrarComo("Editor");
+    ASSERT_TRUE(esperarQue([] { return listaMaquinas.size() == 1 && produccion.size() == 2; }));
+    auto* detalle = new PantallaDetalleMaquina(maquinaPorNombre("M-01"), yo());
+    mostrar(detalle);
+    const auto lapices = detalle->findChildren<QToolButton*>("botonEditarTurno");
+    ASSERT_FALSE(lapices.isEmpty());
+    lapices.first()->click();  // the newest record: 8 March
+    ASSERT_TRUE(esperarQue([] { return dialogo("dialogoEdicionTurno") && dialogo("dialogoEdicionTurno")->isVisible(); }));
+    escribir("campoInicioEdicion", "07:30");
+    escribir("campoRazonEdicion", "short shots");
+    pulsar("botonGuardarTurno");
+    ASSERT_TRUE(esperarQue([] { return dialogo("dialogoTurnoGuardado") != nullptr; }));
+    pulsar("botonAceptar");
+    QString linea;
+    ASSERT_TRUE(esperarQue([&] {
+        const auto l = detalle->findChild<QLabel*>("lineaEdicion");
+        return l && !(linea = l->text()).isEmpty();
+    }));
+    EXPECT_TRUE(linea.contains(" · by ana · date/time 2025-03-08 06:00 -> 2025-03-08 07:30 · reason \"short\" -> \"short "
+                               "shots\""))
+        << linea.toStdString();
 }
 
 }  // namespace
