@@ -1,16 +1,19 @@
 // turnos_demostracion <folder>: the correction of a shift record and the order data of a machine
 // on the embedded SQLite database, for a look under a display server. Another computer writes a
 // plant to a fresh database file; Ana, an Editor, signs in; she edits the second shift of 7 March
-// 2025 on INY-07 (a refused check first, then the start moved to 07:30 and the accepted pieces to
-// 3900), then the order data of INY-07 (client and material). Pictures of each step go to the
-// folder; historial.txt holds the edit history's lines and documentos.txt what the database then
-// holds.
+// 2025 on INY-07 from the pencil beside it on the machine detail (a refused check first, then the
+// start moved to 07:30 and the accepted pieces to 3900), and the detail then shows the edit in its
+// history; then the order data of INY-07 from the detail's "Edit order data" (client and PO).
+// Pictures of each step go to the folder; historial.txt holds the edit history's lines and
+// documentos.txt what the database then holds.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTextStream>
 
 #include "core/formato.h"
@@ -19,7 +22,7 @@
 #include "core/pantallas/pantalla_login.h"
 #include "docstore/docstore.h"
 #include "empresa.h"
-#include "production/maquinas/datos_orden.h"
+#include "maquinas/demostracion.h"
 #include "production/produccion.h"
 #include "production/reglas/edicion_turno.h"
 #include "registros.h"
@@ -28,41 +31,7 @@
 
 namespace {
 
-QString carpeta;
-MyApp* raiz = nullptr;
-int paso = 0;
-
-void esperar(int ms) { kit::avanzar(ms); }
-void foto(const QString& nombre) {
-    const QString ruta = QStringLiteral("%1/%2_%3.png").arg(carpeta).arg(++paso, 2, 10, QLatin1Char('0')).arg(nombre);
-    const QRect r = raiz->geometry();
-    QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(ruta);
-    std::printf("%s\n", qPrintable(ruta));
-}
-template <class W = QWidget>
-W* buscar(const char* nombre) {
-    const auto abiertos = DialogoBase::abiertos();
-    for (auto it = abiertos.rbegin(); it != abiertos.rend(); ++it)
-        if (auto* w = (*it)->findChild<W*>(QLatin1String(nombre))) return w;
-    QWidget* arriba = raiz->navegador()->pantallaActual();
-    return arriba ? arriba->findChild<W*>(QLatin1String(nombre)) : nullptr;
-}
-bool dialogo(const char* nombre) {
-    return kit::esperarQue([&] {
-        for (auto* d : DialogoBase::abiertos())
-            if (d->objectName() == QLatin1String(nombre) && d->isVisible()) return true;
-        return false;
-    }, 5000);
-}
-void pulsar(const char* nombre) {
-    if (auto* b = buscar<QAbstractButton>(nombre)) b->click();
-    else std::printf("no button %s\n", nombre);
-    esperar(500);
-}
-void escribir(const char* nombre, const QString& texto) {
-    if (auto* c = buscar<QLineEdit>(nombre)) c->setText(texto);
-    else std::printf("no field %s\n", nombre);
-}
+using namespace demo;
 
 void sembrar(docstore::Database& db) {
     auto poner = [&](const QString& ruta, const docstore::Map& m) {
@@ -112,21 +81,8 @@ void sembrar(docstore::Database& db) {
     }
 }
 
-QString valor(const docstore::Value& v) {
-    if (v.isString()) return QLatin1Char('"') + v.toString() + QLatin1Char('"');
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (v.isNull()) return QStringLiteral("null");
-    if (v.isMap()) {
-        QStringList partes;
-        const docstore::Map m = v.toMap();
-        QStringList claves = m.keys();
-        claves.sort();
-        for (const QString& k : claves) partes << k + QStringLiteral(": ") + valor(m.value(k));
-        return QStringLiteral("{") + partes.join(QStringLiteral(", ")) + QStringLiteral("}");
-    }
-    return Nube::_texto(v);
-}
-void volcar(QTextStream& out, docstore::Database& db, const QString& coleccion) {
+// The audit entry's antes and despues are maps: written out field by field.
+void volcarConMapas(QTextStream& out, docstore::Database& db, const QString& coleccion) {
     auto t = db.collection(QStringLiteral("empresas/acme/") + coleccion).get(docstore::Source::Server);
     const auto r = kit::resultado(t, 10, docstore::Result<docstore::QuerySnapshot>(docstore::Status(docstore::Code::Internal, {})), 10000);
     if (!r.ok()) return;
@@ -135,7 +91,18 @@ void volcar(QTextStream& out, docstore::Database& db, const QString& coleccion) 
         const docstore::Map m = d.data();
         QStringList claves = m.keys();
         claves.sort();
-        for (const QString& k : claves) out << "  " << k << ": " << valor(m.value(k)) << "\n";
+        for (const QString& k : claves) {
+            const docstore::Value& v = m.value(k);
+            if (!v.isMap()) {
+                out << "  " << k << ": " << valor(v) << "\n";
+                continue;
+            }
+            out << "  " << k << ":\n";
+            const docstore::Map sub = v.toMap();
+            QStringList subclaves = sub.keys();
+            subclaves.sort();
+            for (const QString& c : subclaves) out << "    " << c << ": " << valor(sub.value(c)) << "\n";
+        }
     }
 }
 
@@ -174,13 +141,16 @@ int main(int argc, char** argv) {
     pulsar("botonEntrar");
     kit::esperarQue([] { return produccion.size() == 3 && Nube::_numSubs() == 10; }, 10000);
     esperar(800);
-    QWidget* principal = raiz->navegador()->pantallaActual();
+    // The machine detail of INY-07, its records with their pencils.
+    raiz->navegador()->abrir(nuevaPantallaDetalleMaquina(maquinaPorNombre(QStringLiteral("INY-07")), ana()));
+    esperar(900);
+    foto(QStringLiteral("detalle_antes"));
 
-    // The second shift of 7 March: a refused check, then the start and the accepted pieces.
-    std::shared_ptr<RegistroProduccion> registro;
-    for (const auto& r : produccion)
-        if (r->docId == QLatin1String("reg1")) registro = r;
-    auto edicion = editarTurnoProduccion(principal, ana(), registro);
+    // The second shift of 7 March (the second line): a refused check, then the start and the
+    // accepted pieces.
+    const auto lapices = raiz->navegador()->pantallaActual()->findChildren<QAbstractButton*>("botonEditarTurno");
+    if (lapices.size() < 2) std::printf("no pencils\n");
+    else lapices[1]->click();
     if (!dialogo("dialogoEdicionTurno")) std::printf("no edit form\n");
     esperar(400);
     foto(QStringLiteral("edicion_abierta"));
@@ -198,12 +168,19 @@ int main(int argc, char** argv) {
     esperar(300);
     foto(QStringLiteral("edicion_guardada"));
     pulsar("botonAceptar");
-    kit::terminar(edicion, 10, 10000);
     esperar(1500);
+    // Down to the edit history.
+    QWidget* detalle = raiz->navegador()->pantallaActual();
+    if (auto* area = detalle->findChild<QScrollArea*>(); area && detalle->findChild<QLabel*>("lineaEdicion"))
+        area->ensureWidgetVisible(detalle->findChild<QLabel*>("lineaEdicion"), 0, 200);
+    else std::printf("no edit history\n");
+    esperar(400);
+    foto(QStringLiteral("detalle_con_historial"));
+    if (auto* area = detalle->findChild<QScrollArea*>()) area->ensureVisible(0, 0);
+    esperar(300);
 
-    // The order data of INY-07: the client and the material.
-    std::shared_ptr<Maquina> iny07 = maquinaPorNombre(QStringLiteral("INY-07"));
-    auto datos = editarDatosOrdenConPreguntas(QPointer<QObject>(principal), iny07, preguntasDatosOrdenConDialogos(principal));
+    // The order data of INY-07 from the detail: the client and the PO.
+    pulsar("tileEditarDatos");
     if (!dialogo("dialogoDatosOrden")) std::printf("no order data form\n");
     esperar(400);
     foto(QStringLiteral("datos_orden_abierto"));
@@ -212,8 +189,8 @@ int main(int argc, char** argv) {
     esperar(200);
     foto(QStringLiteral("datos_orden_tecleado"));
     pulsar("botonGuardar");
-    kit::terminar(datos, 10, 10000);
     esperar(1500);
+    foto(QStringLiteral("detalle_tras_datos_orden"));
 
     {
         QFile f(carpeta + QStringLiteral("/historial.txt"));
@@ -231,7 +208,7 @@ int main(int argc, char** argv) {
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         QTextStream out(&f);
         for (const char* c : {"produccion", "edicionesProduccion", "maquinas", "ordenes"})
-            volcar(out, *otroComputador, QString::fromLatin1(c));
+            volcarConMapas(out, *otroComputador, QString::fromLatin1(c));
     }
     return 0;
 }
