@@ -81,31 +81,6 @@ void sembrar(docstore::Database& db) {
     }
 }
 
-// The audit entry's antes and despues are maps: written out field by field.
-void volcarConMapas(QTextStream& out, docstore::Database& db, const QString& coleccion) {
-    auto t = db.collection(QStringLiteral("empresas/acme/") + coleccion).get(docstore::Source::Server);
-    const auto r = kit::resultado(t, 10, docstore::Result<docstore::QuerySnapshot>(docstore::Status(docstore::Code::Internal, {})), 10000);
-    if (!r.ok()) return;
-    for (const auto& d : r->documents()) {
-        out << coleccion << "/" << d.id() << "\n";
-        const docstore::Map m = d.data();
-        QStringList claves = m.keys();
-        claves.sort();
-        for (const QString& k : claves) {
-            const docstore::Value& v = m.value(k);
-            if (!v.isMap()) {
-                out << "  " << k << ": " << valor(v) << "\n";
-                continue;
-            }
-            out << "  " << k << ":\n";
-            const docstore::Map sub = v.toMap();
-            QStringList subclaves = sub.keys();
-            subclaves.sort();
-            for (const QString& c : subclaves) out << "    " << c << ": " << valor(sub.value(c)) << "\n";
-        }
-    }
-}
-
 std::shared_ptr<Usuario> ana() {
     for (const auto& u : listaUsuarios)
         if (u->nombre == QLatin1String("ana")) return u;
@@ -208,7 +183,7 @@ int main(int argc, char** argv) {
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         QTextStream out(&f);
         for (const char* c : {"produccion", "edicionesProduccion", "maquinas", "ordenes"})
-            volcarConMapas(out, *otroComputador, QString::fromLatin1(c));
+            volcar(out, *otroComputador, QString::fromLatin1(c));
     }
     return 0;
 }
