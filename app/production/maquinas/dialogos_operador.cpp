@@ -1,0 +1,98 @@
+#include "production/maquinas/dialogos_operador.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "production/maquinas/dialogos_maquina.h"
+#include "ui/dialogo.h"
+#include "ui/filas.h"
+#include "ui/iconos.h"
+#include "ui/tema.h"
+
+QCoro::Task<std::optional<QString>> autorizarCambioOperador72(QWidget* contexto, TextosAutorizacion t) {
+    QPointer<ui::Dialogo<QString>> d = new ui::Dialogo<QString>(contexto);
+    d->setObjectName(QStringLiteral("dialogoMaquinaOcupada"));
+    d->setTitulo(t.dialogo.titulo);
+    d->cuerpo()->addWidget(lineaDeDialogo(d, t.dialogo.texto, QStringLiteral("textoMaquinaOcupada")));
+    auto* usuario = new QLineEdit(d);
+    usuario->setObjectName(QStringLiteral("campoUsuarioSupervisor"));
+    usuario->setPlaceholderText(t.campoUsuario);
+    auto* clave = new QLineEdit(d);
+    clave->setObjectName(QStringLiteral("campoClaveSupervisor"));
+    clave->setPlaceholderText(t.campoContrasena);
+    clave->setEchoMode(QLineEdit::Password);
+    d->cuerpo()->addWidget(usuario);
+    d->cuerpo()->addWidget(clave);
+    // Enter goes on to the password; a takeover is never taken by Enter.
+    QObject::connect(usuario, &QLineEdit::returnPressed, clave, [clave] { clave->setFocus(); });
+    d->agregarBoton(t.dialogo.cancelar, QStringLiteral("botonCancelar"), QStringLiteral("texto"), [d] { if (d) d->descartar(); });
+    d->agregarBoton(t.dialogo.confirmar, QStringLiteral("botonAutorizar"), QStringLiteral("coral"), [d, usuario, clave, t] {
+        if (!d) return;
+        if (const auto quien = autorizanteOrdenCompartida(listaUsuarios, usuario->text(), clave->text())) d->responder(*quien);
+        else d->mostrarError(t.error);
+    });
+    usuario->setFocus();
+    co_return co_await d->respuesta();
+}
+
+namespace {
+// The person drawn in each row's picture.
+struct IconoPersona {
+    QByteArray png;
+    QByteArray bytes() const { return png; }
+    bool operator==(const IconoPersona& o) const { return png == o.png; }
+};
+const IconoPersona& iconoPersona() {
+    static const IconoPersona i = [] {
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        iconos::persona(tema::color(tema::blanco, 0.8)).pixmap(64, 64).toImage().save(&b, "PNG");
+        return IconoPersona{png};
+    }();
+    return i;
+}
+}  // namespace
+
+QCoro::Task<std::optional<QString>> dialogoElegirUsuario(QWidget* contexto, PasoOperador paso) {
+    QPointer<ui::Dialogo<QString>> d = new ui::Dialogo<QString>(contexto);
+    d->setObjectName(QStringLiteral("dialogoElegirUsuario"));
+    d->setTitulo(paso.textos.titulo);
+    if (!paso.linea.isEmpty()) {
+        auto* l = lineaDeDialogo(d, paso.linea, QStringLiteral("lineaElegirUsuario"));
+        l->setProperty("rol", "secundario");
+        d->cuerpo()->addWidget(l);
+    }
+    auto* modelo = new ModeloFilas(d);
+    QList<FilaLista> filas;
+    QList<QString> nombres;
+    for (const UsuarioOfrecido& u : paso.usuarios) {
+        FilaLista f;
+        f.clave = QStringLiteral("persona");
+        f.foto = iconoPersona();
+        f.conImagen = true;
+        f.titulo = u.nombre;
+        f.linea1 = u.rol;
+        filas << f;
+        nombres << u.nombre;
+    }
+    modelo->poner(std::move(filas));
+    QListView* lista = vistaFilas(d, QStringLiteral("listaUsuarios"), paso.textos.titulo, modelo);
+    lista->setUniformItemSizes(true);
+    lista->setFixedHeight(std::min<int>(int(nombres.size()), 6) * 56 + 8);
+    auto tomar = [d, nombres](const QModelIndex& i) {
+        if (d && i.isValid() && i.row() < nombres.size()) d->responder(nombres[i.row()]);
+    };
+    QObject::connect(lista, &QListView::clicked, d, tomar);
+    QObject::connect(lista, &QListView::activated, d, tomar);
+    d->cuerpo()->addWidget(lista);
+    d->agregarBoton(paso.textos.cancelar, QStringLiteral("botonCancelar"), QStringLiteral("texto"), [d] { if (d) d->descartar(); });
+    lista->setFocus();
+    co_return co_await d->respuesta();
+}
