@@ -44,5 +44,6 @@ QCoro::Task<bool> flujoLiberar(QPointer<QObject> duenio, AccionSobreMaquina a, s
 QCoro::Task<> PantallaDetalleMaquina::_liberar() {
     const auto m = _maquina.tomar();
     if (!m) co_return;
-    co_await correrEnPantalla(this, m, _usuario, flujoLiberar);
+    auto tarea = correrEnPantalla(this, m, _usuario, FlujoMaquina(flujoLiberar));  // named: see correrEnPantalla
+    co_await std::move(tarea);
 }

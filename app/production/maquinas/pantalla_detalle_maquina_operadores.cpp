@@ -62,10 +62,12 @@ QCoro::Task<bool> flujoOperador(QPointer<QObject> duenio, AccionOperador accion,
 namespace {
 QCoro::Task<> correrAccion(PantallaDetalleMaquina* pantalla, std::shared_ptr<Maquina> m, std::shared_ptr<Usuario> u,
                            AccionOperador accion) {
-    co_await correrEnPantalla(pantalla, std::move(m), std::move(u),
-                              [accion](QPointer<QObject> d, AccionSobreMaquina a, std::shared_ptr<PreguntasMaquina> p) {
-                                  return flujoOperador(std::move(d), accion, std::move(a), std::move(p));
-                              });
+    // Named: see correrEnPantalla.
+    const FlujoMaquina flujo = [accion](QPointer<QObject> d, AccionSobreMaquina a, std::shared_ptr<PreguntasMaquina> p) {
+        return flujoOperador(std::move(d), accion, std::move(a), std::move(p));
+    };
+    auto tarea = correrEnPantalla(pantalla, std::move(m), std::move(u), flujo);
+    co_await std::move(tarea);
 }
 }  // namespace
 

@@ -41,7 +41,10 @@ QCoro::Task<bool> flujoParo(QPointer<QObject> duenio, AccionSobreMaquina a, bool
 QCoro::Task<> PantallaDetalleMaquina::_paroMaquina(bool completar) {
     const auto m = _maquina.tomar();
     if (!m) co_return;
-    co_await correrEnPantalla(this, m, _usuario, [completar](QPointer<QObject> d, AccionSobreMaquina a, std::shared_ptr<PreguntasMaquina> p) {
+    // Named: see correrEnPantalla.
+    const FlujoMaquina flujo = [completar](QPointer<QObject> d, AccionSobreMaquina a, std::shared_ptr<PreguntasMaquina> p) {
         return flujoParo(std::move(d), std::move(a), completar, std::move(p));
-    });
+    };
+    auto tarea = correrEnPantalla(this, m, _usuario, flujo);
+    co_await std::move(tarea);
 }

@@ -84,25 +84,31 @@ QCoro::Task<bool> flujoEspera(QPointer<QObject> duenio, AccionSobreMaquina a, st
 QCoro::Task<> correrEnPantalla(PantallaDetalleMaquina* pantalla, std::shared_ptr<Maquina> maquina,
                                std::shared_ptr<Usuario> usuario, FlujoMaquina flujo) {
     QPointer<PantallaDetalleMaquina> self(pantalla);
-    const bool cambio = co_await flujo(QPointer<QObject>(pantalla), AccionSobreMaquina{std::move(maquina), std::move(usuario)},
-                                       preguntasMaquinaConDialogos(pantalla));
+    // A named task: gcc 12 destroys the temporaries of a co_await's full expression twice, and
+    // one of them holds the machine.
+    AccionSobreMaquina accion{std::move(maquina), std::move(usuario)};
+    auto tarea = flujo(QPointer<QObject>(pantalla), std::move(accion), preguntasMaquinaConDialogos(pantalla));
+    const bool cambio = co_await std::move(tarea);
     if (self && cambio) self->reconstruir();
 }
 
 QCoro::Task<> PantallaDetalleMaquina::_pausaRapida() {
     const auto m = _maquina.tomar();
     if (!m) co_return;
-    co_await correrEnPantalla(this, m, _usuario, flujoPausaRapida);
+    auto tarea = correrEnPantalla(this, m, _usuario, FlujoMaquina(flujoPausaRapida));  // named: see correrEnPantalla
+    co_await std::move(tarea);
 }
 
 QCoro::Task<> PantallaDetalleMaquina::_reanudar() {
     const auto m = _maquina.tomar();
     if (!m) co_return;
-    co_await correrEnPantalla(this, m, _usuario, flujoReanudar);
+    auto tarea = correrEnPantalla(this, m, _usuario, FlujoMaquina(flujoReanudar));  // named: see correrEnPantalla
+    co_await std::move(tarea);
 }
 
 QCoro::Task<> PantallaDetalleMaquina::_esperaMaquina() {
     const auto m = _maquina.tomar();
     if (!m) co_return;
-    co_await correrEnPantalla(this, m, _usuario, flujoEspera);
+    auto tarea = correrEnPantalla(this, m, _usuario, FlujoMaquina(flujoEspera));  // named: see correrEnPantalla
+    co_await std::move(tarea);
 }

@@ -264,8 +264,10 @@ int main(int argc, char** argv) {
     guardados << QStringLiteral("Release INY-01:");
     // The flow itself, without the screen's rebuild after it: that rebuild reads a machine record
     // the store has already freed (a fault of the store's record blocks, left to their owner).
-    auto liberar = flujoLiberar(QPointer<QObject>(pantalla), AccionSobreMaquina{maquinaPorNombre("INY-01"), ana},
-                                std::make_shared<Anotadas>(preguntasMaquinaConDialogos(pantalla)));
+    auto liberar = correrEnPantalla(pantalla, maquinaPorNombre("INY-01"), ana,
+                                    [](QPointer<QObject> d, AccionSobreMaquina x, std::shared_ptr<PreguntasMaquina> p) {
+                                        return flujoLiberar(std::move(d), std::move(x), std::make_shared<Anotadas>(p));
+                                    });
     if (!dialogo("dialogoMotivoLiberacion")) std::printf("no reason dialog\n");
     elegir("campoMotivoLiberacion", "Mold damaged or to repair");
     escribir("campoNotaLiberacion", "cavity 3 to the tool room");

@@ -6,6 +6,7 @@
 #include "empresa.h"
 #include "plan_texto.h"
 #include "production/maquinas/flujos_maquina.h"
+#include "production/maquinas/pantalla_detalle_maquina.h"
 #include "production/produccion.h"
 #include "registros.h"
 
@@ -251,6 +252,7 @@ TEST_P(Tabla, Caso) {
 }
 
 std::string nombreDe(const ::testing::TestParamInfo<Caso>& i) { return i.param.nombre; }
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
 void nada(Mundo&) {}
 void sinGuion(Guion&) {}
 
@@ -759,5 +761,34 @@ INSTANTIATE_TEST_SUITE_P(
                            QStringList({"evento=continuacion operador=ana hechoPor=ana"}));
              }}),
     nombreDe);
+
+}  // namespace
+
+namespace {
+
+// The detail screen runs a flow, rebuilds, and keeps its machine after the listener's snapshot
+// has replaced the record and the replaced one was let go (a machine reference lost on the way
+// would leave the screen on freed memory).
+TEST_F(Interrupciones, TheScreenKeepsItsMachineThroughAFlowAndTheSnapshotAfterIt) {
+    Mundo w;
+    w.m1->pausada = true;
+    cargar(w);
+    std::shared_ptr<Usuario> ana;
+    for (const auto& u : listaUsuarios)
+        if (u->nombre == "ana") ana = u;
+    std::unique_ptr<QWidget> w1(nuevaPantallaDetalleMaquina(maquinaPorNombre("M-01"), ana));
+    auto* pantalla = qobject_cast<PantallaDetalleMaquina*>(w1.get());
+    ASSERT_NE(pantalla, nullptr);
+    const Maquina* antes = maquinaPorNombre("M-01").get();
+    auto t = pantalla->_reanudar();
+    ASSERT_TRUE(kit::terminar(t));
+    ASSERT_TRUE(kit::esperarQue([&] { return maquinaPorNombre("M-01").get() != antes; }));
+    kit::girar();
+    kit::girar();
+    pantalla->reconstruir();
+    EXPECT_EQ(pantalla->property("maquina").toString(), "M-01");
+    EXPECT_FALSE(maquinaPorNombre("M-01")->pausada);
+    EXPECT_FALSE(docDe("maquinas", "M-01").value("pausada").toBool());
+}
 
 }  // namespace
