@@ -262,8 +262,6 @@ int main(int argc, char** argv) {
     // 2. The release: the order still misses pieces, the mould goes back to its rack, the leftover
     // (150 delivered − 37.5 consumed) is stored at B-07.
     guardados << QStringLiteral("Release INY-01:");
-    // The flow itself, without the screen's rebuild after it: that rebuild reads a machine record
-    // the store has already freed (a fault of the store's record blocks, left to their owner).
     auto liberar = correrEnPantalla(pantalla, maquinaPorNombre("INY-01"), ana,
                                     [](QPointer<QObject> d, AccionSobreMaquina x, std::shared_ptr<PreguntasMaquina> p) {
                                         return flujoLiberar(std::move(d), std::move(x), std::make_shared<Anotadas>(p));
