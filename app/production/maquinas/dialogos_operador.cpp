@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "production/maquinas/dialogos_arranque.h"
 #include "production/maquinas/dialogos_maquina.h"
 #include "ui/dialogo.h"
 #include "ui/filas.h"
@@ -16,29 +17,9 @@
 #include "ui/tema.h"
 
 QCoro::Task<std::optional<QString>> autorizarCambioOperador72(QWidget* contexto, TextosAutorizacion t) {
-    QPointer<ui::Dialogo<QString>> d = new ui::Dialogo<QString>(contexto);
-    d->setObjectName(QStringLiteral("dialogoMaquinaOcupada"));
-    d->setTitulo(t.dialogo.titulo);
-    d->cuerpo()->addWidget(lineaDeDialogo(d, t.dialogo.texto, QStringLiteral("textoMaquinaOcupada")));
-    auto* usuario = new QLineEdit(d);
-    usuario->setObjectName(QStringLiteral("campoUsuarioSupervisor"));
-    usuario->setPlaceholderText(t.campoUsuario);
-    auto* clave = new QLineEdit(d);
-    clave->setObjectName(QStringLiteral("campoClaveSupervisor"));
-    clave->setPlaceholderText(t.campoContrasena);
-    clave->setEchoMode(QLineEdit::Password);
-    d->cuerpo()->addWidget(usuario);
-    d->cuerpo()->addWidget(clave);
-    // Enter goes on to the password; a takeover is never taken by Enter.
-    QObject::connect(usuario, &QLineEdit::returnPressed, clave, [clave] { clave->setFocus(); });
-    d->agregarBoton(t.dialogo.cancelar, QStringLiteral("botonCancelar"), QStringLiteral("texto"), [d] { if (d) d->descartar(); });
-    d->agregarBoton(t.dialogo.confirmar, QStringLiteral("botonAutorizar"), QStringLiteral("coral"), [d, usuario, clave, t] {
-        if (!d) return;
-        if (const auto quien = autorizanteOrdenCompartida(listaUsuarios, usuario->text(), clave->text())) d->responder(*quien);
-        else d->mostrarError(t.error);
-    });
-    usuario->setFocus();
-    co_return co_await d->respuesta();
+    auto tarea = autorizarConAdministrador(contexto, std::move(t), QStringLiteral("dialogoMaquinaOcupada"),
+                                           QStringLiteral("textoMaquinaOcupada"));
+    co_return co_await std::move(tarea);
 }
 
 namespace {

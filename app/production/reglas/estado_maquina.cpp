@@ -15,7 +15,7 @@ EstadoMaquina estadoMaquinaTarjeta(const Maquina& m) {
     return e("Available", kColorVerde);
 }
 
-void limpiarPausaYEspera70(Maquina& m) {
+void limpiarParoYPausaCorta(Maquina& m) {
     m.pausada = false;
     m.pausaMotivo.clear();
     m.pausaDetalle.clear();
@@ -23,6 +23,10 @@ void limpiarPausaYEspera70(Maquina& m) {
     m.pausaCorta = false;
     m.pausaCortaMotivo.clear();
     m.pausaCortaDesde.clear();
+}
+
+void limpiarPausaYEspera70(Maquina& m) {
+    limpiarParoYPausaCorta(m);
     m.esperaMotivo.clear();
     m.esperaNota.clear();
     m.esperaDesde.clear();

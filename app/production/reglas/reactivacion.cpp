@@ -1,5 +1,7 @@
 #include "production/reglas/reactivacion.h"
 
+#include "production/reglas/estado_maquina.h"
+
 namespace {
 std::shared_ptr<Molde> primerMolde(const QString& codigo) {
     for (const auto& k : listaMoldes)
@@ -18,13 +20,7 @@ bool pausaPorReparacionDeMolde79(const Maquina& m) {
 
 bool reactivarSiMoldeReparado79(const std::shared_ptr<Maquina>& destino, Maquina& m, const QString& usuario, Plan& plan) {
     if (!pausaPorReparacionDeMolde79(m)) return false;
-    m.pausada = false;
-    m.pausaMotivo.clear();
-    m.pausaDetalle.clear();
-    m.pausaDesde.clear();
-    m.pausaCorta = false;
-    m.pausaCortaMotivo.clear();
-    m.pausaCortaDesde.clear();
+    limpiarParoYPausaCorta(m);
     plan.push_back(cambio::PonerMaquina{destino, m});
     plan.push_back(cambio::GuardarMaquina{destino});
     liberarMoldeReparado79(m, usuario, plan);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include "core/pantallas/pantalla_login.h"
 #include "docstore/docstore.h"
 #include "empresa.h"
+#include "mirar.h"
 #include "plan_texto.h"
 #include "production/maquinas/flujos_maquina.h"
 #include "production/maquinas/pantalla_detalle_maquina.h"
@@ -31,42 +33,8 @@
 
 namespace {
 
-QString carpeta;
-MyApp* raiz = nullptr;
-int paso = 0;
-QStringList guardados;
+using namespace mirar;
 
-void esperar(int ms) { kit::avanzar(ms); }
-void foto(const QString& nombre) {
-    const QString ruta = QStringLiteral("%1/%2_%3.png").arg(carpeta).arg(++paso, 2, 10, QLatin1Char('0')).arg(nombre);
-    const QRect r = raiz->geometry();
-    QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(ruta);
-    std::printf("%s\n", qPrintable(ruta));
-}
-template <class W = QWidget>
-W* buscar(const char* nombre) {
-    const auto abiertos = DialogoBase::abiertos();
-    for (auto it = abiertos.rbegin(); it != abiertos.rend(); ++it)
-        if (auto* w = (*it)->findChild<W*>(QLatin1String(nombre))) return w;
-    QWidget* arriba = raiz->navegador()->pantallaActual();
-    return arriba ? arriba->findChild<W*>(QLatin1String(nombre)) : nullptr;
-}
-bool dialogo(const char* nombre) {
-    return kit::esperarQue([&] {
-        for (auto* d : DialogoBase::abiertos())
-            if (d->objectName() == QLatin1String(nombre) && d->isVisible()) return true;
-        return false;
-    }, 5000);
-}
-void pulsar(const char* nombre) {
-    if (auto* b = buscar<QAbstractButton>(nombre)) b->click();
-    else std::printf("no button %s\n", nombre);
-    esperar(500);
-}
-void escribir(const char* nombre, const QString& texto) {
-    if (auto* c = buscar<QLineEdit>(nombre)) c->setText(texto);
-    else std::printf("no field %s\n", nombre);
-}
 void elegir(const char* nombre, const QString& valor) {
     auto* c = buscar<QComboBox>(nombre);
     const int i = c ? c->findData(valor) : -1;
@@ -81,7 +49,10 @@ struct Anotadas : PreguntasMaquina {
     explicit Anotadas(std::shared_ptr<PreguntasMaquina> b) : base(std::move(b)) {}
     void aplicar(const Plan& plan) override {
         for (const QString& l : kit::lineas(plan)) guardados << QStringLiteral("  ") + l;
+        QElapsedTimer t;
+        t.start();
         base->aplicar(plan);
+        guardados << QStringLiteral("  (applied and sent in %1 ms)").arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 3);
     }
     void avisar(const QString& texto) override {
         guardados << QStringLiteral("  notice: ") + texto;
@@ -176,26 +147,6 @@ void sembrar(docstore::Database& db) {
     r.operador = "Luis Ruiz";
     poner("produccion/turno1", Nube::_prodMap(r));
 }
-
-QString valor(const docstore::Value& v) {
-    if (v.isString()) return QLatin1Char('"') + v.toString() + QLatin1Char('"');
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (v.isNull()) return QStringLiteral("null");
-    return Nube::_texto(v);
-}
-void volcar(QTextStream& out, docstore::Database& db, const QString& coleccion) {
-    auto t = db.collection(QStringLiteral("empresas/acme/") + coleccion).get(docstore::Source::Server);
-    const auto r = kit::resultado(t, 10, docstore::Result<docstore::QuerySnapshot>(docstore::Status(docstore::Code::Internal, {})), 10000);
-    if (!r.ok()) return;
-    for (const auto& d : r->documents()) {
-        out << coleccion << "/" << d.id() << "\n";
-        const docstore::Map m = d.data();
-        QStringList claves = m.keys();
-        claves.sort();
-        for (const QString& k : claves) out << "  " << k << ": " << valor(m.value(k)) << "\n";
-    }
-}
-
 
 }  // namespace
 
