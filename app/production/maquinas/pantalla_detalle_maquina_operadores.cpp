@@ -2,7 +2,7 @@
 #include "production/maquinas/pantalla_detalle_maquina.h"
 
 #include "production/maquinas/flujos_maquina.h"
-#include "production/reglas/reactivacion.h"
+#include "production/reglas/picker.h"
 
 namespace {
 // The authorised operator's registration on the idle machine: registered first, then the mark-in-

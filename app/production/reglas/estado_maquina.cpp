@@ -15,7 +15,7 @@ EstadoMaquina estadoMaquinaTarjeta(const Maquina& m) {
     return e("Available", kColorVerde);
 }
 
-void limpiarParoYPausaCorta(Maquina& m) {
+void limpiarPausaYEspera70(Maquina& m) {
     m.pausada = false;
     m.pausaMotivo.clear();
     m.pausaDetalle.clear();
@@ -23,10 +23,6 @@ void limpiarParoYPausaCorta(Maquina& m) {
     m.pausaCorta = false;
     m.pausaCortaMotivo.clear();
     m.pausaCortaDesde.clear();
-}
-
-void limpiarPausaYEspera70(Maquina& m) {
-    limpiarParoYPausaCorta(m);
     m.esperaMotivo.clear();
     m.esperaNota.clear();
     m.esperaDesde.clear();

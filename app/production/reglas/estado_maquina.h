@@ -21,8 +21,6 @@ EstadoMaquina estadoMaquinaTarjeta(const Maquina& m);
 
 // Clears the stop, the short pause and the waiting (in memory; reads no clock).
 void limpiarPausaYEspera70(Maquina& m);
-// The stop and the short pause alone.
-void limpiarParoYPausaCorta(Maquina& m);
 
 // What an action does to a machine: the machine as it becomes, and the operator events to log
 // after it, in order.

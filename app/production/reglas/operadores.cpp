@@ -3,7 +3,7 @@
 #include "core/formato.h"
 #include "core/textos.h"
 #include "production/reglas/estado_maquina.h"
-#include "production/reglas/reactivacion.h"
+#include "production/reglas/picker.h"
 
 // Texts from the records are joined, never passed through arg(): a name may hold "%1".
 

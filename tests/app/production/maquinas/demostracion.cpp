@@ -19,11 +19,11 @@
 #include <QTextStream>
 
 #include "core/nube_interno.h"
+#include "demostracion.h"
 #include "core/pantallas/my_app.h"
 #include "core/pantallas/pantalla_login.h"
 #include "docstore/docstore.h"
 #include "empresa.h"
-#include "mirar.h"
 #include "inventory/stock/stock.h"
 #include "plan_texto.h"
 #include "production/produccion.h"
@@ -33,7 +33,9 @@
 
 namespace {
 
-using namespace mirar;
+using namespace demo;
+
+QStringList guardados;
 
 // The app's own dialogs, every plan noted as it is applied.
 struct Anotadas : PreguntasConfiguracion {

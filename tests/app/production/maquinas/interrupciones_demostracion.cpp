@@ -21,8 +21,8 @@
 #include "core/pantallas/my_app.h"
 #include "core/pantallas/pantalla_login.h"
 #include "docstore/docstore.h"
+#include "demostracion.h"
 #include "empresa.h"
-#include "mirar.h"
 #include "plan_texto.h"
 #include "production/maquinas/flujos_maquina.h"
 #include "production/maquinas/pantalla_detalle_maquina.h"
@@ -33,7 +33,9 @@
 
 namespace {
 
-using namespace mirar;
+using namespace demo;
+
+QStringList guardados;
 
 void elegir(const char* nombre, const QString& valor) {
     auto* c = buscar<QComboBox>(nombre);

@@ -1,30 +1,28 @@
 #pragma once
-// What the floor's looks (the *_demostracion programs) share: the folder and window they picture,
-// the plans they note, finding and driving the app's widgets as a person would, and writing the
-// documents a database holds as text.
+// What the floor's demonstrations share: pictures of the window, the widgets a person drives
+// found by name (in the newest dialog first), and the documents of a collection written out.
 #include <QAbstractButton>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
 #include <QTest>
 #include <QTextStream>
 
+#include <cstdio>
+
 #include "core/nube_interno.h"
 #include "core/pantallas/my_app.h"
 #include "docstore/docstore.h"
-#include "espera.h"
+#include "empresa.h"
 #include "ui/dialogo.h"
 #include "ui/navegador.h"
 
-#include <cstdio>
-
-namespace mirar {
+namespace demo {
 
 inline QString carpeta;
 inline MyApp* raiz = nullptr;
 inline int paso = 0;
-inline QStringList guardados;
 
 inline void esperar(int ms) { kit::avanzar(ms); }
 inline void foto(const QString& nombre) {
@@ -34,7 +32,7 @@ inline void foto(const QString& nombre) {
     std::printf("%s\n", qPrintable(ruta));
 }
 template <class W = QWidget>
-inline W* buscar(const char* nombre) {
+W* buscar(const char* nombre) {
     const auto abiertos = DialogoBase::abiertos();
     for (auto it = abiertos.rbegin(); it != abiertos.rend(); ++it)
         if (auto* w = (*it)->findChild<W*>(QLatin1String(nombre))) return w;
@@ -85,4 +83,4 @@ inline void volcar(QTextStream& out, docstore::Database& db, const QString& cole
     }
 }
 
-}  // namespace mirar
+}  // namespace demo
