@@ -61,7 +61,11 @@ QCoro::Task<std::optional<DestinoElegido>> dialogoDestinoMolde73(QWidget* contex
     QLineEdit* posicion = ui::campo(lugar, v, ::tr(QStringLiteral("Position"), QStringLiteral("Posición")),
                                     QStringLiteral("campoPosicionMolde"), false, paso.molde ? paso.molde->posicion : QString());
     d->cuerpo()->addWidget(lugar);
-    auto mostrar = [lugar, destino] { lugar->setVisible(destino->currentData().toString() == DestinoMolde::rack); };
+    // The dialog takes the height of the fields it shows, so that they are not squeezed.
+    auto mostrar = [d, lugar, destino] {
+        lugar->setVisible(destino->currentData().toString() == DestinoMolde::rack);
+        if (d) d->adjustSize();
+    };
     mostrar();
     QObject::connect(destino, &QComboBox::currentIndexChanged, lugar, mostrar);
     cancelar(d, paso);
