@@ -174,7 +174,7 @@ QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox, QDate
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
 QComboBox:focus, QDateEdit:focus { border: 2px solid @primary; padding: 7px 9px; }
 QLineEdit[error="true"] { border: 2px solid @coral; padding: 7px 9px; }
-QLineEdit:disabled { color: @disabledFg; border-color: @outlineVariant; }
+QLineEdit:disabled, QComboBox:disabled, QDateEdit:disabled { color: @disabledFg; border-color: @outlineVariant; }
 QComboBox::drop-down { border: none; width: 28px; subcontrol-origin: padding; subcontrol-position: center right; }
 QComboBox::down-arrow { image: url(:/imagenes/flecha_abajo.png); width: 12px; height: 12px; }
 QComboBox QAbstractItemView { background: @surfaceContainerHigh; color: @onSurface;
