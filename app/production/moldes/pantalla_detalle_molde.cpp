@@ -196,7 +196,8 @@ QCoro::Task<> PantallaDetalleMolde::_cambiarEstado(QString estado) {
     const auto k = _molde.tomar();
     if (!k || estado == k->estado) co_return;
     // The moulds tab's change by hand, with its questions and notices.
-    const bool cambiado = co_await cambiarEstadoMolde(QPointer<QObject>(this), k, estado, preguntasEstadoMoldeConDialogos(this));
+    auto tarea = cambiarEstadoMolde(QPointer<QObject>(this), k, estado, preguntasEstadoMoldeConDialogos(this));
+    const bool cambiado = co_await std::move(tarea);
     if (self && cambiado) reconstruir();
 }
 

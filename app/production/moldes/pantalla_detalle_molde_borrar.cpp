@@ -11,7 +11,8 @@ QCoro::Task<> PantallaDetalleMolde::_eliminarMolde() {
     QPointer<PantallaDetalleMolde> self(this);
     _molde.tomar();
     const TextosDialogo t = preguntaBorrarMolde(*_molde);
-    const bool si = co_await preguntar(this, t.titulo, t.texto, t.confirmar, t.cancelar, true, QStringLiteral("coral"));
+    auto pregunta = preguntar(this, t.titulo, t.texto, t.confirmar, t.cancelar, true, QStringLiteral("coral"));
+    const bool si = co_await std::move(pregunta);
     if (!self || !si) co_return;
     const bool admin = co_await pedirCredencialAdmin(this);
     if (!self || !admin || !cambioGuardable()) co_return;

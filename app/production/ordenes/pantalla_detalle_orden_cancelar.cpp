@@ -19,6 +19,7 @@ QCoro::Task<FinAccionOrden> cancelarOrdenFlujo(QPointer<QObject> duenio, std::sh
 QCoro::Task<> PantallaDetalleOrden::_cancelarOrden() {
     QPointer<PantallaDetalleOrden> self(this);
     auto p = preguntas ? preguntas : preguntasOrdenConDialogos(this);
-    const FinAccionOrden fin = co_await cancelarOrdenFlujo(QPointer<QObject>(this), _orden.registro(), p);
+    auto tarea = cancelarOrdenFlujo(QPointer<QObject>(this), _orden.registro(), p);
+    const FinAccionOrden fin = co_await std::move(tarea);
     if (self) _trasAccion(fin);
 }

@@ -23,6 +23,7 @@ QCoro::Task<FinAccionOrden> completarOrdenFlujo(QPointer<QObject> duenio, std::s
 QCoro::Task<> PantallaDetalleOrden::_completarOrden() {
     QPointer<PantallaDetalleOrden> self(this);
     auto p = preguntas ? preguntas : preguntasOrdenConDialogos(this);
-    const FinAccionOrden fin = co_await completarOrdenFlujo(QPointer<QObject>(this), _orden.registro(), _usuario->nombre, p);
+    auto tarea = completarOrdenFlujo(QPointer<QObject>(this), _orden.registro(), _usuario->nombre, p);
+    const FinAccionOrden fin = co_await std::move(tarea);
     if (self) _trasAccion(fin);
 }

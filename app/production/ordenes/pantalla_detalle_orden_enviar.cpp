@@ -40,6 +40,7 @@ QCoro::Task<FinAccionOrden> enviarOrdenFlujo(QPointer<QObject> duenio, std::shar
 QCoro::Task<> PantallaDetalleOrden::_enviarAMaquina() {
     QPointer<PantallaDetalleOrden> self(this);
     auto p = preguntas ? preguntas : preguntasOrdenConDialogos(this);
-    const FinAccionOrden fin = co_await enviarOrdenFlujo(QPointer<QObject>(this), _orden.registro(), _usuario->nombre, p);
+    auto tarea = enviarOrdenFlujo(QPointer<QObject>(this), _orden.registro(), _usuario->nombre, p);
+    const FinAccionOrden fin = co_await std::move(tarea);
     if (self) _trasAccion(fin);
 }

@@ -71,8 +71,9 @@ public:
     }
     QCoro::Task<bool> cancelar(PasoOrden paso) override {
         // Enter keeps the order: cancelling it is drawn coral and never the main button.
-        co_return co_await preguntar(contexto_, paso.textos.titulo, paso.textos.texto, paso.textos.confirmar,
-                                     paso.textos.cancelar, true, QStringLiteral("coral"));
+        auto tarea = preguntar(contexto_, paso.textos.titulo, paso.textos.texto, paso.textos.confirmar, paso.textos.cancelar,
+                               true, QStringLiteral("coral"));
+        co_return co_await std::move(tarea);
     }
     QCoro::Task<std::optional<QString>> maquina(PasoOrden paso) override {
         QPointer<ui::Dialogo<QString>> d = new ui::Dialogo<QString>(contexto_);

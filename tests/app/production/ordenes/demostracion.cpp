@@ -37,14 +37,30 @@ struct Anotadas : PreguntasOrden {
         base->aplicar(plan);
     }
     void avisar(const QString& t) override { base->avisar(t); }
-    QCoro::Task<std::optional<SobranteOrden>> sobrante(PasoOrden p) override { co_return co_await base->sobrante(std::move(p)); }
-    QCoro::Task<bool> cancelar(PasoOrden p) override { co_return co_await base->cancelar(std::move(p)); }
-    QCoro::Task<std::optional<QString>> maquina(PasoOrden p) override { co_return co_await base->maquina(std::move(p)); }
-    QCoro::Task<> aviso(PasoOrden p) override { co_await base->aviso(std::move(p)); }
-    QCoro::Task<std::optional<QString>> autorizacion(PasoOrden p) override {
-        co_return co_await base->autorizacion(std::move(p));
+    QCoro::Task<std::optional<SobranteOrden>> sobrante(PasoOrden p) override {
+        auto t = base->sobrante(std::move(p));
+        co_return co_await std::move(t);
     }
-    QCoro::Task<std::optional<QString>> vigilante(PasoOrden p) override { co_return co_await base->vigilante(std::move(p)); }
+    QCoro::Task<bool> cancelar(PasoOrden p) override {
+        auto t = base->cancelar(std::move(p));
+        co_return co_await std::move(t);
+    }
+    QCoro::Task<std::optional<QString>> maquina(PasoOrden p) override {
+        auto t = base->maquina(std::move(p));
+        co_return co_await std::move(t);
+    }
+    QCoro::Task<> aviso(PasoOrden p) override {
+        auto t = base->aviso(std::move(p));
+        co_await std::move(t);
+    }
+    QCoro::Task<std::optional<QString>> autorizacion(PasoOrden p) override {
+        auto t = base->autorizacion(std::move(p));
+        co_return co_await std::move(t);
+    }
+    QCoro::Task<std::optional<QString>> vigilante(PasoOrden p) override {
+        auto t = base->vigilante(std::move(p));
+        co_return co_await std::move(t);
+    }
 };
 
 void sembrar(docstore::Database& db) {
