@@ -1,6 +1,8 @@
 // Documents as a client holds them: the stored block, read in place.
 #include "internal.h"
 
+#include <atomic>
+
 namespace docstore::detail {
 
 namespace {
@@ -74,13 +76,55 @@ bool Body::same(const Body& o) const {
     return sameData(map(), o.map());
 }
 
+namespace {
+std::uint64_t nextVersion() {
+    static std::atomic<std::uint64_t> n{1};
+    return n.fetch_add(1, std::memory_order_relaxed);
+}
+const Body& emptyBody() {
+    static const Body b{std::shared_ptr<const Map>()};
+    return b;
+}
+}  // namespace
+
+DocState::DocState(QString collection, QString id, bool exists, std::int64_t seq)
+    : collection(std::move(collection)), id(std::move(id)), exists(exists), seq(seq), version(nextVersion()) {}
+
+DocState::DocState(const DocState& o)
+    : collection(o.collection), id(o.id), exists(o.exists), pending(o.pending), seq(o.seq), version(nextVersion()) {}
+
+const Body& DocState::body() const { return body_ ? *body_ : emptyBody(); }
+
+std::shared_ptr<DocState> makeState(const QString& collection, const QString& id, bool exists, std::int64_t seq, Body body) {
+    return std::make_shared<StoredState>(collection, id, exists, seq, std::move(body));
+}
+
+std::shared_ptr<DocState> copyDoc(const DocPtr& d) {
+    if (d->hasBody()) return std::make_shared<StoredState>(static_cast<const StoredState&>(*d));
+    return std::make_shared<DocState>(*d);
+}
+
+DocPtr versionOnly(const DocPtr& d) {
+    if (!d->hasBody()) return d;
+    auto v = std::make_shared<DocState>(*d);
+    v->version = d->version;
+    return v;
+}
+
+DocPtr withBody(const DocPtr& version, const DocState& read) {
+    auto d = std::make_shared<StoredState>(version->collection, version->id, version->exists, version->seq, read.body());
+    d->pending = version->pending;
+    d->version = version->version;
+    return d;
+}
+
 DocPtr makeDoc(const QString& collection, const QString& id, std::shared_ptr<const Map> data, std::int64_t seq) {
     const bool exists = data != nullptr;
-    return std::make_shared<DocState>(collection, id, exists, seq, Body(std::move(data)));
+    return makeState(collection, id, exists, seq, Body(std::move(data)));
 }
 
 DocPtr makeStoredDoc(const QString& collection, const QString& id, QByteArray encoded, std::int64_t seq) {
-    return std::make_shared<DocState>(collection, id, true, seq, Body::fromEncoded(std::move(encoded)));
+    return makeState(collection, id, true, seq, Body::fromEncoded(std::move(encoded)));
 }
 
 DocPtr makeMissing(const QString& collection, const QString& id, std::int64_t seq) {

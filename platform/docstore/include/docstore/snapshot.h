@@ -42,7 +42,11 @@ public:
     SnapshotMetadata metadata() const { return meta_; }
     // True when both show the very same stored version of one document; compares no content.
     // A listener's later snapshots share every document that did not change.
-    bool sameVersion(const DocumentSnapshot& o) const { return s_ == o.s_; }
+    bool sameVersion(const DocumentSnapshot& o) const;
+    // False for a document held as its version alone, without its content (a listener that
+    // keeps versions, Keep::versions): data() is then empty and get() null; the content is
+    // read again with CollectionReference::getAgain.
+    bool hasData() const;
 
 private:
     friend struct detail::Access;
