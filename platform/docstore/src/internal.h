@@ -26,6 +26,8 @@ public:
     explicit Body(std::shared_ptr<const Map> map);
     // An encoding that is not valid gives an empty body.
     static Body fromEncoded(QByteArray encoded);
+    // An encoding that is a part of a block many documents share (they were read together).
+    static Body inBlock(std::shared_ptr<const QByteArray> block, qsizetype at, qsizetype size);
     Body(const Body& o);
     Body(Body&& o) noexcept;  // only before it is shared
     Body& operator=(const Body&) = delete;
@@ -43,8 +45,12 @@ public:
     bool same(const Body& o) const;
 
 private:
-    bool inPlace() const { return entries_.count >= 0 && !raw_.isEmpty(); }
+    bool inPlace() const { return entries_.count >= 0 && size_ > 0; }
+    // The encoding read in place: its own block (raw_), or a part of a shared one (block_).
     QByteArray raw_;
+    std::shared_ptr<const QByteArray> block_;
+    const char* at_ = nullptr;
+    qsizetype size_ = 0;
     // A block read in place gets its map on the first data(), once (an atomic exchange: two
     // threads asking at once may both decode, and one result stays).
     mutable std::shared_ptr<const Map> map_;

@@ -93,6 +93,9 @@ public:
     const DocumentSnapshot& back() const { return at(size() - 1); }
     const_iterator begin() const;
     const_iterator end() const;
+    // The document with that identifier, or null, found by a binary search: only for a list in
+    // identifier order (a whole collection's).
+    const DocumentSnapshot* find(const QString& id) const;
     // A plain list of the same documents (a copy of every entry).
     QList<DocumentSnapshot> toList() const;
     operator QList<DocumentSnapshot>() const { return toList(); }
