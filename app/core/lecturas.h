@@ -218,7 +218,7 @@ struct Lecturas {
     // reading's content goes once nothing else holds it.
     void tomarVersiones(const QuerySnapshot& s) {
         auto it = porId.begin();
-        for (const auto& d : s) (it++)->doc = d;
+        for (const auto& d : s) (it++)->doc = d.withoutData();
     }
     void olvidar() {
         const std::uint64_t g = generacion + 1;
@@ -366,7 +366,12 @@ QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Lecturas<T, K>& c, b
     i = 0;
     for (const auto& d : docs) {
         auto& e = entradas[std::size_t(i)];
-        e.doc = conContenido[std::size_t(i)] ? *conContenido[std::size_t(i)] : d;
+        // A listener's snapshot that is not incremental brings the content of the versions it
+        // shows first: the entry keeps the version alone (the load's reading keeps its content
+        // until the listener's first snapshot, whose versions the entries then take).
+        if (const auto* con = conContenido[std::size_t(i)]) e.doc = *con;
+        else if (!reusar) e.doc = d;
+        else if (e.doc.hasData() || !e.doc.sameVersion(d)) e.doc = d.withoutData();
         ++i;
         if (claves) claves->emplace_back(e.clave, d.id());
         l.push_back(e.rec);
@@ -572,7 +577,8 @@ void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, L
     // The entry keeps the snapshot's own document of that version (see Entrada).
     auto entradaDe = [&](const Paso& paso) {
         const docstore::DocumentSnapshot* v = paso.movil ? nullptr : s.documents().find(paso.id);
-        return Entrada{v && v->sameVersion(*paso.doc) ? *v : *paso.doc, paso.rec, paso.p.first};
+        if (paso.movil) return Entrada{*paso.doc, paso.rec, paso.p.first};
+        return Entrada{v && v->sameVersion(*paso.doc) ? *v : paso.doc->withoutData(), paso.rec, paso.p.first};
     };
     for (Paso& paso : pasos) {
         if (paso.anterior) {

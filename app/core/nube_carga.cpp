@@ -389,7 +389,7 @@ void Nube::_entregarPendientes() {
         g_pendientes[i] = Pendiente{p.nombre, p.manejar, std::nullopt, {}, 0, true};
         alguno = true;
         if (p.manejar) p.manejar(*p.ultimo, p.cuantos > 1 ? &p.unidos : nullptr);
-        else _recibirFotos(p.ultimo->documents());
+        else _recibirFotos(*p.ultimo, p.cuantos > 1 ? &p.unidos : nullptr);
     }
     if (!alguno) return;
     enLinea = true;
@@ -401,10 +401,9 @@ void Nube::_entregarPendientes() {
 }
 
 docstore::ListenerRegistration Nube::_abrirSub(const QString& nombre, Manejar manejar, const QuerySnapshot& desde) {
-    // The lists keep what they need of each document: the client holds their collections as
-    // versions alone. The users' handler reads every document again, and the photos are their
-    // documents' content.
-    const bool versiones = manejar && nombre != QLatin1String("usuarios");
+    // The lists and the photos keep what they need of each document: the client holds their
+    // collections as versions alone. The users' handler reads every document again.
+    const bool versiones = nombre != QLatin1String("usuarios");
     std::size_t at = 0;
     while (at < g_pendientes.size() && g_pendientes[at].nombre != nombre) ++at;
     if (at == g_pendientes.size()) g_pendientes.push_back({nombre, manejar, std::nullopt, {}, 0});
@@ -414,7 +413,7 @@ docstore::ListenerRegistration Nube::_abrirSub(const QString& nombre, Manejar ma
         [at](const QuerySnapshot& snap) {
             Pendiente& p = g_pendientes[at];
             p.ultimo = snap;
-            if (p.manejar) p.unidos.sumar(snap);
+            p.unidos.sumar(snap);
             ++p.cuantos;
             pedirEntrega();
         },

@@ -44,6 +44,14 @@ QString DocumentSnapshot::path() const {
 bool DocumentSnapshot::exists() const { return s_->exists; }
 bool DocumentSnapshot::sameVersion(const DocumentSnapshot& o) const { return s_ == o.s_ || s_->version == o.s_->version; }
 bool DocumentSnapshot::hasData() const { return s_->hasBody() || !s_->exists; }
+DocumentSnapshot DocumentSnapshot::withoutData() const {
+    if (!s_->hasBody() || !s_->exists) return *this;
+    DocumentSnapshot d = *this;
+    auto v = std::make_shared<detail::DocState>(*s_);
+    v->version = s_->version;
+    d.s_ = std::move(v);
+    return d;
+}
 const Map& DocumentSnapshot::data() const { return s_->body().map(); }
 bool DocumentSnapshot::contains(const QString& key) const { return s_->body().contains(key); }
 QByteArray DocumentSnapshot::utf8(const QString& key) const { return s_->body().utf8(key); }

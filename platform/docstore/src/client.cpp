@@ -327,9 +327,10 @@ std::shared_ptr<ListenerState> Client::listen(std::shared_ptr<ListenerState> l) 
             std::vector<DocumentSnapshot> docs;
             if (from->docs) {
                 docs.reserve(std::size_t(from->docs->size));
+                VersionMaker versions;
                 from->docs->forEach([&](const DocumentSnapshot& d) {
                     const DocPtr& st = Access::state(d);
-                    docs.push_back(st->pending ? d : Access::doc(versionOnly(st), d.metadata()));
+                    docs.push_back(st->pending ? d : Access::doc(versions.make(st), d.metadata()));
                 });
             }
             v.docs = DocChunks::build(std::move(docs));
@@ -565,13 +566,14 @@ void Client::viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>&
     } else {
         // Loads come in identifier order.
         std::vector<DocumentSnapshot> all, versions;
+        VersionMaker versionOf;
         all.reserve(docs.value().size());
         if (v.versionsOnly) versions.reserve(docs.value().size());
         v.pending = 0;
         for (const DocPtr& d : docs.value()) {
             if (!d->exists) continue;
             all.push_back(snapshotOf(v, d));
-            if (v.versionsOnly) versions.push_back(d->pending ? all.back() : snapshotOf(v, versionOnly(d)));
+            if (v.versionsOnly) versions.push_back(d->pending ? all.back() : snapshotOf(v, versionOf.make(d)));
             if (d->pending) ++v.pending;
         }
         if (v.versionsOnly) {

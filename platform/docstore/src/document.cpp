@@ -118,7 +118,18 @@ DocState::DocState(QString collection, QString id, bool exists, std::int64_t seq
 DocState::DocState(const DocState& o)
     : collection(o.collection), id(o.id), exists(o.exists), pending(o.pending), seq(o.seq), version(nextVersion()) {}
 
-const Body& DocState::body() const { return body_ ? *body_ : emptyBody(); }
+const Body& DocState::body() const { return stored_ ? static_cast<const StoredState*>(this)->stored : emptyBody(); }
+
+DocPtr VersionMaker::make(const DocPtr& d) {
+    if (!d->hasBody()) return d;
+    if (!block_ || block_->size() == block_->capacity()) {
+        block_ = std::make_shared<std::vector<DocState>>();
+        block_->reserve(kBlock);  // never grows past this: the versions' addresses hold
+    }
+    DocState& v = block_->emplace_back(*d);
+    v.version = d->version;
+    return DocPtr(block_, &v);
+}
 
 std::shared_ptr<DocState> makeState(const QString& collection, const QString& id, bool exists, std::int64_t seq, Body body) {
     return std::make_shared<StoredState>(collection, id, exists, seq, std::move(body));

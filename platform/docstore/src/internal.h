@@ -61,7 +61,7 @@ private:
 // (a copy too); the form without a body (versionOnly) is the same version, for a view that keeps
 // versions only.
 struct DocState {
-    DocState(const DocState& o);  // the same content, another version
+    DocState(const DocState& o);  // the same content, another version (a version alone: without it)
     DocState& operator=(const DocState&) = delete;
 
     QString collection;  // collection path
@@ -69,16 +69,16 @@ struct DocState {
     bool exists = false;
     bool pending = false;  // shows writes of this client that the server has not confirmed
     std::int64_t seq = 0;  // change sequence number of its last write
-    std::uint64_t version = 0;  // never 0; shared only by a version and its form without a body
+    std::uint64_t version = 0;  // never 0; shared only by a version and its forms without a body
 
-    bool hasBody() const { return body_ != nullptr; }
+    bool hasBody() const { return stored_; }
     // Empty without one.
     const Body& body() const;
 
 protected:
     DocState(QString collection, QString id, bool exists, std::int64_t seq);
     friend struct StoredState;
-    const Body* body_ = nullptr;
+    bool stored_ = false;  // a StoredState
 };
 using DocPtr = std::shared_ptr<const DocState>;
 
@@ -86,10 +86,21 @@ using DocPtr = std::shared_ptr<const DocState>;
 struct StoredState final : DocState {
     StoredState(QString collection, QString id, bool exists, std::int64_t seq, Body body)
         : DocState(std::move(collection), std::move(id), exists, seq), stored(std::move(body)) {
-        body_ = &stored;
+        stored_ = true;
     }
-    StoredState(const StoredState& o) : DocState(o), stored(o.stored) { body_ = &stored; }
+    StoredState(const StoredState& o) : DocState(o), stored(o.stored) { stored_ = true; }
     Body stored;
+};
+
+// Versions alone made in blocks, one allocation for many (a block goes with the last of them).
+class VersionMaker {
+public:
+    // The same version as d without its content (d itself when it has none).
+    DocPtr make(const DocPtr& d);
+
+private:
+    static constexpr std::size_t kBlock = 4096;
+    std::shared_ptr<std::vector<DocState>> block_;
 };
 
 // A copy of a document that can then be changed before it is shared: another version.

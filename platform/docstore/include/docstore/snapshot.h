@@ -47,6 +47,9 @@ public:
     // keeps versions, Keep::versions): data() is then empty and get() null; the content is
     // read again with CollectionReference::getAgain.
     bool hasData() const;
+    // The same version without its content (itself when it has none), for whoever keeps a
+    // document past the snapshot that brought it and has what it needs of its content.
+    DocumentSnapshot withoutData() const;
 
 private:
     friend struct detail::Access;
