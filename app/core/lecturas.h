@@ -183,6 +183,9 @@ struct Lecturas {
     qsizetype tamano = -1;
     const T* primero = nullptr;
     std::uint64_t cambiosAjenos = 0;
+    // The list itself as the store left it (shared with it until someone changes it), to tell a
+    // list that only had records put at its end (an import here, before its snapshots come).
+    QList<std::shared_ptr<T>> comoQuedo;
     // The last snapshot handled, and the documents whose content must be read again (records
     // changed in place whose document the listener holds as its version alone): their records
     // stay as they are, marked, until the content comes.
@@ -196,6 +199,7 @@ struct Lecturas {
                                 [](const Entrada& e, const QString& x) { return docstore::identifierLess(e.doc.id(), x); });
     }
     void hecha(const QList<std::shared_ptr<T>>& lista) {
+        comoQuedo = lista;
         tamano = lista.size();
         primero = lista.isEmpty() ? nullptr : lista.constFirst().get();
         cambiosAjenos = cambiosDeListas;
@@ -205,6 +209,13 @@ struct Lecturas {
                (lista.isEmpty() ? nullptr : lista.constFirst().get()) == primero && cambiosAjenos == cambiosDeListas;
     }
     bool intacta(const QList<std::shared_ptr<T>>& lista) const { return deEscucha && sinCambiosAjenos(lista); }
+    // The list as the store left it with records put at its end, and nothing else changed.
+    bool conAnadidos(const QList<std::shared_ptr<T>>& lista) const {
+        if (!deEscucha || porId.empty() || cambiosAjenos != cambiosDeListas || comoQuedo.size() != tamano ||
+            std::size_t(tamano) != orden.size() || lista.size() <= tamano)
+            return false;
+        return std::equal(comoQuedo.cbegin(), comoQuedo.cend(), lista.cbegin());
+    }
     // The snapshot holds exactly the versions read (as a listener's first snapshot that starts
     // from the load's reading does), and nothing was changed in place or reads "now".
     bool mismasVersiones(const QuerySnapshot& s) const {
@@ -507,8 +518,14 @@ void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, L
         indices::avisarCambios<T>({}, &c.orden);
         return;
     }
+    // Records put at the list's end here (whose documents come in this snapshot or later): the
+    // list is the store's again, as a list made from the snapshot would be, and then changes.
+    const bool anadidos = reusar && incremental && !c.intacta(lista) && c.conAnadidos(lista);
+    if (anadidos) soltarDespues(lista, c.comoQuedo);
     if (!(reusar && incremental && c.intacta(lista))) return rehacerLista(lista, s, c, reusar, leer, claveDe, antes, *unidos, mas);
     c.ultima = s;
+    // Changed in place below: the list must not be shared with the store's copy of it.
+    c.comoQuedo = {};
     // Documents to read again: the changed ones, those changed in place, those that read "now".
     QHash<QString, std::optional<docstore::DocumentSnapshot>> rehacer = unidos->cambios;
     const bool habiaCambiados = !cambiados.isEmpty();
@@ -626,56 +643,64 @@ void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, L
             else c.porId.insert(e, entradaDe(paso));
         }
     } else {
-        // Many: the list, its positions and the entries made again in one walk each, every
-        // record left alone moved over as it is.
+        // Many: the list, its positions and the entries made again, each new one's place found
+        // by a binary search and every record left alone moved over in runs between them.
         std::vector<char> fuera(c.orden.size(), 0);
-        std::vector<const Paso*> entran, porId;
+        std::vector<std::pair<qsizetype, const Paso*>> entran, porId;
         entran.reserve(pasos.size());
         porId.reserve(pasos.size());
         for (const Paso& paso : pasos) {
             if (paso.at >= 0) fuera[std::size_t(paso.at)] = 1;
-            if (paso.doc) entran.push_back(&paso);
-            porId.push_back(&paso);
+            if (paso.doc) entran.emplace_back(0, &paso);
+            porId.emplace_back(paso.entrada >= 0 ? paso.entrada : c.buscar(paso.id) - c.porId.begin(), &paso);
         }
-        std::sort(entran.begin(), entran.end(), [&](const Paso* a, const Paso* b) { return va(a->p, b->p); });
-        std::sort(porId.begin(), porId.end(), [](const Paso* a, const Paso* b) { return docstore::identifierLess(a->id, b->id); });
+        std::sort(entran.begin(), entran.end(), [&](const auto& a, const auto& b) { return va(a.second->p, b.second->p); });
+        for (auto& [at, paso] : entran) at = std::lower_bound(c.orden.begin(), c.orden.end(), paso->p, va) - c.orden.begin();
+        // By place; before an entry, the new ones that go before it, in identifier order.
+        std::sort(porId.begin(), porId.end(), [](const auto& a, const auto& b) {
+            if (a.first != b.first) return a.first < b.first;
+            const bool na = a.second->entrada < 0, nb = b.second->entrada < 0;
+            if (na != nb) return na;
+            return docstore::identifierLess(a.second->id, b.second->id);
+        });
         QList<std::shared_ptr<T>> nueva;
         nueva.reserve(lista.size() + qsizetype(entran.size()));
         std::deque<Pos> orden;
-        auto en = entran.cbegin();
-        for (std::size_t i = 0; i <= c.orden.size(); ++i) {
-            const bool queda = i < c.orden.size();
-            for (; en != entran.cend() && (!queda || va((*en)->p, c.orden[i])); ++en) {
-                nueva.push_back((*en)->rec);
-                orden.push_back((*en)->p);
-            }
-            if (queda && !fuera[i]) {
-                nueva.push_back(std::move(lista[qsizetype(i)]));
-                orden.push_back(std::move(c.orden[i]));
-            }
+        std::shared_ptr<T>* previa = lista.data();
+        std::size_t i = 0;
+        auto pasar = [&](std::size_t hasta) {
+            for (; i < hasta; ++i)
+                if (!fuera[i]) {
+                    nueva.push_back(std::move(previa[i]));
+                    orden.push_back(std::move(c.orden[i]));
+                }
+        };
+        for (const auto& [at, paso] : entran) {
+            pasar(std::size_t(at));
+            nueva.push_back(paso->rec);
+            orden.push_back(paso->p);
         }
+        pasar(c.orden.size());
         std::vector<Entrada> entradas;
         entradas.reserve(c.porId.size() + entran.size());
-        auto cambio = porId.cbegin();
-        for (auto& e : c.porId) {
-            for (; cambio != porId.cend() && (*cambio)->entrada < 0 && docstore::identifierLess((*cambio)->id, e.doc.id()); ++cambio)
-                if ((*cambio)->doc) entradas.push_back(entradaDe(**cambio));
-            if (cambio != porId.cend() && (*cambio)->entrada >= 0 && &c.porId[std::size_t((*cambio)->entrada)] == &e) {
-                if ((*cambio)->doc) entradas.push_back(entradaDe(**cambio));
-                ++cambio;
-                continue;
-            }
-            entradas.push_back(std::move(e));
+        std::size_t j = 0;
+        auto pasarEntradas = [&](std::size_t hasta) {
+            for (; j < hasta; ++j) entradas.push_back(std::move(c.porId[j]));
+        };
+        for (const auto& [at, paso] : porId) {
+            pasarEntradas(std::size_t(at));
+            if (paso->entrada >= 0) ++j;  // the entry it replaces
+            if (paso->doc) entradas.push_back(entradaDe(*paso));
         }
-        for (; cambio != porId.cend(); ++cambio)
-            if ((*cambio)->doc) entradas.push_back(entradaDe(**cambio));
+        pasarEntradas(c.porId.size());
         soltarDespues(lista, std::move(nueva));
         c.orden = std::move(orden);
         c.porId = std::move(entradas);
     }
     c.hecha(lista);
-    // A record changed in place no longer shows what the indexes counted of it.
-    if (habiaCambiados) indices::avisarRehecha<T>(&c.orden);
+    // A record changed in place no longer shows what the indexes counted of it, nor does a list
+    // that had other records.
+    if (habiaCambiados || anadidos) indices::avisarRehecha<T>(&c.orden);
     else indices::avisarCambios<T>(avisos, &c.orden);
     soltarLuego(std::move(viejos));
 }
