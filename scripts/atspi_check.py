@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Reads the first screens of the app through the AT-SPI accessibility tree, as a screen reader
-does, and lists every shown object a person drives (or that an alert speaks) without a name.
+does, and lists every shown object a person drives (or that an alert speaks) without a name, and
+every button of a list's item (a painted card's) that lies outside the item's box.
 
 Run by scripts/atspi-check.sh, which gives it an X display, a D-Bus session and the AT-SPI
 registry. Argument: the atspi_pantallas program. Exit status 1 when something has no name."""
@@ -29,7 +30,20 @@ def find_app(name, tries=100):
     return None
 
 
-def walk(node, depth, out, inside_named_button=False):
+def extents(node):
+    try:
+        e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return (e.x, e.y, e.width, e.height)
+    except Exception:
+        return None
+
+
+def inside(box, outer):
+    return (box and outer and box[0] >= outer[0] and box[1] >= outer[1]
+            and box[0] + box[2] <= outer[0] + outer[2] and box[1] + box[3] <= outer[1] + outer[3])
+
+
+def walk(node, depth, out, inside_named_button=False, item=None):
     if node is None or depth > 60:
         return
     try:
@@ -41,11 +55,15 @@ def walk(node, depth, out, inside_named_button=False):
     if not states.contains(pyatspi.STATE_SHOWING):
         return
     if role in DRIVEN and not inside_named_button:
-        out.append((role, name, node.getRoleName(), states.contains(pyatspi.STATE_CHECKED)))
+        outside = role == pyatspi.ROLE_PUSH_BUTTON and item is not None and not inside(extents(node), item)
+        carded = role == pyatspi.ROLE_LIST_ITEM or item is not None
+        out.append((role, name, node.getRoleName(), states.contains(pyatspi.STATE_CHECKED), outside,
+                    extents(node) if carded else None))
     # What lies inside a named button is that button's content.
-    inside = inside_named_button or (role == pyatspi.ROLE_PUSH_BUTTON and bool(name))
+    within = inside_named_button or (role == pyatspi.ROLE_PUSH_BUTTON and bool(name))
+    box = extents(node) if role == pyatspi.ROLE_LIST_ITEM else item
     for i in range(node.childCount):
-        walk(node.getChildAtIndex(i), depth + 1, out, inside)
+        walk(node.getChildAtIndex(i), depth + 1, out, within, box)
 
 
 def main():
@@ -64,14 +82,16 @@ def main():
         found = []
         for i in range(app.childCount):
             walk(app.getChildAtIndex(i), 0, found)
-        unnamed = [f for f in found if not f[1]]
+        unnamed = [f for f in found if not f[1] or f[4]]
         unnamed_total += len(unnamed)
         checked += len(found)
-        print(f"== {screen}: {len(found)} objects a person drives or hears, {len(unnamed)} without a name")
-        for role, name, role_name, is_checked in found:
-            mark = "  <-- NO NAME" if not name else ""
+        print(f"== {screen}: {len(found)} objects a person drives or hears, {len(unnamed)} without a name"
+              " or outside their card")
+        for role, name, role_name, is_checked, outside, box in found:
+            mark = "  <-- NO NAME" if not name else "  <-- OUTSIDE ITS CARD" if outside else ""
             state = " [checked]" if is_checked else ""
-            print(f"   {role_name:14} {name!r}{state}{mark}")
+            at = f"  at {box[0]},{box[1]} {box[2]}x{box[3]}" if box else ""
+            print(f"   {role_name:14} {name!r}{state}{at}{mark}")
         driver.stdin.write("next\n")
         driver.stdin.flush()
     driver.wait()

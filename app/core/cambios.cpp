@@ -81,6 +81,7 @@ void aplicarPlan(const Plan& plan) {
                        },
                        [](const cambio::InsertarEventoOperador& p) { listaEventosOperador.prepend(p.evento); },
                        [](const cambio::QuitarMaterial& p) { quitarMaterialDeListas(p.codigo); },
+                       [](const cambio::QuitarMaquina& p) { listaMaquinas.removeAll(p.maquina); },
                        [&](const cambio::GuardarMaterial& p) {
                            mat.guardar(p.material, [](const MaterialAlmacen& m) { Nube::guardarMaterial(m); },
                                        [](const MaterialAlmacen& m, const MaterialAlmacen& a) { Nube::guardarMaterial(m, a); });
@@ -115,14 +116,14 @@ void aplicarPlan(const Plan& plan) {
                            if (a != mat.antes.end()) a->second.cantidad = p.material->cantidad;
                        },
                        [](const cambio::BorrarMaterial& p) { Nube::borrarMaterial(p.codigo); },
+                       [](const cambio::BorrarMaquina& p) { Nube::borrarMaquina(p.nombre); },
                        [](const cambio::GuardarFotosMaterial& p) {
                            Nube::sincronizarFotos(TipoFoto::material, p.material->codigo, p.material->fotos);
                        },
-                       [](const cambio::MoverFotosMaterial& p) {
-                           // Codes of one document name the same slots: they are written over, not freed.
-                           if (Nube::_idSeguro(p.anterior) != Nube::_idSeguro(p.material->codigo))
-                               Nube::borrarFotosDe(TipoFoto::material, p.anterior);
-                           Nube::sincronizarFotos(TipoFoto::material, p.material->codigo, p.material->fotos);
+                       [](const cambio::MoverFotos& p) {
+                           // Keys of one document name the same slots: they are written over, not freed.
+                           if (Nube::_idSeguro(p.anterior) != Nube::_idSeguro(p.clave)) Nube::borrarFotosDe(p.tipo, p.anterior);
+                           Nube::sincronizarFotos(p.tipo, p.clave, p.fotos);
                        },
                    },
                    c);

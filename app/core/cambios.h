@@ -32,6 +32,8 @@ struct InsertarOrden { std::shared_ptr<OrdenProduccion> orden; };
 struct InsertarEventoOperador { std::shared_ptr<EventoOperador> evento; };
 // The material and every movement of its code leave the lists.
 struct QuitarMaterial { QString codigo; };
+// The machine leaves listaMaquinas (the object; nothing that names it changes).
+struct QuitarMaquina { std::shared_ptr<Maquina> maquina; };
 // Saves through the store (gated, not awaited): a record added by this plan whole, one set by
 // a Poner step its changed fields, any other every field as an update.
 struct GuardarMaterial { std::shared_ptr<MaterialAlmacen> material; };
@@ -57,21 +59,24 @@ struct GuardarCambioStock {
 };
 // The material, its photo slots and its movements, deleted for good.
 struct BorrarMaterial { QString codigo; };
+// The machine's document and its photo slots, deleted.
+struct BorrarMaquina { QString nombre; };
 // The material's photo slots take its photo list.
 struct GuardarFotosMaterial { std::shared_ptr<MaterialAlmacen> material; };
-// A material whose code changed: its photos are stored under the new code and the old code's
-// slots freed, so that a later material with the old code does not inherit them.
-struct MoverFotosMaterial { std::shared_ptr<MaterialAlmacen> material; QString anterior; };
+// A record whose key (a code, a machine's name) changed: its photos (of kind tipo: TipoFoto) are
+// stored under the new key and the old key's slots freed, so that a later record with the old key
+// does not inherit them. Two keys of one document name the same slots: they are written over.
+struct MoverFotos { QString tipo; QString anterior; QString clave; ListaFotos fotos; };
 }  // namespace cambio
 
 using Cambio = std::variant<cambio::PonerMaterial, cambio::PonerMolde, cambio::PonerMaquina, cambio::PonerUsuario,
                             cambio::PonerOrden, cambio::AgregarMaterial, cambio::AgregarMolde, cambio::AgregarMaquina,
                             cambio::AgregarUsuario, cambio::InsertarMovimiento, cambio::InsertarOrden,
-                            cambio::InsertarEventoOperador, cambio::QuitarMaterial, cambio::GuardarMaterial,
+                            cambio::InsertarEventoOperador, cambio::QuitarMaterial, cambio::QuitarMaquina, cambio::GuardarMaterial,
                             cambio::GuardarMolde, cambio::GuardarMaquina, cambio::GuardarUsuario, cambio::GuardarOrden,
                             cambio::GuardarMovimiento, cambio::GuardarEventoOperador, cambio::GuardarEventoMaquina,
-                            cambio::GuardarCambioStock, cambio::BorrarMaterial, cambio::GuardarFotosMaterial,
-                            cambio::MoverFotosMaterial>;
+                            cambio::GuardarCambioStock, cambio::BorrarMaterial, cambio::BorrarMaquina,
+                            cambio::GuardarFotosMaterial, cambio::MoverFotos>;
 using Plan = std::vector<Cambio>;
 
 // Carries out every step in order: the lists in memory, then each save as it comes.

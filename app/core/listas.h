@@ -92,6 +92,35 @@ std::shared_ptr<T> vigente(const QList<std::shared_ptr<T>>& lista, const std::sh
     return nullptr;
 }
 
+// What a detail screen holds of a listed record for its whole life (the material, machine, mould
+// or order it was opened with), and the one rule for acting on it. At the start of every action
+// and after every wait in it, tomar() takes up the record that the list holds now under the same
+// key (machine by nombre, mould by codigo, order by id): a snapshot replaces the object of a
+// document another computer changed, so an older object would write back fields as they were
+// minutes ago. The action decides on the fields taken up, and its plan's Poner steps save only
+// what it changed. When the list no longer holds the record (deleted elsewhere) tomar() gives
+// null, the action writes nothing, and the screen goes on showing the record last taken up.
+template <class T>
+class RegistroSeguido {
+public:
+    RegistroSeguido(std::shared_ptr<T> r, const QList<std::shared_ptr<T>>& lista) : r_(std::move(r)), lista_(&lista) {}
+
+    // What the screen shows: the record last taken up.
+    const std::shared_ptr<T>& registro() const { return r_; }
+    T* operator->() const { return r_.get(); }
+    T& operator*() const { return *r_; }
+
+    std::shared_ptr<T> tomar() {
+        auto v = vigente(*lista_, r_);
+        if (v) r_ = v;
+        return v;
+    }
+
+private:
+    std::shared_ptr<T> r_;
+    const QList<std::shared_ptr<T>>* lista_;
+};
+
 // An edited production record takes the place of the one it replaces (the same object, or
 // the same non-empty docId); first when none is found. Then produccion is sorted again.
 void reemplazarRegistroProduccion(const std::shared_ptr<RegistroProduccion>& viejo,

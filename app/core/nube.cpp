@@ -123,6 +123,8 @@ QString Nube::_idSeguro(const QString& texto) {
     return s;
 }
 
+bool codigoEsDocumento(const QString& codigo) { return docstore::validateId(Nube::_idSeguro(codigo)).ok(); }
+
 void Nube::_ignorar(const docstore::WriteResult& w) {
     w.onDone([](const docstore::Status&) {});
 }

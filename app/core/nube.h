@@ -44,6 +44,14 @@ void alCambiarPendientes(QObject* pantalla, std::function<void(int)> fn);
 // Trimmed, every "/" replaced by "-": the document identifier of a code or a name.
 QString _idSeguro(const QString& texto);
 
+}  // namespace Nube
+
+// True when the code or name can name a record's document (after Nube::_idSeguro): not empty,
+// not "." or "..", not too long.
+bool codigoEsDocumento(const QString& codigo);
+
+namespace Nube {
+
 // A live view that the store keeps open for a screen: it closes when this goes, or on cerrar().
 class Escucha {
 public:

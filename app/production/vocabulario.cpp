@@ -2,8 +2,10 @@
 
 #include "core/reglas/contrasenas.h"
 #include "core/roles.h"
+#include "core/textos.h"
 #include "production/reglas/figuras.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -39,6 +41,14 @@ bool esNombreCompleto(const MaterialAlmacen& m, const QString& t) {
            t.endsWith(m.grado);
 }
 }  // namespace
+
+QList<QString> EstadoMolde::todos() { return {enRack, enMaquina, mantenimiento}; }
+QString EstadoMolde::etiqueta(const QString& estado) {
+    if (estado == enRack) return ::tr(QStringLiteral("In rack"), QStringLiteral("En rack"));
+    if (estado == enMaquina) return ::tr(QStringLiteral("On machine"), QStringLiteral("En máquina"));
+    if (estado == mantenimiento) return ::tr(QStringLiteral("Maintenance"), QStringLiteral("Mantenimiento"));
+    return estado;
+}
 
 QList<QString> MotivoParo::todos() { return {averia, sinOperador, moldeDanado, otro}; }
 QList<QString> MotivoEspera::todos() { return {orden, material, empaque, reparacion, sinOperador, otro}; }
@@ -183,6 +193,17 @@ std::optional<QString> autorizanteOrdenCompartida(const ListaUsuarios& usuarios,
         return u->nombre;
     }
     return std::nullopt;
+}
+
+QString idOrdenNueva(const FechaHora& ahora, const ListaOrdenes& ordenes) {
+    QSet<QString> tomados;
+    tomados.reserve(ordenes.size());
+    for (const auto& o : ordenes) tomados.insert(o->id);
+    const QString prefijo = QStringLiteral("ORD-");
+    for (std::int64_t ms = ahora.msDesdeEpoch();; ++ms) {
+        const QString id = prefijo + QString::number(ms);
+        if (!tomados.contains(id)) return id;
+    }
 }
 
 QString etiquetaEventoOperador(const QString& evento) {

@@ -3,6 +3,7 @@
 // lists (the shift rule among them). The floor's role tests are in core/roles.h, the machine state
 // operations in production/reglas/estado_maquina.h, the production figures in
 // production/reglas/figuras.h and the run-start decisions in production/reglas/arranque.h.
+#include "core/cambios.h"
 #include "core/listas.h"
 
 #include <QDateTime>
@@ -23,6 +24,11 @@ namespace EstadoMolde {
 inline constexpr QLatin1String enRack{"In rack"};
 inline constexpr QLatin1String enMaquina{"On machine"};
 inline constexpr QLatin1String mantenimiento{"Maintenance"};
+// In the order the mould dialog and the state menu offer them.
+QList<QString> todos();
+// What a state is called in the current language ("En rack", "En máquina", "Mantenimiento");
+// any other value as it is stored.
+QString etiqueta(const QString& estado);
 }  // namespace EstadoMolde
 
 namespace Turno {
@@ -121,5 +127,10 @@ ListaEdiciones edicionesDeMaquina(const Maquina& m);
 // production/reglas/moldes.cpp).
 // A new mould code from a text: two letters (or "MO") and the lowest free number, four digits.
 QString _siguienteCodigoMolde(const QString& texto);
-// Every other machine that has this mould mounted lets go of it, and is saved.
-void limpiarMoldeDeOtrasMaquinas70(const Molde& molde, const QString& maquina);
+// Every other machine that has this mould mounted lets go of it, and is saved: steps of plan.
+void limpiarMoldeDeOtrasMaquinas70(const Molde& molde, const QString& maquina, Plan& plan);
+
+// The identifier of an order made at ahora: "ORD-" and the milliseconds since the epoch, or the
+// next millisecond that no order of the list holds, so two orders made in one millisecond do not
+// name one document. Every new order takes its identifier here.
+QString idOrdenNueva(const FechaHora& ahora, const ListaOrdenes& ordenes = listaOrdenes);

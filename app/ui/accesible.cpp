@@ -1,5 +1,6 @@
 #include "ui/accesible.h"
 
+#include "ui/cartas.h"
 #include "ui/reserva.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@ namespace ui {
 namespace {
 
 const char* const kAnuncio = "anuncio";
+const char* const kDecorativo = "decorativo";
 const char* const kNombreDelKit = "nombreDelKit";
 
 QString sinAtajo(QString t) {
@@ -96,10 +98,25 @@ public:
     }
 };
 
+// What only decorates: not there for a screen reader.
+class InterfazDecorativa final : public QAccessibleWidget {
+public:
+    explicit InterfazDecorativa(QWidget* w) : QAccessibleWidget(w, QAccessible::Graphic) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        s.focusable = false;
+        return s;
+    }
+    QStringList actionNames() const override { return {}; }
+};
+
 QAccessibleInterface* fabrica(const QString&, QObject* o) {
     auto* w = qobject_cast<QWidget*>(o);
     if (!w) return nullptr;
     if (w->property(kAnuncio).toBool()) return new InterfazAnuncio(w);
+    if (w->property(kDecorativo).toBool()) return new InterfazDecorativa(w);
+    if (QAccessibleInterface* cartas = interfazVistaCartas(w)) return cartas;
     if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable()) return new InterfazCombo(c);
     return nullptr;
 }
@@ -143,10 +160,27 @@ QString nombreSugerido(const QWidget* w) {
     return {};
 }
 
-NombresAccesibles::NombresAccesibles(QObject* parent) : QObject(parent) {
-    setObjectName(QStringLiteral("nombresAccesibles"));
+void instalarAccesibles() {
     static const bool instalada = (QAccessible::installFactory(fabrica), true);
     (void)instalada;
+}
+
+void olvidarInterfaz(QObject* o) {
+    // Qt makes a widget's interface as soon as the widget tells of a change (its name or text
+    // set), screen reader or not; one made before the widget was marked is not the kit's.
+    if (QAccessibleInterface* hecha = QAccessible::queryAccessibleInterface(o))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(hecha));
+}
+
+void marcarDecorativo(QWidget* w) {
+    w->setProperty(kDecorativo, true);
+    w->setFocusPolicy(Qt::NoFocus);
+    olvidarInterfaz(w);
+}
+
+NombresAccesibles::NombresAccesibles(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("nombresAccesibles"));
+    instalarAccesibles();
     if (auto* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
@@ -160,7 +194,10 @@ bool NombresAccesibles::eventFilter(QObject* o, QEvent* e) {
     return false;
 }
 
-void marcarAnuncio(QWidget* w) { w->setProperty(kAnuncio, true); }
+void marcarAnuncio(QWidget* w) {
+    w->setProperty(kAnuncio, true);
+    olvidarInterfaz(w);
+}
 
 void anunciar(QLabel* linea, const QString& texto) {
     const bool cambia = linea->text() != texto;

@@ -20,6 +20,18 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override;
 };
 
+// Installs the kit's own accessible interfaces (alerts, combo boxes, painted cards, decorative
+// icons); once, whoever asks first.
+void instalarAccesibles();
+
+// Drops the interface Qt may have made for the object already, so that the next one asked for is
+// made by the kit's own (for a widget just marked).
+void olvidarInterfaz(QObject* o);
+
+// Marks a widget that only decorates (the magnifier in a search field): screen readers do not
+// see it.
+void marcarDecorativo(QWidget* w);
+
 // The name the kit gives a widget that has none: a button's text or tooltip, a field's label
 // (the label whose buddy it is) or placeholder, an icon inside a field the field's name. Empty
 // where Qt's own name is right (a text on a button, a field with a buddy label).

@@ -20,6 +20,7 @@ Avisos::Avisos(QWidget* raiz) : QFrame(raiz) {
     l->setContentsMargins(16, 14, 16, 14);
     texto_ = new QLabel(this);
     texto_->setObjectName(QStringLiteral("textoAviso"));
+    texto_->setTextFormat(Qt::PlainText);  // a notice may name a record
     texto_->setWordWrap(true);
     l->addWidget(texto_);
     // Read out by screen readers when it shows.

@@ -1,5 +1,7 @@
 #include "ui/campos.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
@@ -7,6 +9,7 @@
 #include <QScrollArea>
 #include <algorithm>
 
+#include "ui/accesible.h"
 #include "ui/tema.h"
 #include "ui/texto_acotado.h"
 
@@ -27,6 +30,13 @@ QLineEdit* campo(QWidget* padre, QBoxLayout* en, const QString& etiqueta, const 
     en->addWidget(c);
     en->addSpacing(4);
     return c;
+}
+
+QAction* iconoDelCampo(QLineEdit* campo, const QIcon& icono) {
+    QAction* a = campo->addAction(icono, QLineEdit::LeadingPosition);
+    for (QObject* o : a->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != campo) marcarDecorativo(w);
+    return a;
 }
 
 QLabel* lineaTenue(QWidget* padre, const QString& texto, const QString& nombre) {
@@ -52,12 +62,19 @@ QVBoxLayout* formularioLargo(QWidget* dialogo, QBoxLayout* cuerpo, const QString
     v->setSpacing(espacio);
     scroll->setWidget(contenido);
     cuerpo->addWidget(scroll, 1);
+    // The field a person is in stays in view, however the focus came to it (Tab, a click, a
+    // field the dialog focuses for an error): the whole field, not only its text cursor.
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* ahora) {
+        if (!ahora || !scroll->widget() || !scroll->widget()->isAncestorOf(ahora)) return;
+        const QRect r(ahora->mapTo(scroll->widget(), QPoint(0, 0)), ahora->size());
+        scroll->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 8, r.height() / 2 + 8);
+    });
     return v;
 }
 
 void altoDeVentana(QDialog* d) {
     const int alto = d->parentWidget() ? d->parentWidget()->window()->height() : 800;
-    d->resize(std::max(d->minimumWidth(), d->sizeHint().width()), std::clamp(alto - 100, 420, 860));
+    d->resize(std::max(d->minimumWidth(), d->sizeHint().width()), std::clamp(alto - 60, 420, 860));
 }
 
 QFont fuentePx(const QFont& base, int px, int peso) {

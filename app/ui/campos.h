@@ -5,7 +5,9 @@
 
 #include <QFont>
 
+class QAction;
 class QBoxLayout;
+class QIcon;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -17,13 +19,18 @@ namespace ui {
 // A labelled field added to en; numero asks for a decimal-number keyboard.
 QLineEdit* campo(QWidget* padre, QBoxLayout* en, const QString& etiqueta, const QString& nombre,
                  bool numero = false, const QString& texto = {});
+// An icon at the start of a field that only says what the field is for (a magnifier, a person, a
+// padlock): drawn, and not there for a screen reader, which hears the field's own name.
+QAction* iconoDelCampo(QLineEdit* campo, const QIcon& icono);
 // Small dim text (12 px), never editable.
 QLabel* lineaTenue(QWidget* padre, const QString& texto, const QString& nombre = {});
 
-// A long form inside a dialog's body: a scrolling area, named nombre, whose column is returned.
+// A long form inside a dialog's body: a scrolling area, named nombre, whose column is returned;
+// the field in focus is kept in view.
 QVBoxLayout* formularioLargo(QWidget* dialogo, QBoxLayout* cuerpo, const QString& nombre, int espacio = 6);
-// A dialog with a long form opens as tall as its window lets it; the form scrolls inside, so an
-// error line finds room without the dialog growing.
+// A dialog with a long form opens as tall as its window lets it (with a title bar of its own
+// over it, it still fits inside); the form scrolls inside, so an error line finds room without
+// the dialog growing.
 void altoDeVentana(QDialog* d);
 
 // A font of the base family at a pixel size and weight, for painting delegates.

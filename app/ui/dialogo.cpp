@@ -43,6 +43,8 @@ DialogoBase::DialogoBase(QWidget* parent) : QDialog(padrePorDefecto(parent)) {
     raiz->setSpacing(14);
     titulo_ = new QLabel(this);
     titulo_->setObjectName(QStringLiteral("tituloDialogo"));
+    // Titles, errors, questions and messages may hold a record's text: never read as markup.
+    titulo_->setTextFormat(Qt::PlainText);
     titulo_->setWordWrap(true);
     titulo_->hide();
     raiz->addWidget(titulo_);
@@ -52,6 +54,7 @@ DialogoBase::DialogoBase(QWidget* parent) : QDialog(padrePorDefecto(parent)) {
     error_ = new QLabel(this);
     error_->setObjectName(QStringLiteral("errorDialogo"));
     error_->setProperty("rol", "error");
+    error_->setTextFormat(Qt::PlainText);
     error_->setWordWrap(true);
     ui::marcarAnuncio(error_);
     error_->hide();
@@ -144,6 +147,10 @@ void DialogoBase::cerrarTodos() {
     for (auto it = l.rbegin(); it != l.rend(); ++it) (*it)->descartar();
 }
 
+void DialogoBase::refrescarAbiertos() {
+    for (DialogoBase* d : abiertos()) d->refrescar();
+}
+
 QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString& texto,
                             const QString& si, const QString& no, bool siDestruye, const QString& varianteSi) {
     auto* d = new ui::Dialogo<bool>(padre);
@@ -151,6 +158,7 @@ QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString
     d->setTitulo(titulo);
     auto* l = new QLabel(texto, d);
     l->setObjectName(QStringLiteral("textoPregunta"));
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     d->cuerpo()->addWidget(l);
     QPointer<ui::Dialogo<bool>> p(d);
@@ -165,12 +173,21 @@ QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString
     co_return r.value_or(false);
 }
 
+QCoro::Task<bool> confirmarRiesgo(QWidget* padre, const QString& titulo, const QString& texto, const QString& seguir,
+                                  const QString& cancelar) {
+    const QString no = cancelar.isEmpty() ? ui::texto("Cancel", "Cancelar") : cancelar;
+    const QString coral = QStringLiteral("coral");
+    QCoro::Task<bool> pregunta = preguntar(padre, titulo, texto, seguir, no, true, coral);
+    co_return co_await std::move(pregunta);
+}
+
 QCoro::Task<> informar(QWidget* padre, const QString& titulo, const QString& texto) {
     auto* d = new ui::Dialogo<bool>(padre);
     d->setObjectName(QStringLiteral("dialogoAviso"));
     d->setTitulo(titulo);
     auto* l = new QLabel(texto, d);
     l->setObjectName(QStringLiteral("textoAviso"));
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     d->cuerpo()->addWidget(l);
     QPointer<ui::Dialogo<bool>> p(d);

@@ -45,6 +45,9 @@ public:
     static QList<DialogoBase*> abiertos();
     // Dismisses every open dialog (the session close).
     static void cerrarTodos();
+    // The lists changed (a snapshot of the store): every open dialog draws what it shows of them
+    // again, so a figure of a record read while it was open is the current one.
+    static void refrescarAbiertos();
 
 protected:
     void reject() override;
@@ -56,6 +59,8 @@ protected:
     void cerrar();
     // The dialog was dismissed: its waiters get no answer.
     virtual void alDescartar() = 0;
+    // What it shows of the lists, drawn again; nothing by default.
+    virtual void refrescar() {}
 
 private:
     QLabel* titulo_;
@@ -99,5 +104,12 @@ private:
 QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString& texto,
                             const QString& si = {}, const QString& no = {}, bool siDestruye = false,
                             const QString& varianteSi = {});
+// A question that lets a risky action go ahead (more than the stock taken out, a mould moved off
+// another machine, an order run on a second machine): the go-ahead button, labelled seguir, is
+// accent red and never takes Enter; Enter, Escape and a tap behind the question answer no, so a
+// second Enter after the one that asked never lets the action through. Every such question is
+// asked through here.
+QCoro::Task<bool> confirmarRiesgo(QWidget* padre, const QString& titulo, const QString& texto, const QString& seguir,
+                                  const QString& cancelar = {});
 // A message with one button to close it.
 QCoro::Task<> informar(QWidget* padre, const QString& titulo, const QString& texto);

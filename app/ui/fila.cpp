@@ -21,6 +21,7 @@ QWidget* _fila(const QString& etiqueta, const QString& valor) {
     l->setSpacing(0);
     auto* e = new QLabel(etiqueta, w);
     e->setObjectName(QStringLiteral("etiquetaFila"));
+    e->setTextFormat(Qt::PlainText);
     e->setFixedWidth(130);
     e->setWordWrap(true);
     e->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(tema::css(tema::blanco, 0.6)));

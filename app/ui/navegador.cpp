@@ -2,6 +2,9 @@
 
 #include "clock/clock.h"
 #include "ui/dialogo.h"
+#include "ui/pantalla.h"
+
+#include <QApplication>
 
 #include <QGraphicsOpacityEffect>
 #include <QResizeEvent>
@@ -16,6 +19,31 @@ Navegador* navKey() { return g_navKey; }
 void registrarNavKey(Navegador* nav) { g_navKey = nav; }
 
 // ---- Ruta
+
+namespace {
+
+// The screen now on top takes the keyboard: the widget given (where the screen says it starts,
+// or where it was when a screen came over it), else, when nothing of the screen has it, the first
+// widget Tab reaches. A dialog over it keeps the keyboard.
+void darTeclado(QWidget* pagina, QWidget* preferido) {
+    if (!pagina || !pagina->isVisible() || QApplication::activeModalWidget()) return;
+    auto puede = [pagina](QWidget* w) {
+        return w && pagina->isAncestorOf(w) && w->isVisibleTo(pagina) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget* destino = puede(preferido) ? preferido : nullptr;
+    QWidget* f = QApplication::focusWidget();
+    if (!destino && f && (f == pagina || pagina->isAncestorOf(f))) return;
+    for (QWidget* w = pagina->nextInFocusChain(); !destino && w && w != pagina; w = w->nextInFocusChain())
+        if (puede(w)) destino = w;
+    if (destino) destino->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* focoInicialDe(QWidget* pagina) {
+    auto* p = qobject_cast<ui::Pantalla*>(pagina);
+    return p ? p->focoInicial() : nullptr;
+}
+
+}  // namespace
 
 Ruta::Ruta(QWidget* pagina) : pagina_(pagina) {}
 
@@ -157,6 +185,12 @@ void Navegador::adoptar(Ruta* r) {
 void Navegador::entrarRuta(Ruta* r) {
     // The first screen of the app just appears.
     const bool primera = pila_.isEmpty() && saliendo_.isEmpty();
+    // The screen it covers keeps where its keyboard was, for when it is back on top.
+    if (!pila_.isEmpty()) {
+        Ruta* debajo = pila_.last();
+        QWidget* f = QApplication::focusWidget();
+        if (f && debajo->pagina() && debajo->pagina()->isAncestorOf(f)) debajo->teclado_ = f;
+    }
     pila_.append(r);
     r->estado_ = Ruta::Estado::Entrando;
     QPointer<Ruta> guard(r);
@@ -166,6 +200,7 @@ void Navegador::entrarRuta(Ruta* r) {
         for (Ruta* v : guard->retirados_) v->deleteLater();
         guard->retirados_.clear();
         actualizar();
+        if (!pila_.isEmpty() && pila_.last() == guard) darTeclado(guard->pagina(), focoInicialDe(guard->pagina()));
     };
     actualizar();
     if (r->pagina()) r->pagina()->show();
@@ -229,6 +264,7 @@ bool Navegador::pop(QVariant resultado) {
         saliendo_.removeAll(guard.data());
         guard->deleteLater();
         actualizar();
+        if (!pila_.isEmpty()) darTeclado(pila_.last()->pagina(), pila_.last()->teclado_);
     });
     emit cambiado();
     return true;
@@ -258,6 +294,7 @@ void Navegador::resizeEvent(QResizeEvent* e) {
         for (Ruta* v : r->retirados_) colocar(v);
     }
 }
+
 
 void Navegador::actualizar() {
     // Shown: the top screen; while it is coming in, what lies under it (the screens it

@@ -46,6 +46,7 @@ protected:
     Estado estado_ = Estado::Nueva;
     int dy_ = 0;
     QList<Ruta*> retirados_;  // replaced routes kept under this one until it has come in
+    QPointer<QWidget> teclado_;  // what had the keyboard when another screen came over this one
 };
 
 // Opens at once, without a transition.

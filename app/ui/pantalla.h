@@ -2,6 +2,7 @@
 // The skeleton of every screen: the screen background, the app bar at the top, the body under
 // it, and the floating action button kept in the lower right corner. A screen's own style sheet
 // goes through the theme (tema::hoja), scoped by its object name.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -28,6 +29,10 @@ public:
     void ponerEstilo(const QString& plantilla);
     // The floating button, 20 from the lower right corner, over everything else.
     void ponerBotonFlotante(QAbstractButton* boton);
+    // The widget that takes the keyboard when the screen comes up with nothing of its own in focus
+    // (the navigator gives it); without one, the first that Tab reaches.
+    void setFocoInicial(QWidget* w) { focoInicial_ = w; }
+    QWidget* focoInicial() const { return focoInicial_; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -38,6 +43,7 @@ private:
     QVBoxLayout* raiz_;
     QVBoxLayout* cuerpo_;
     QAbstractButton* flotante_ = nullptr;
+    QPointer<QWidget> focoInicial_;
 };
 
 }  // namespace ui

@@ -24,6 +24,7 @@ DialogoProgreso::DialogoProgreso(const QString& titulo, QWidget* parent) : Dialo
     setTitulo(titulo);
     texto_ = new QLabel(this);
     texto_->setObjectName(QStringLiteral("textoProgreso"));
+    texto_->setTextFormat(Qt::PlainText);  // it may name a file
     texto_->setWordWrap(true);
     marcarAnuncio(texto_);
     barra_ = new QProgressBar(this);

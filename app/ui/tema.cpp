@@ -95,6 +95,33 @@ QString hoja(const QString& plantilla) {
     return out;
 }
 
+// Each system's own faces first: looking past a family that is not there costs a search of
+// every font (on Linux, fontconfig's), on each font made.
+QStringList familias() {
+#ifdef Q_OS_WIN
+    return {QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+            QStringLiteral("Arial"), QStringLiteral("Tahoma")};
+#else
+    return {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Segoe UI"),
+            QStringLiteral("Arial"), QStringLiteral("Tahoma")};
+#endif
+}
+
+QFont fuenteFija(int px) {
+    QFont f;
+#ifdef Q_OS_WIN
+    f.setFamilies({QStringLiteral("Consolas"), QStringLiteral("Cascadia Mono"), QStringLiteral("Courier New"),
+                   QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")});
+#else
+    f.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"), QStringLiteral("Consolas"),
+                   QStringLiteral("Courier New")});
+#endif
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    f.setPixelSize(px);
+    return f;
+}
+
 QString hojaDeEstilo() {
     QString s = QStringLiteral(R"(
 QWidget { color: @onSurface; }
@@ -218,11 +245,14 @@ void aplicarTema(QApplication& app) {
     for (auto rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, rol, apagado);
     app.setPalette(p);
-    // Text is sized in logical pixels; widgets may still set their own font.
+    app.setStyleSheet(hojaDeEstilo());
+    // Text is sized in logical pixels; widgets may still set their own font. Set after the style
+    // sheet: a new style puts back the system's fonts of some kinds of widget (Windows gives item
+    // views, menus and message boxes fonts of their own), which the application's font replaces.
     QFont f = app.font();
+    f.setFamilies(familias());
     f.setPixelSize(14);
     app.setFont(f);
-    app.setStyleSheet(hojaDeEstilo());
 }
 
 }  // namespace tema

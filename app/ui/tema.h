@@ -2,7 +2,9 @@
 // The app's dark theme: the colour scheme generated from the seed 0xFF0A1F3C (dark brightness),
 // the app's own surfaces and accents, and the one style sheet every screen is drawn with.
 #include <QColor>
+#include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 
@@ -89,6 +91,15 @@ QString css(const QColor& c);
 // colour at that alpha. Every style sheet of the app goes through here, so colours are written
 // only in this file. An unknown token is left as it stands (and the tests look for "@").
 QString hoja(const QString& plantilla);
+
+// The app's typeface, as a list of families of which the first one present is used: on Windows,
+// Windows 10 and 11's own, then the faces a Linux desktop has (which Wine shows its programs too);
+// elsewhere those first. Each has a bold face of its own. Tahoma, Wine's stand-in for the Windows
+// one, comes last: its bold draws no heavier there.
+QStringList familias();
+// A fixed-pitch font of px logical pixels for text laid out in columns (the CSV backup): the
+// same kind of list, never falling back to a proportional face.
+QFont fuenteFija(int px);
 
 // The style sheet of the whole app (also usable on a lone widget in tests).
 QString hojaDeEstilo();

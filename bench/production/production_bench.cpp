@@ -10,6 +10,7 @@
 #include "../mediana.h"
 #include "core/listas.h"
 #include "production/reglas/arranque.h"
+#include "production/reglas/configuracion.h"
 #include "production/reglas/figuras.h"
 
 namespace {
@@ -223,5 +224,30 @@ int main(int argc, char** argv) {
     const double ociosa = mediana(n, [&] { sumidero = double(materialDeMaquina(libre) != nullptr); });
     fila("an idle machine never delivered to", ociosa, pisoMovs, m100);
     std::printf("  target: materialDeMaquina under 1 ms: %s\n", std::max({largo, nada, ociosa}) < 1 ? "met" : "NOT met");
+
+    // Not a target: what the set-up after a stock out decides at each step, and its plan, for an
+    // order far down the list and a mould text that names no mould (a new code over every mould).
+    std::printf("the set-up after a stock out:\n");
+    SalidaAMaquina s;
+    s.maquina = std::make_shared<Maquina>(libre);
+    listaMaquinas << s.maquina;
+    s.material = materiales.last();
+    s.moldeTexto = QStringLiteral("Tapa nueva");
+    s.orden = listaOrdenes.last()->numeroOrden;
+    s.usuario = QStringLiteral("ana");
+    RespuestasConfiguracion r0;
+    r0.valores = valoresDe(formularioInicial(s), s);
+    const FechaHora ahora = FechaHora::ahora();
+    const double pisoMoldes = mediana(31, [&] {
+        qsizetype t = 0;
+        for (const auto& k : listaMoldes) t += k->codigo.size();
+        sumidero = double(t);
+    });
+    fila("pasoConfiguracion (every check)", mediana(n, [&] { sumidero = double(pasoConfiguracion(s, r0).tipo); }),
+         pisoOrdenes + pisoOrdenes, "20,000 orders, twice");
+    fila("planConfiguracion (a new mould, a new order)", mediana(n, [&] {
+             sumidero = double(planConfiguracion(s, r0, ahora).plan.size());
+         }),
+         pisoOrdenes * 3 + pisoMoldes, "20,000 orders x 3 + 5,000 moulds");
     return 0;
 }

@@ -59,7 +59,8 @@ TEST(HostWindow, OpensHiddenRegistersServicesAndShowsAfterTheFirstFrame) {
     db.reset();
 
     ASSERT_TRUE(spinUntil([&] { return window.isVisible(); }));
-    EXPECT_EQ(window.geometry(), QRect(10, 10, 1280, 720));
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(10, 10));
+    EXPECT_EQ(window.size(), QSize(1280, 720));
     QWidget* view = engine->view();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->parentWidget(), &window);

@@ -1,7 +1,7 @@
 #include "core/pantallas/imprimir_manual.h"
 
 #include "core/textos.h"
-#include "printing/printing.h"
+#include "core/pantallas/imprimir.h"
 
 QCoro::Task<void> imprimirManualAyuda(const ManualM& manual) {
     // The pages are always Letter: the format the dialog proposes is not used.
@@ -12,5 +12,5 @@ QCoro::Task<void> imprimirManualAyuda(const ManualM& manual) {
         info.title = copia->titulo(idiomaActual);
         co_return documentoManualAyuda(*copia, idiomaActual).save(info);
     };
-    co_await printing::layoutPdf(std::move(maquetar));
+    co_await imprimirPdf(std::move(maquetar));
 }

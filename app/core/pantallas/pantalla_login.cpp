@@ -15,6 +15,7 @@
 #include <QVariantAnimation>
 
 #include "core/pantallas/encabezado_empresa.h"
+#include "ui/campos.h"
 #include "ui/iconos.h"
 #include "core/nube.h"
 #include "core/pantallas/pantalla_ayuda.h"
@@ -204,7 +205,7 @@ void PantallaLogin::_construir() {
     _usuarioCtrl = new QLineEdit(tarjeta);
     _usuarioCtrl->setObjectName(QStringLiteral("campoUsuario"));
     _etqUsuario->setBuddy(_usuarioCtrl);
-    _iconoUsuario = _usuarioCtrl->addAction(iconos::persona(tema::color(tema::claroEtiqueta)), QLineEdit::LeadingPosition);
+    _iconoUsuario = ui::iconoDelCampo(_usuarioCtrl, iconos::persona(tema::color(tema::claroEtiqueta)));
     t->addWidget(_usuarioCtrl);
     t->addSpacing(10);
     _etqClave = etiquetaCampo(tarjeta);
@@ -214,7 +215,7 @@ void PantallaLogin::_construir() {
     _claveCtrl->setObjectName(QStringLiteral("campoClave"));
     _claveCtrl->setEchoMode(QLineEdit::Password);
     _etqClave->setBuddy(_claveCtrl);
-    _iconoClave = _claveCtrl->addAction(iconos::candado(tema::color(tema::claroEtiqueta)), QLineEdit::LeadingPosition);
+    _iconoClave = ui::iconoDelCampo(_claveCtrl, iconos::candado(tema::color(tema::claroEtiqueta)));
     t->addWidget(_claveCtrl);
     connect(_usuarioCtrl, &QLineEdit::returnPressed, _claveCtrl, qOverload<>(&QWidget::setFocus));
     connect(_claveCtrl, &QLineEdit::returnPressed, this, [this] { _entrar(); });

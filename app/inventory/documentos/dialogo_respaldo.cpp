@@ -2,8 +2,8 @@
 
 #include "core/textos.h"
 #include "ui/accesible.h"
+#include "ui/tema.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -20,9 +20,7 @@ DialogoRespaldo::DialogoRespaldo(QWidget* parent) : ui::Dialogo<bool>(parent) {
     vista_ = new ui::VisorTexto(this);
     vista_->setObjectName(QStringLiteral("textoRespaldo"));
     vista_->setAccessibleName(windowTitle());
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSize(11);
-    vista_->setFont(mono);
+    vista_->setFont(tema::fuenteFija(14));
     vista_->hide();
     cuerpo()->addWidget(vista_, 1);
     QPointer<DialogoRespaldo> self(this);

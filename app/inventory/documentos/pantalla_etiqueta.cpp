@@ -6,7 +6,7 @@
 #include "core/sesion.h"
 #include "core/textos.h"
 #include "inventory/documentos/etiqueta_pdf.h"
-#include "printing/printing.h"
+#include "core/pantallas/imprimir.h"
 #include "ui/barra_app.h"
 #include "ui/tema.h"
 #include "ui/texto_acotado.h"
@@ -162,5 +162,5 @@ QCoro::Task<> PantallaEtiqueta::_imprimirEtiqueta() {
     // Built once, before the dialog opens: the same bytes whatever page format it offers.
     const QByteArray pdf = pdfEtiqueta(*_material, logoBytes());
     printing::LayoutCallback siempreElMismo = printing::layoutNow([pdf](pdf::PageFormat) { return pdf; });
-    co_await printing::layoutPdf(std::move(siempreElMismo));
+    co_await imprimirPdf(std::move(siempreElMismo));
 }

@@ -5,7 +5,7 @@
 #include "core/roles.h"
 #include "core/textos.h"
 #include "inventory/inventario.h"
-#include "inventory/materiales/fotos_pintadas.h"
+#include "ui/fotos_pintadas.h"
 #include "inventory/materiales/seccion_fotos.h"
 #include "inventory/reglas/figuras.h"
 #include "inventory/reglas/uso.h"
@@ -113,7 +113,7 @@ PantallaDetalle::SelectorFoto PantallaDetalle::elegirFoto;
 
 PantallaDetalle::PantallaDetalle(std::shared_ptr<MaterialAlmacen> material, std::shared_ptr<Usuario> usuario,
                                  QWidget* parent)
-    : ui::Pantalla(QStringLiteral("PantallaDetalle"), parent), _material(std::move(material)),
+    : ui::Pantalla(QStringLiteral("PantallaDetalle"), parent), _material(std::move(material), materiales),
       _usuario(std::move(usuario)) {
     ponerEstilo(QString::fromLatin1(kEstilo));
     _ponerBarra();
@@ -131,9 +131,7 @@ bool PantallaDetalle::puedeEditar() const {
 }
 
 std::shared_ptr<MaterialAlmacen> PantallaDetalle::_vigente() {
-    auto m = vigente(materiales, _material);
-    if (m) _material = m;
-    return m;
+    return _material.tomar();
 }
 
 std::shared_ptr<MaterialAlmacen> PantallaDetalle::_vigenteParaEscribir() {

@@ -3,13 +3,14 @@
 // photos, where it is used and its movement history; and from here it is edited, given stock
 // in and out, labelled, given its drying temperature and deleted.
 //
-// It works on the record it was opened with, looked up again by code in materiales before
-// every rebuild and every write: a snapshot may have replaced the object, or the material may
-// be gone (then the notice "That material is not in the catalog" and nothing is written).
+// It works on the record it was opened with, taken up again by code from materiales before
+// every rebuild and every write (RegistroSeguido): a snapshot may have replaced the object, or
+// the material may be gone (then the notice "That material is not in the catalog" and nothing
+// is written).
 // One .cpp per duty: the body, where it is used, the history, photos, temperature, delete.
 #include "ui/iconos.h"
 #include "core/listas.h"
-#include "inventory/materiales/tarjetas_pintadas.h"
+#include "ui/tarjetas_pintadas.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -34,7 +35,7 @@ public:
 
     // Admin, Super Admin, Editor and Material Handler.
     bool puedeEditar() const;
-    const std::shared_ptr<MaterialAlmacen>& material() const { return _material; }
+    const std::shared_ptr<MaterialAlmacen>& material() const { return _material.registro(); }
     const std::shared_ptr<Usuario>& usuario() const { return _usuario; }
 
     // The body again from the lists and the record (looked up again first).
@@ -55,7 +56,7 @@ public:
     QWidget* _botonHistorial(const QString& etiqueta, iconos::Tipo icono, int cantidad, std::function<void()> accion);
     void _mostrarHistorial(const QString& tipo);
     // The card of one movement in the history. fotos keeps each machine's photo once looked up.
-    static TarjetaPintada _tarjetaMovimiento(const Movimiento& mv, QHash<QString, std::optional<Foto>>* fotos = nullptr);
+    static TarjetaPintada _tarjetaMovimiento(const Movimiento& mv, QHash<QString, std::optional<ui::Imagen>>* fotos = nullptr);
     QWidget* _seccionUso();
 
     QCoro::Task<> _editar();
@@ -74,7 +75,7 @@ private:
     QWidget* _cuerpo();
     void _ponerBarra();
 
-    std::shared_ptr<MaterialAlmacen> _material;
+    RegistroSeguido<MaterialAlmacen> _material;
     std::shared_ptr<Usuario> _usuario;
     // At the last rebuild: the material's movements, the machines running it now and the stock
     // outs for those machines' orders.

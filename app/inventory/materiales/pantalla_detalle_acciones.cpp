@@ -12,7 +12,7 @@ QCoro::Task<> PantallaDetalle::_imprimirEtiqueta() {
     Navegador* nav = Navegador::de(this);
     if (!nav) co_return;
     _vigente();
-    co_await nav->abrir(new PantallaEtiqueta(_material));
+    co_await nav->abrir(new PantallaEtiqueta(_material.registro()));
 }
 
 QCoro::Task<> PantallaDetalle::_verMaquina(std::shared_ptr<Maquina> maquina) {

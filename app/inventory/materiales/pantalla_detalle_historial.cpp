@@ -49,7 +49,7 @@ QWidget* PantallaDetalle::_botonHistorial(const QString& etiqueta, iconos::Tipo 
     return b;
 }
 
-TarjetaPintada PantallaDetalle::_tarjetaMovimiento(const Movimiento& mv, QHash<QString, std::optional<Foto>>* fotos) {
+TarjetaPintada PantallaDetalle::_tarjetaMovimiento(const Movimiento& mv, QHash<QString, std::optional<ui::Imagen>>* fotos) {
     const bool entra = mv.tipo == TipoMovimiento::entrada;
     const QString cantidad = fmtNum(mv.cantidad) + QStringLiteral(" lb");
     TarjetaPintada t;
@@ -64,7 +64,7 @@ TarjetaPintada PantallaDetalle::_tarjetaMovimiento(const Movimiento& mv, QHash<Q
     if (mv.tipo == TipoMovimiento::salida) {
         const QString& nombre = mv.maquinaId.isEmpty() ? mv.maquina : mv.maquinaId;
         t.claveFoto = QStringLiteral("maq:") + nombre;
-        const auto it = fotos ? fotos->constFind(nombre) : QHash<QString, std::optional<Foto>>::const_iterator();
+        const auto it = fotos ? fotos->constFind(nombre) : QHash<QString, std::optional<ui::Imagen>>::const_iterator();
         if (fotos && it != fotos->constEnd()) {
             t.foto = *it;
         } else {
@@ -132,7 +132,7 @@ void PantallaDetalle::_mostrarHistorial(const QString& tipo) {
     } else {
         std::vector<TarjetaPintada> tarjetas;
         tarjetas.reserve(size_t(lista.size()));
-        QHash<QString, std::optional<Foto>> fotos;
+        QHash<QString, std::optional<ui::Imagen>> fotos;
         for (const auto& mv : lista) tarjetas.push_back(_tarjetaMovimiento(*mv, &fotos));
         auto* vista = new QListView(d);
         vista->setObjectName(QStringLiteral("listaMovimientos"));

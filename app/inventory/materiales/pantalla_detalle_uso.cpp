@@ -3,8 +3,8 @@
 
 #include "core/formato.h"
 #include "core/textos.h"
-#include "inventory/materiales/fotos_pintadas.h"
-#include "inventory/materiales/tarjetas_pintadas.h"
+#include "ui/fotos_pintadas.h"
+#include "ui/tarjetas_pintadas.h"
 #include "inventory/reglas/uso.h"
 #include "production/produccion.h"
 #include "ui/fila.h"

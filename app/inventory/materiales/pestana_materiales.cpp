@@ -12,6 +12,9 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/textos.h"
 #include "inventory/reglas/materiales.h"
 #include "ui/texto_acotado.h"
@@ -54,20 +57,48 @@ constexpr int kMargenLado = 16, kRelleno = 12, kHueco = 14, kAltoBoton = 32;
 
 QString textoEntrada() { return ::tr("Stock In", "Entrada"); }
 QString textoSalida() { return ::tr("Stock Out", "Salida"); }
+
+// The card's faces, at their sizes in logical pixels.
+struct Fuentes {
+    QFont titulo, linea, stock, insignia, boton;
+    explicit Fuentes(const QFont& base)
+        : titulo(ui::fuentePx(base, 16, QFont::Bold)), linea(ui::fuentePx(base, 13, QFont::Normal)),
+          stock(ui::fuentePx(base, 18, QFont::Bold)), insignia(ui::fuentePx(base, 10, QFont::Bold)),
+          boton(ui::fuentePx(base, 13, QFont::DemiBold)) {}
+};
+
+// A line's height as its face measures it, rounded up: a scaled screen's fractions included.
+int altoLinea(const QFont& f) { return int(std::ceil(QFontMetricsF(f).height())); }
+
+constexpr int kEntreLineas = 2;
 }  // namespace
 
-TarjetaMaterial::TarjetaMaterial(bool puedeEditar, Miniaturas* miniaturas, QObject* parent)
-    : QStyledItemDelegate(parent), puedeEditar(puedeEditar), miniaturas_(miniaturas) {}
+int TarjetaMaterial::altoTarjeta(const QFont& base) {
+    const Fuentes f(base);
+    const int filaStock = std::max(altoLinea(f.stock), kAltoBoton);
+    const int contenido = altoLinea(f.titulo) + 2 * (kEntreLineas + altoLinea(f.linea)) + 4 + filaStock;
+    return std::max(kAlto, 8 + 2 * kRelleno + contenido);
+}
+
+TarjetaMaterial::TarjetaMaterial(bool puedeEditar, Miniaturas* miniaturas, QAbstractItemView* vista)
+    : ui::DelegadoCartas(vista), puedeEditar(puedeEditar), miniaturas_(miniaturas) {}
 
 TarjetaMaterial::Zonas TarjetaMaterial::zonas(const QRect& fila, bool puedeEditar, const QFont& base) {
     Zonas z;
-    z.caja = QRect(fila.x() + kMargenLado, fila.y() + 4, fila.width() - 2 * kMargenLado, kAlto - 8);
+    const Fuentes f(base);
+    z.caja = QRect(fila.x() + kMargenLado, fila.y() + 4, fila.width() - 2 * kMargenLado, altoTarjeta(base) - 8);
     z.foto = QRect(z.caja.x() + kRelleno, z.caja.y() + (z.caja.height() - kFoto) / 2, kFoto, kFoto);
+    // Lines from the top; the stock's row, with the buttons, at the foot.
+    z.yTitulo = z.caja.y() + kRelleno;
+    z.yCodigo = z.yTitulo + altoLinea(f.titulo) + kEntreLineas;
+    z.yLote = z.yCodigo + altoLinea(f.linea) + kEntreLineas;
+    const int altoFila = std::max(altoLinea(f.stock), kAltoBoton);
+    z.filaStock = QRect(z.caja.x(), z.caja.bottom() - kRelleno - altoFila + 1, z.caja.width(), altoFila);
     if (puedeEditar) {
-        const QFontMetrics fm(ui::fuentePx(base, 13, QFont::DemiBold));
+        const QFontMetrics fm(f.boton);
         const int wSalida = fm.horizontalAdvance(textoSalida()) + 28;
         const int wEntrada = fm.horizontalAdvance(textoEntrada()) + 28;
-        const int y = z.caja.bottom() - kRelleno - kAltoBoton + 1;
+        const int y = z.filaStock.y() + (altoFila - kAltoBoton) / 2;
         z.salida = QRect(z.caja.right() - kRelleno - wSalida + 1, y, wSalida, kAltoBoton);
         z.entrada = QRect(z.salida.x() - 8 - wEntrada, y, wEntrada, kAltoBoton);
     }
@@ -86,7 +117,9 @@ void TarjetaMaterial::paint(QPainter* p, const QStyleOptionViewItem& o, const QM
     borde.addRoundedRect(QRectF(z.caja), 14, 14);
     const bool encima = o.state & QStyle::State_MouseOver;
     p->fillPath(borde, tema::color(encima ? tema::tarjetaHover : tema::tarjeta));
-    if (o.state & QStyle::State_HasFocus) {
+    // The keyboard's place: the card, or one of its buttons.
+    const int enFoco = (o.state & QStyle::State_HasFocus) ? botonEnFoco(i) : -2;
+    if (enFoco == -1) {
         p->setPen(QPen(tema::color(tema::primary, 0.6), 1.5));
         p->drawPath(borde);
     }
@@ -113,53 +146,46 @@ void TarjetaMaterial::paint(QPainter* p, const QStyleOptionViewItem& o, const QM
 
     const int x = z.foto.right() + 1 + kHueco;
     const int derecha = z.caja.right() - kRelleno;
-    const QFont fTitulo = ui::fuentePx(o.font, 16, QFont::Bold);
-    const QFont fLinea = ui::fuentePx(o.font, 13, QFont::Normal);
-    const QFont fStock = ui::fuentePx(o.font, 18, QFont::Bold);
-    const QFont fInsignia = ui::fuentePx(o.font, 10, QFont::Bold);
-    const QFontMetrics mTitulo(fTitulo), mLinea(fLinea), mStock(fStock), mInsignia(fInsignia);
-    int y = z.caja.y() + kRelleno;
+    const Fuentes f(o.font);
+    const QFontMetrics mTitulo(f.titulo), mLinea(f.linea), mInsignia(f.insignia);
+    const int hTitulo = altoLinea(f.titulo), hLinea = altoLinea(f.linea);
 
     // Title, and the badge on the same line.
     const int anchoInsignia = l.insignia.isEmpty() ? 0 : mInsignia.horizontalAdvance(l.insignia) + 16;
     const int anchoTitulo = qMax(0, derecha - x - (anchoInsignia ? anchoInsignia + 8 : 0));
     const QString titulo = ui::elidir(l.titulo, mTitulo, anchoTitulo);
-    p->setFont(fTitulo);
+    p->setFont(f.titulo);
     p->setPen(tema::color(tema::blanco));
-    p->drawText(QRect(x, y, anchoTitulo, mTitulo.height()), Qt::AlignLeft | Qt::AlignVCenter, titulo);
+    p->drawText(QRect(x, z.yTitulo, anchoTitulo, hTitulo), Qt::AlignLeft | Qt::AlignVCenter, titulo);
     if (anchoInsignia) {
-        const QRectF pastilla(x + mTitulo.horizontalAdvance(titulo) + 8, y + (mTitulo.height() - 18) / 2.0,
-                              anchoInsignia, 18);
+        const double altoPastilla = std::min(18, hTitulo);
+        const QRectF pastilla(x + mTitulo.horizontalAdvance(titulo) + 8, z.yTitulo + (hTitulo - altoPastilla) / 2.0,
+                              anchoInsignia, altoPastilla);
         p->setPen(Qt::NoPen);
         p->setBrush(tema::color(tema::coral));
-        p->drawRoundedRect(pastilla, 9, 9);
-        p->setFont(fInsignia);
+        p->drawRoundedRect(pastilla, altoPastilla / 2, altoPastilla / 2);
+        p->setFont(f.insignia);
         p->setPen(tema::color(tema::blanco));
         p->drawText(pastilla, Qt::AlignCenter, l.insignia);
     }
-    y += mTitulo.height() + 2;
 
-    p->setFont(fLinea);
+    p->setFont(f.linea);
     p->setPen(tema::color(tema::blanco, 0.62));
-    p->drawText(QRect(x, y, derecha - x, mLinea.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    p->drawText(QRect(x, z.yCodigo, derecha - x, hLinea), Qt::AlignLeft | Qt::AlignVCenter,
                 ui::elidir(l.codigoUbicacion, mLinea, derecha - x));
-    y += mLinea.height();
     if (!l.lote.isEmpty()) {
-        const int ancho = (puedeEditar ? z.entrada.x() - 8 : derecha) - x;
-        p->drawText(QRect(x, y, ancho, mLinea.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    ui::elidir(l.lote, mLinea, ancho));
+        p->drawText(QRect(x, z.yLote, derecha - x, hLinea), Qt::AlignLeft | Qt::AlignVCenter,
+                    ui::elidir(l.lote, mLinea, derecha - x));
     }
 
     // The stock, at the foot, beside the buttons.
-    const int yStock = z.caja.bottom() - kRelleno - mStock.height() + 1 - (kAltoBoton - mStock.height()) / 2;
-    p->setFont(fStock);
+    p->setFont(f.stock);
     p->setPen(tema::color(l.bajo ? tema::coral : tema::blanco));
-    p->drawText(QRect(x, yStock, (puedeEditar ? z.entrada.x() - 8 : derecha) - x, mStock.height()),
+    p->drawText(QRect(x, z.filaStock.y(), (puedeEditar ? z.entrada.x() - 8 : derecha) - x, z.filaStock.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, l.stock);
 
     if (l.botones) {
-        const QFont fBoton = ui::fuentePx(o.font, 13, QFont::DemiBold);
-        p->setFont(fBoton);
+        p->setFont(f.boton);
         p->setBrush(Qt::NoBrush);
         p->setPen(QPen(tema::color(tema::blanco, 0.55), 1));
         p->drawRoundedRect(QRectF(z.entrada).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
@@ -170,32 +196,41 @@ void TarjetaMaterial::paint(QPainter* p, const QStyleOptionViewItem& o, const QM
         p->drawRoundedRect(QRectF(z.salida), 16, 16);
         p->setPen(tema::color(tema::blanco));
         p->drawText(z.salida, Qt::AlignCenter, textoSalida());
+        if (enFoco >= 0) {
+            p->setBrush(Qt::NoBrush);
+            p->setPen(QPen(tema::color(tema::primary), 2));
+            p->drawRoundedRect(QRectF(enFoco == 0 ? z.entrada : z.salida).adjusted(-3, -3, 3, 3), 19, 19);
+        }
     }
     p->restore();
 }
 
 QSize TarjetaMaterial::sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const {
     const bool ultima = i.row() == i.model()->rowCount() - 1;
-    return {o.rect.width(), kAlto + (ultima ? kPieUltima : 0)};
+    return {o.rect.width(), altoTarjeta(o.font) + (ultima ? kPieUltima : 0)};
 }
 
-bool TarjetaMaterial::editorEvent(QEvent* e, QAbstractItemModel*, const QStyleOptionViewItem& o, const QModelIndex& i) {
-    if (e->type() != QEvent::MouseButtonRelease) return false;
-    auto* me = static_cast<QMouseEvent*>(e);
-    if (me->button() != Qt::LeftButton) return false;
+QRect TarjetaMaterial::caja(const QStyleOptionViewItem& o, const QModelIndex&) const {
+    return zonas(o.rect, puedeEditar, o.font).caja;
+}
+
+QList<ui::BotonPintado> TarjetaMaterial::botones(const QStyleOptionViewItem& o, const QModelIndex&) const {
+    if (!puedeEditar) return {};
+    const Zonas z = zonas(o.rect, puedeEditar, o.font);
+    return {{textoEntrada(), z.entrada}, {textoSalida(), z.salida}};
+}
+
+void TarjetaMaterial::pulsar(const QModelIndex& i, int boton) {
+    const auto m = i.data(ModeloMateriales::RolMaterial).value<std::shared_ptr<MaterialAlmacen>>();
+    if (!m || !puedeEditar) return;
+    if (boton == 0 && alEntrada) alEntrada(m);
+    if (boton == 1 && alSalida) alSalida(m);
+}
+
+bool TarjetaMaterial::tocar(const QModelIndex& i) {
     const auto m = i.data(ModeloMateriales::RolMaterial).value<std::shared_ptr<MaterialAlmacen>>();
     if (!m) return false;
-    const Zonas z = zonas(o.rect, puedeEditar, o.font);
-    const QPoint pos = me->position().toPoint();
-    if (puedeEditar && z.entrada.contains(pos)) {
-        if (alEntrada) alEntrada(m);
-    } else if (puedeEditar && z.salida.contains(pos)) {
-        if (alSalida) alSalida(m);
-    } else if (z.caja.contains(pos)) {
-        if (alTocar) alTocar(m);
-    } else {
-        return false;
-    }
+    if (alTocar) alTocar(m);
     return true;
 }
 
@@ -215,7 +250,7 @@ PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, 
         ::tr("Search material, grade, code, location...", "Buscar material, grado, código, ubicación...");
     busqueda_->setPlaceholderText(etiqueta);
     busqueda_->setAccessibleName(etiqueta);
-    busqueda_->addAction(iconos::icono(iconos::Tipo::Lupa, tema::color(tema::blanco, 0.7)), QLineEdit::LeadingPosition);
+    ui::iconoDelCampo(busqueda_, iconos::icono(iconos::Tipo::Lupa, tema::color(tema::blanco, 0.7)));
     borrar_ = busqueda_->addAction(iconos::icono(iconos::Tipo::Cerrar, tema::color(tema::blanco, 0.8)),
                                    QLineEdit::TrailingPosition);
     borrar_->setObjectName(QStringLiteral("borrarBusqueda"));
@@ -233,11 +268,11 @@ PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, 
     });
 
     modelo_ = new ModeloMateriales(this);
-    tarjeta_ = new TarjetaMaterial(puedeEditar, &miniaturas_, this);
     vista_ = new ui::VistaFilasFijas(this);
     vista_->setObjectName(QStringLiteral("listaMateriales"));
     vista_->setAccessibleName(::tr("Materials", "Materiales"));
     vista_->setModel(modelo_);
+    tarjeta_ = new TarjetaMaterial(puedeEditar, &miniaturas_, vista_);
     vista_->setItemDelegate(tarjeta_);
     vista_->setFrameShape(QFrame::NoFrame);
     vista_->setSelectionMode(QAbstractItemView::NoSelection);

@@ -11,10 +11,12 @@
 #include <memory>
 
 #include "core/listas.h"
-#include "inventory/materiales/miniaturas.h"
+#include "ui/miniaturas.h"
+#include "ui/cartas.h"
 #include "ui/lista.h"
 #include "ui/pestana.h"
 
+class QAbstractItemView;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -34,17 +36,24 @@ private:
 };
 
 // The material card, painted: photo, full name with the low-stock badge, code and location, lot,
-// stock, and the Stock In / Stock Out buttons for users who may edit materials.
-class TarjetaMaterial : public QStyledItemDelegate {
+// stock, and the Stock In / Stock Out buttons for users who may edit materials, which the
+// keyboard and screen readers reach as buttons (ui::DelegadoCartas).
+class TarjetaMaterial : public ui::DelegadoCartas {
 public:
-    TarjetaMaterial(bool puedeEditar, Miniaturas* miniaturas, QObject* parent = nullptr);
+    TarjetaMaterial(bool puedeEditar, Miniaturas* miniaturas, QAbstractItemView* vista);
 
     static constexpr int kFoto = 74;
-    static constexpr int kAlto = 108;        // a card and the space under it
+    static constexpr int kAlto = 108;        // a card and the space under it, at the least
     static constexpr int kPieUltima = 88;    // room under the last card for the floating button
-    // Where the parts of a card lie in its row.
+    // A card and the space under it at this font: its lines one under the other, each as high as
+    // its face measures at the screen's scale, so that none touches the next.
+    static int altoTarjeta(const QFont& base);
+    // Where the parts of a card lie in its row: the box, the photo, the buttons; the top of each
+    // line of text and the row of the stock (with the buttons).
     struct Zonas {
         QRect caja, foto, entrada, salida;
+        int yTitulo = 0, yCodigo = 0, yLote = 0;
+        QRect filaStock;
     };
     static Zonas zonas(const QRect& fila, bool puedeEditar, const QFont& base);
 
@@ -53,7 +62,10 @@ public:
 
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override;
-    bool editorEvent(QEvent* e, QAbstractItemModel* m, const QStyleOptionViewItem& o, const QModelIndex& i) override;
+    QRect caja(const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    QList<ui::BotonPintado> botones(const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    void pulsar(const QModelIndex& i, int boton) override;
+    bool tocar(const QModelIndex& i) override;
 
 private:
     Miniaturas* miniaturas_;

@@ -3,7 +3,7 @@
 #include "ui/iconos.h"
 #include "core/textos.h"
 #include "inventory/inventario.h"
-#include "inventory/materiales/fotos_pintadas.h"
+#include "ui/fotos_pintadas.h"
 #include "ui/dialogo.h"
 #include "ui/flujo.h"
 #include "ui/tema.h"

@@ -1,8 +1,9 @@
 #include "inventory/inventario.h"
 
+#include "ui/campos.h"
 #include "ui/iconos.h"
 #include "core/textos.h"
-#include "inventory/stock/filas.h"
+#include "ui/filas.h"
 #include "inventory/reglas/selectores.h"
 #include "ui/dialogo.h"
 #include "ui/tema.h"
@@ -42,7 +43,7 @@ QCoro::Task<bool> dialogoSelector(QWidget* contexto, Textos t, std::function<QLi
     buscar->setPlaceholderText(t.etiqueta);
     buscar->setAccessibleName(t.etiqueta);
     buscar->setClearButtonEnabled(true);
-    buscar->addAction(iconos::icono(iconos::Tipo::Lupa, tema::color(tema::onSurfaceVariant)), QLineEdit::LeadingPosition);
+    ui::iconoDelCampo(buscar, iconos::icono(iconos::Tipo::Lupa, tema::color(tema::onSurfaceVariant)));
     d->cuerpo()->addWidget(buscar);
     d->cuerpo()->addSpacing(10 - d->cuerpo()->spacing());
 

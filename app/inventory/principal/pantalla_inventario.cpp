@@ -36,6 +36,7 @@
 #include "ui/pestana.h"
 #include "ui/tema.h"
 #include "ui/texto_acotado.h"
+#include "ui/dialogo.h"
 
 QWidget* nuevaPantallaInventario(std::shared_ptr<Usuario> usuario) { return new PantallaInventario(std::move(usuario)); }
 
@@ -234,6 +235,7 @@ PantallaInventario::PantallaInventario(std::shared_ptr<Usuario> usuario, QWidget
     Nube::escuchar(this, [self] {
         if (!self) return;
         self->reconstruir();
+        DialogoBase::refrescarAbiertos();
         self->_revisarReposicion();
     });
 }

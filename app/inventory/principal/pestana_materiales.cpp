@@ -15,6 +15,7 @@
 PestanaMateriales* PantallaInventario::_pestanaMateriales() {
     if (_materiales) return _materiales;
     _materiales = new PestanaMateriales(puedeEditar(_usuario->rol), _busqueda, [this] { return filtrados(); });
+    setFocoInicial(_materiales->busqueda());  // the keyboard starts in the search
     QPointer<PantallaInventario> self(this);
     connect(_materiales, &PestanaMateriales::busquedaCambiada, this, [this](const QString& t) {
         _busqueda = t;

@@ -25,16 +25,8 @@ PlanSalida planSalida(const CapturaSalida& c, const std::shared_ptr<MaterialAlma
                 r.plan.push_back(cambio::AgregarMolde{r.molde});
             }
             if (r.molde) {
-                // Every other machine lets go of the mould, and is saved (the floor's rule of which
-                // machines hold a mould elsewhere, as steps of this plan).
-                const QString aqui = c.maquina.trimmed().toLower();
-                for (const auto& otra : listaMaquinas) {
-                    if (otra->nombre.trimmed().toLower() == aqui || otra->usoMoldeCodigo != r.molde->codigo) continue;
-                    Maquina sin = *otra;
-                    sin.usoMoldeCodigo.clear();
-                    r.plan.push_back(cambio::PonerMaquina{otra, std::move(sin)});
-                    r.plan.push_back(cambio::GuardarMaquina{otra});
-                }
+                // Every other machine lets go of the mould, and is saved.
+                limpiarMoldeDeOtrasMaquinas70(*r.molde, c.maquina, r.plan);
                 Molde k = *r.molde;
                 k.estado = EstadoMolde::enMaquina;
                 k.maquina = c.maquina;
@@ -81,13 +73,4 @@ PlanSalida planSalida(const CapturaSalida& c, const std::shared_ptr<MaterialAlma
     r.plan.push_back(cambio::InsertarMovimiento{mov});
     r.plan.push_back(cambio::GuardarCambioStock{material, mov, -c.cantidad});
     return r;
-}
-
-Plan planPausaSinOperador(const std::shared_ptr<Maquina>& m, const QDateTime& ahora) {
-    Maquina v = *m;
-    v.pausada = true;
-    v.pausaMotivo = MotivoParo::sinOperador;
-    v.pausaDetalle.clear();
-    v.pausaDesde = fmtFechaHora(ahora);
-    return {cambio::PonerMaquina{m, std::move(v)}, cambio::GuardarMaquina{m}};
 }

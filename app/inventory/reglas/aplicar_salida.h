@@ -19,6 +19,3 @@ struct PlanSalida {
 // From the lists as they are now. material is the listed record the stock comes off.
 PlanSalida planSalida(const CapturaSalida& c, const std::shared_ptr<MaterialAlmacen>& material, const QString& usuario,
                       const FechaHora& apertura);
-
-// "Paused" after the set-up: stopped for "No operator" since ahora, then saved.
-Plan planPausaSinOperador(const std::shared_ptr<Maquina>& m, const QDateTime& ahora);

@@ -5,7 +5,6 @@
 #include "core/formato.h"
 #include "core/nube.h"
 #include "core/numeros.h"
-#include "docstore/docstore.h"
 
 #include <QSet>
 #include <limits>
@@ -15,8 +14,6 @@ QString _siguienteCodigo(const QString& nombre, const ListaMateriales& lista) {
 }
 
 QString _siguienteCodigo(const QString& nombre) { return _siguienteCodigo(nombre, materiales); }
-
-bool codigoEsDocumento(const QString& codigo) { return docstore::validateId(Nube::_idSeguro(codigo)).ok(); }
 
 CamposMaterial camposDe(const MaterialAlmacen& m) {
     CamposMaterial c;
@@ -128,6 +125,7 @@ PlanMaterial planMaterial(const CamposMaterial& campos, const CamposMaterial& in
     }
     // A new code moves the material's document: the store writes the new and deletes the old at once.
     r.plan.push_back(cambio::GuardarMaterial{r.registro});
-    if (anterior && *anterior != v.codigo) r.plan.push_back(cambio::MoverFotosMaterial{r.registro, *anterior});
+    if (anterior && *anterior != v.codigo)
+        r.plan.push_back(cambio::MoverFotos{TipoFoto::material, *anterior, v.codigo, r.registro->fotos});
     return r;
 }

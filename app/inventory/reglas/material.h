@@ -2,6 +2,7 @@
 // The material dialog's rules: the automatic material code, the save check and what applying
 // the input changes and saves.
 #include "core/cambios.h"
+#include "core/nube.h"  // codigoEsDocumento
 
 #include <QDate>
 #include <QString>
@@ -14,9 +15,6 @@
 // is passed over for the next number.
 QString _siguienteCodigo(const QString& nombre, const ListaMateriales& lista);
 QString _siguienteCodigo(const QString& nombre);
-
-// True when the code can name a material's document (after Nube::_idSeguro).
-bool codigoEsDocumento(const QString& codigo);
 
 // The dialog's thirteen texts, in the order of the form.
 struct CamposMaterial {

@@ -4,6 +4,7 @@
 #include "core/textos.h"
 #include "inventory/reglas/resumen.h"
 #include "inventory/resumen/pintura.h"
+#include "ui/cartas.h"
 #include "ui/lista.h"
 #include "ui/tema.h"
 #include "ui/texto_acotado.h"
@@ -206,9 +207,18 @@ private:
 
 namespace {
 
-class DelegadoPorMaquina : public QStyledItemDelegate {
+// A section's card and a stock out's row under it; a screen reader finds each where it is drawn,
+// and opens or closes a section with its action, as a click does.
+class DelegadoPorMaquina : public ui::DelegadoCartas {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using ui::DelegadoCartas::DelegadoCartas;
+
+    static QRect cajaDe(const QRect& fila, bool seccion) {
+        return seccion ? fila.adjusted(12, 4, -12, -4) : fila.adjusted(36, 0, -24, 0);
+    }
+    QRect caja(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        return cajaDe(o.rect, !i.parent().isValid());
+    }
 
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         if (!i.parent().isValid()) return {o.rect.width(), 76};
@@ -220,8 +230,15 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         p->save();
         if (!i.parent().isValid()) {
-            const QRect r = o.rect.adjusted(12, 4, -12, -4);
+            const QRect r = cajaDe(o.rect, true);
             pintura::fondoTarjeta(p, r);
+            if (o.state & QStyle::State_HasFocus) {
+                p->save();
+                p->setRenderHint(QPainter::Antialiasing);
+                p->setPen(QPen(tema::color(tema::primary, 0.6), 1.5));
+                p->drawRoundedRect(QRectF(r), 12, 12);
+                p->restore();
+            }
             pintura::avatarMaquina(p, QRect(r.left() + 14, r.center().y() - 20, 40, 40), i.data(kRolFoto).value<QPixmap>());
             QFont f = o.font;
             f.setBold(true);
@@ -248,7 +265,7 @@ public:
             else
                 p->drawPolyline(QPolygonF({c + QPointF(-6, -3), c + QPointF(0, 3), c + QPointF(6, -3)}));
         } else {
-            const QRect r = o.rect.adjusted(36, 0, -24, 0);
+            const QRect r = cajaDe(o.rect, false);
             p->fillRect(r, tema::color(tema::blanco, 0.04));
             p->setPen(tema::color(tema::blanco, 0.16));
             p->drawLine(r.bottomLeft(), r.bottomRight());

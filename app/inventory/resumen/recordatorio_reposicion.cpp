@@ -1,7 +1,7 @@
 #include "inventory/resumen/recordatorio_reposicion.h"
 
 #include "core/textos.h"
-#include "inventory/stock/filas.h"
+#include "ui/filas.h"
 #include "ui/iconos.h"
 #include "ui/dialogo.h"
 #include "ui/tema.h"

@@ -25,7 +25,6 @@ public:
         setMinimumWidth(440);
         setStyleSheet(tema::hoja(QStringLiteral("QPushButton#botonGuardar { background: @barra; color: @blanco; }"
                                                 "QPushButton#botonGuardar:hover { background: @botonHover; }")));
-        setTitulo(QStringLiteral("Stock In - ") + material_->nombreCompleto());
         stock_ = new QLabel(this);
         stock_->setObjectName(QStringLiteral("stockActual"));
         cuerpo()->addWidget(stock_);
@@ -44,13 +43,18 @@ public:
         cantidad_->setFocus();
     }
 
+protected:
+    void refrescar() override { dibujar(); }
+
 private:
-    double stock() const {
+    const MaterialAlmacen& actual() const {
         const auto m = vigente(materiales, material_);
-        return (m ? m : material_)->cantidad;
+        return *(m ? m : material_);
     }
-    // The stock and the time as they are now.
+    double stock() const { return actual().cantidad; }
+    // The material as listed now, its stock and the time.
     void dibujar() {
+        setTitulo(QStringLiteral("Stock In - ") + actual().nombreCompleto());
         stock_->setText(QStringLiteral("Current stock: ") + fmtNum(stock()) + QStringLiteral(" lb"));
         hora_->setText(QStringLiteral("Date/Time: ") + fmtFechaHora(FechaHora::ahora()) + QStringLiteral(" (automatic)"));
     }

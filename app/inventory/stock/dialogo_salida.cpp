@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "clock/clock.h"
@@ -17,7 +18,7 @@
 #include "inventory/reglas/aplicar_salida.h"
 #include "inventory/reglas/entrada.h"
 #include "inventory/reglas/salida.h"
-#include "inventory/stock/filas.h"
+#include "ui/filas.h"
 #include "inventory/stock/stock.h"
 #include "production/vocabulario.h"
 #include "ui/avisos.h"
@@ -57,19 +58,30 @@ public:
                   const FechaHora& apertura)
         : ui::Dialogo<CapturaSalida>(padre), material_(std::move(material)) {
         setObjectName(QStringLiteral("dialogoSalida"));
-        setMinimumWidth(480);
-        setTitulo(QStringLiteral("Stock Out - ") + material_->nombreCompleto());
+        setMinimumWidth(760);
 
         QVBoxLayout* v = ui::formularioLargo(this, cuerpo(), QStringLiteral("formularioSalida"));
         QWidget* contenido = v->parentWidget();
 
+        // Two columns, read as the one list they are (what is known, the type, quantity, machine |
+        // mould, order, order requires), so that a 1280 x 720 window shows every field.
+        auto* columnas = new QHBoxLayout;
+        columnas->setSpacing(24);
+        auto* izquierda = new QVBoxLayout;
+        auto* derecha = new QVBoxLayout;
+        izquierda->setSpacing(6);
+        derecha->setSpacing(6);
+        columnas->addLayout(izquierda, 1);
+        columnas->addLayout(derecha, 1);
+        v->addLayout(columnas);
+
         stock_ = new QLabel(contenido);
         stock_->setObjectName(QStringLiteral("stockActual"));
-        v->addWidget(stock_);
-        v->addWidget(ui::lineaTenue(contenido,
+        izquierda->addWidget(stock_);
+        izquierda->addWidget(ui::lineaTenue(contenido,
                                     QStringLiteral("Date/Time: ") + fmtFechaHora(apertura) + QStringLiteral(" (automatic)"),
                                     QStringLiteral("fechaHora")));
-        v->addWidget(ui::lineaTenue(
+        izquierda->addWidget(ui::lineaTenue(
             contenido, QStringLiteral("User: ") + usuario.nombre + QStringLiteral(" (automatic, cannot be changed)"),
             QStringLiteral("usuarioAutomatico")));
 
@@ -101,12 +113,12 @@ public:
             "QPushButton#segmentoTransferencia { border-top-left-radius: 0; border-bottom-left-radius: 0; border-left: none; }"
             "QPushButton#segmentoSalida:checked, QPushButton#segmentoTransferencia:checked {"
             " background: @secondaryContainer; color: @onSecondaryContainer; }")));
-        v->addLayout(segmentos);
-        v->addSpacing(4);
+        izquierda->addLayout(segmentos);
+        izquierda->addSpacing(4);
 
-        cantidad_ = ui::campo(contenido, v, ::tr("Quantity (lb)", "Cantidad (lb)"), QStringLiteral("campoCantidad"), true);
+        cantidad_ = ui::campo(contenido, izquierda, ::tr("Quantity (lb)", "Cantidad (lb)"), QStringLiteral("campoCantidad"), true);
 
-        // Delivery to a machine.
+        // Delivery to a machine: the machine, then the mould.
         aMaquina_ = new QWidget(contenido);
         aMaquina_->setObjectName(QStringLiteral("seccionMaquina"));
         auto* vm = new QVBoxLayout(aMaquina_);
@@ -124,25 +136,31 @@ public:
                                     modeloMaquinas_);
         listaMaquinas_->setFixedHeight(210);
         vm->addWidget(listaMaquinas_);
-        molde_ = ui::campo(aMaquina_, vm, ::tr("Mold *", "Molde *"), QStringLiteral("campoMolde"));
-        estadoMolde_ = new QLabel(aMaquina_);
+        izquierda->addWidget(aMaquina_);
+        aMolde_ = new QWidget(contenido);
+        aMolde_->setObjectName(QStringLiteral("seccionMolde"));
+        vm = new QVBoxLayout(aMolde_);
+        vm->setContentsMargins(0, 0, 0, 0);
+        vm->setSpacing(6);
+        molde_ = ui::campo(aMolde_, vm, ::tr("Mold *", "Molde *"), QStringLiteral("campoMolde"));
+        estadoMolde_ = new QLabel(aMolde_);
         estadoMolde_->setObjectName(QStringLiteral("estadoMolde"));
         estadoMolde_->setWordWrap(true);
         vm->addWidget(estadoMolde_);
         auto* botones = new QHBoxLayout;
-        auto* catalogo = botonTexto(aMaquina_, ::tr("Pick from catalog", "Elegir del catálogo"), QStringLiteral("botonCatalogoMoldes"));
-        auto* botonMoldes = botonTexto(aMaquina_, ::tr("Mold list", "Lista de moldes"), QStringLiteral("botonListaMoldes"));
+        auto* catalogo = botonTexto(aMolde_, ::tr("Pick from catalog", "Elegir del catálogo"), QStringLiteral("botonCatalogoMoldes"));
+        auto* botonMoldes = botonTexto(aMolde_, ::tr("Mold list", "Lista de moldes"), QStringLiteral("botonListaMoldes"));
         botones->addWidget(catalogo);
         botones->addWidget(botonMoldes);
         botones->addStretch(1);
         vm->addLayout(botones);
         modeloMoldes_ = new ModeloFilas(this);
-        listaMoldes_ = vistaFilas(aMaquina_, QStringLiteral("listaMoldes"), ::tr("Mold list", "Lista de moldes"), modeloMoldes_);
+        listaMoldes_ = vistaFilas(aMolde_, QStringLiteral("listaMoldes"), ::tr("Mold list", "Lista de moldes"), modeloMoldes_);
         listaMoldes_->setFixedHeight(180);
         vm->addWidget(listaMoldes_);
-        sinMoldes_ = ui::lineaTenue(aMaquina_, ::tr("No matching molds", "Sin moldes que coincidan"), QStringLiteral("sinMoldes"));
+        sinMoldes_ = ui::lineaTenue(aMolde_, ::tr("No matching molds", "Sin moldes que coincidan"), QStringLiteral("sinMoldes"));
         vm->addWidget(sinMoldes_);
-        v->addWidget(aMaquina_);
+        derecha->addWidget(aMolde_);
 
         // Transfer to a named place.
         aDestino_ = new QWidget(contenido);
@@ -150,12 +168,13 @@ public:
         auto* vd = new QVBoxLayout(aDestino_);
         vd->setContentsMargins(0, 0, 0, 0);
         destino_ = ui::campo(aDestino_, vd, ::tr("Transferred to *", "Transferido a *"), QStringLiteral("campoDestino"));
-        v->addWidget(aDestino_);
+        izquierda->addWidget(aDestino_);
+        izquierda->addStretch(1);
 
-        v->addSpacing(6);
-        orden_ = ui::campo(contenido, v, ::tr("Order number *", "Número de orden *"), QStringLiteral("campoOrden"));
-        requiere_ = ui::campo(contenido, v, ::tr("Order requires (lb) *", "La orden requiere (lb) *"),
+        orden_ = ui::campo(contenido, derecha, ::tr("Order number *", "Número de orden *"), QStringLiteral("campoOrden"));
+        requiere_ = ui::campo(contenido, derecha, ::tr("Order requires (lb) *", "La orden requiere (lb) *"),
                               QStringLiteral("campoRequiere"), true);
+        derecha->addStretch(1);
         v->addStretch(1);
 
         QPointer<DialogoSalida> self(this);
@@ -195,9 +214,11 @@ public:
 
     // Everything that follows what was typed and the lists as they are now.
     void redibujar() {
+        setTitulo(QStringLiteral("Stock Out - ") + actual().nombreCompleto());
         stock_->setText(QStringLiteral("Current stock: ") + fmtNum(stock()) + QStringLiteral(" lb"));
         const bool aMaquina = tipo_ == TipoMovimiento::salida;
         aMaquina_->setVisible(aMaquina);
+        aMolde_->setVisible(aMaquina);
         aDestino_->setVisible(!aMaquina);
         if (!aMaquina) return;
 
@@ -212,7 +233,9 @@ public:
             filas.reserve(listaMaquinas.size());
             for (const auto& m : listaMaquinas) {
                 const FilaMaquina f = filaMaquinaSalida(*m);
-                filas.push_back({m->nombre, m->fotos.value(0), true, f.nombre, f.descripcion, f.uso, false, false});
+                FilaLista fila{m->nombre, {}, true, f.nombre, f.descripcion, f.uso, false, false};
+                if (!m->fotos.isEmpty()) fila.foto = m->fotos.first();
+                filas.push_back(std::move(fila));
                 nombresMaquinas_ << m->nombre;
             }
             modeloMaquinas_->poner(std::move(filas));
@@ -246,11 +269,22 @@ public:
         return f;
     }
 
-private:
-    double stock() const {
-        const auto m = vigente(materiales, material_);
-        return (m ? m : material_)->cantidad;
+protected:
+    void refrescar() override {
+        // The lists' rows are made again: they stay where they were scrolled.
+        const int maquinas = listaMaquinas_->verticalScrollBar()->value();
+        const int moldes = listaMoldes_->verticalScrollBar()->value();
+        redibujar();
+        listaMaquinas_->verticalScrollBar()->setValue(maquinas);
+        listaMoldes_->verticalScrollBar()->setValue(moldes);
     }
+
+private:
+    const MaterialAlmacen& actual() const {
+        const auto m = vigente(materiales, material_);
+        return *(m ? m : material_);
+    }
+    double stock() const { return actual().cantidad; }
 
     QCoro::Task<> guardar() {
         // A second press while the questions of the first are open changes nothing.
@@ -269,8 +303,8 @@ private:
                 co_return;
             }
             // The question belongs to this dialog and goes with it.
-            const bool si = co_await preguntar(this, p.titulo, p.texto, p.confirmar, ::tr("Cancel", "Cancelar"), false,
-                                               QStringLiteral("coral"));
+            QCoro::Task<bool> pregunta = confirmarRiesgo(this, p.titulo, p.texto, p.confirmar);
+            const bool si = co_await std::move(pregunta);
             if (!self) co_return;
             if (!si) {
                 mostrarError(p.siRechaza);
@@ -296,46 +330,27 @@ private:
     QStringList nombresMaquinas_;
     ListaMoldes moldesListados_;
     QLabel *stock_, *estadoMaquina_, *estadoMolde_, *sinMoldes_;
-    QWidget *aMaquina_, *aDestino_;
+    QWidget *aMaquina_, *aMolde_, *aDestino_;
     QLineEdit *cantidad_, *maquina_, *molde_, *destino_, *orden_, *requiere_;
     QPushButton* botonMaquinas_;
     QListView *listaMaquinas_, *listaMoldes_;
     ModeloFilas *modeloMaquinas_, *modeloMoldes_;
 };
 
-// Applies a valid Save: stock, mould and machine as the case wants, the movement, the saves; then,
-// for an idle registered machine, the floor's set-up and the running-or-paused question.
-QCoro::Task<> aplicarSalida(QPointer<QWidget> contexto, CapturaSalida c, std::shared_ptr<MaterialAlmacen> material,
-                            std::shared_ptr<Usuario> usuario, FechaHora apertura) {
-    const auto actual = materialParaCambio(material);
-    if (!actual) co_return;
-    if (!nuevoStockValido(actual->cantidad, -c.cantidad)) {
-        Avisos::mostrar(QStringLiteral("Enter a valid quantity"), Avisos::Tono::Error);
-        co_return;
-    }
-    const PlanSalida plan = planSalida(c, actual, usuario->nombre, apertura);
-    aplicarPlan(plan.plan);
-    if (!plan.configurar || !contexto) co_return;
-
-    const bool configurada = co_await configurarTrasSalida(contexto, plan.configurar, usuario, actual, plan.molde,
-                                                           c.molde, c.moldeTransferido, c.orden, c.requiere);
-    if (!configurada || !contexto) co_return;
-    auto m = vigente(listaMaquinas, plan.configurar);
-    if (!m) co_return;
-    const bool corriendo = co_await corriendoOPausaTrasSalida(contexto, m);
-    if (corriendo || !contexto) co_return;
-    if ((m = vigente(listaMaquinas, m))) aplicarPlan(planPausaSinOperador(m, qclock::now()));
-}
-
 }  // namespace
 
 QCoro::Task<> dialogoSalida(QWidget* contexto, std::shared_ptr<MaterialAlmacen> material,
                             std::shared_ptr<Usuario> usuario) {
+    return dialogoSalida(contexto, std::move(material), std::move(usuario), nullptr);
+}
+
+QCoro::Task<> dialogoSalida(QWidget* contexto, std::shared_ptr<MaterialAlmacen> material,
+                            std::shared_ptr<Usuario> usuario, std::shared_ptr<PreguntasConfiguracion> preguntas) {
     // The movement's time is the moment the dialog opened.
     const FechaHora apertura = FechaHora::ahora();
     QPointer<QWidget> duenio(contexto);
     auto* d = new DialogoSalida(contexto, material, *usuario, apertura);
     const std::optional<CapturaSalida> c = co_await d->respuesta();
     if (!c) co_return;
-    co_await aplicarSalida(duenio, *c, material, usuario, apertura);
+    co_await aplicarSalida(duenio, *c, material, usuario, apertura, std::move(preguntas));
 }

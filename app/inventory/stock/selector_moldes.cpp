@@ -9,8 +9,9 @@
 
 #include "core/textos.h"
 #include "inventory/reglas/salida.h"
-#include "inventory/stock/filas.h"
+#include "ui/filas.h"
 #include "inventory/stock/stock.h"
+#include "ui/campos.h"
 #include "ui/dialogo.h"
 #include "ui/iconos.h"
 #include "ui/tema.h"
@@ -34,7 +35,7 @@ public:
         const QString etiqueta = ::tr("Search by code, mold # or name", "Buscar por código, # de molde o nombre");
         busqueda_->setPlaceholderText(etiqueta);
         busqueda_->setAccessibleName(etiqueta);
-        busqueda_->addAction(iconos::icono(iconos::Tipo::Lupa, tema::color(tema::blanco, 0.7)), QLineEdit::LeadingPosition);
+        ui::iconoDelCampo(busqueda_, iconos::icono(iconos::Tipo::Lupa, tema::color(tema::blanco, 0.7)));
         v->addWidget(busqueda_);
         modelo_ = new ModeloFilas(this);
         lista_ = vistaFilas(contenido, QStringLiteral("listaCatalogoMoldes"), ::tr("Pick a mold", "Elige un molde"), modelo_);

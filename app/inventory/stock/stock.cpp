@@ -2,33 +2,26 @@
 
 #include "core/nube.h"
 #include "core/textos.h"
+#include "inventory/reglas/aplicar_salida.h"
+#include "inventory/reglas/entrada.h"
 #include "production/produccion.h"
 #include "ui/avisos.h"
 
-namespace {
-PasosTrasSalida& pasos() {
-    static PasosTrasSalida p;
-    return p;
-}
-}  // namespace
-
-void usarPasosTrasSalida(PasosTrasSalida p) { pasos() = std::move(p); }
-
-QCoro::Task<bool> configurarTrasSalida(QWidget* contexto, std::shared_ptr<Maquina> maquina,
-                                       std::shared_ptr<Usuario> usuario, std::shared_ptr<MaterialAlmacen> material,
-                                       std::shared_ptr<Molde> molde, QString moldeTexto, bool transferencia,
-                                       QString orden, double requerido) {
-    if (pasos().configurar)
-        return pasos().configurar(contexto, std::move(maquina), std::move(usuario), std::move(material),
-                                  std::move(molde), std::move(moldeTexto), transferencia, std::move(orden), requerido);
-    return configurarMaquinaDesdeSalida(contexto, std::move(maquina), std::move(usuario), std::move(material),
-                                        std::move(molde), std::move(moldeTexto), transferencia, std::move(orden),
-                                        requerido);
-}
-
-QCoro::Task<bool> corriendoOPausaTrasSalida(QWidget* contexto, std::shared_ptr<Maquina> maquina) {
-    if (pasos().corriendoOPausa) return pasos().corriendoOPausa(contexto, std::move(maquina));
-    return preguntarCorriendoOPausa(contexto, std::move(maquina));
+QCoro::Task<> aplicarSalida(QPointer<QWidget> duenio, CapturaSalida c, std::shared_ptr<MaterialAlmacen> material,
+                            std::shared_ptr<Usuario> usuario, FechaHora apertura,
+                            std::shared_ptr<PreguntasConfiguracion> preguntas) {
+    const auto actual = materialParaCambio(material);
+    if (!actual) co_return;
+    if (!nuevoStockValido(actual->cantidad, -c.cantidad)) {
+        Avisos::mostrar(QStringLiteral("Enter a valid quantity"), Avisos::Tono::Error);
+        co_return;
+    }
+    if (!preguntas) preguntas = preguntasConDialogos(duenio);
+    const PlanSalida plan = planSalida(c, actual, usuario->nombre, apertura);
+    preguntas->aplicar(plan.plan);
+    if (!plan.configurar || !duenio) co_return;
+    SalidaAMaquina s{plan.configurar, actual, plan.molde, c.molde, c.moldeTransferido, c.orden, c.requiere, usuario->nombre};
+    co_await trasSalidaAMaquina(QPointer<QObject>(duenio.data()), std::move(s), std::move(preguntas));
 }
 
 std::shared_ptr<MaterialAlmacen> materialParaCambio(const std::shared_ptr<MaterialAlmacen>& material) {

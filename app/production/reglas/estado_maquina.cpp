@@ -1,7 +1,5 @@
 #include "production/reglas/estado_maquina.h"
 
-#include "core/nube.h"
-
 EstadoMaquina estadoMaquinaDetalle(const Maquina& m) {
     if (m.pausada) return {QStringLiteral("PAUSED"), QStringLiteral("EN PAUSA"), kColorNaranja};
     if (m.enUso) return {QStringLiteral("IN USE"), QStringLiteral("EN USO"), kColorCoral};
@@ -54,19 +52,20 @@ MaquinaYEventos operadorCerrado(Maquina m, const QString& usuario, const FechaHo
 }
 
 namespace {
-void anotar(const EventoOperador& e) {
+void anotar(const EventoOperador& e, Plan& plan) {
     auto p = std::make_shared<EventoOperador>(e);
-    listaEventosOperador.prepend(p);
-    Nube::guardarEventoOperador(*p);
+    plan.push_back(cambio::InsertarEventoOperador{p});
+    plan.push_back(cambio::GuardarEventoOperador{p});
 }
 }  // namespace
 
-void cerrarOperadorMaquina(Maquina& m, const QString& usuario) {
-    auto r = operadorCerrado(m, usuario, FechaHora::ahora());
+void cerrarOperadorMaquina(Maquina& m, const QString& usuario, const FechaHora& ahora, Plan& plan) {
+    auto r = operadorCerrado(m, usuario, ahora);
     m = std::move(r.maquina);
-    for (const auto& e : r.eventos) anotar(e);
+    for (const auto& e : r.eventos) anotar(e, plan);
 }
 
-void registrarEventoOperador(const Maquina& m, const QString& evento, const QString& operador, const QString& usuario) {
-    anotar(eventoOperador(m, evento, operador, usuario, FechaHora::ahora()));
+void registrarEventoOperador(const Maquina& m, const QString& evento, const QString& operador, const QString& usuario,
+                             const FechaHora& ahora, Plan& plan) {
+    anotar(eventoOperador(m, evento, operador, usuario, ahora), plan);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A machine's state: how it shows (never stored) and the small operations every machine action
-// uses on it, in memory; the caller saves the machine.
+// uses on it, in memory or as steps of its plan; the caller puts and saves the machine.
+#include "core/cambios.h"
 #include "production/reglas/colores.h"
 #include "production/vocabulario.h"
 
@@ -34,7 +35,9 @@ EventoOperador eventoOperador(const Maquina& m, const QString& evento, const QSt
 // too, with its "fin" event (done by usuario).
 MaquinaYEventos operadorCerrado(Maquina m, const QString& usuario, const FechaHora& cuando);
 
-// The same two on a listed machine now: the event goes first in listaEventosOperador and to the
-// store (not awaited); the caller saves the machine.
-void cerrarOperadorMaquina(Maquina& m, const QString& usuario);
-void registrarEventoOperador(const Maquina& m, const QString& evento, const QString& operador, const QString& usuario);
+// The same two as steps of an action's plan: m (the machine's new value) loses its operator in
+// memory, and the event goes on the plan, first in listaEventosOperador and then saved. The caller
+// then puts and saves m.
+void cerrarOperadorMaquina(Maquina& m, const QString& usuario, const FechaHora& ahora, Plan& plan);
+void registrarEventoOperador(const Maquina& m, const QString& evento, const QString& operador, const QString& usuario,
+                             const FechaHora& ahora, Plan& plan);

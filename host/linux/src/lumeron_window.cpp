@@ -18,7 +18,7 @@ namespace {
 
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(r);
     return a;
 }
@@ -73,7 +73,7 @@ private:
         const std::uint8_t type = e->response_type & ~0x80;
         if (type == XCB_BUTTON_PRESS) {
             const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(e);
-            return b->detail == XCB_BUTTON_INDEX_1 ? b->event : XCB_WINDOW_NONE;
+            return b->detail == XCB_BUTTON_INDEX_1 ? b->event : xcb_window_t(XCB_WINDOW_NONE);
         }
         if (type != XCB_GE_GENERIC || input_ == 0) return XCB_WINDOW_NONE;
         // The protocol's device event: its first 32 bytes, as they come on the wire.
@@ -115,7 +115,10 @@ LumeronWindow::~LumeronWindow() {
 bool LumeronWindow::open(const QString& title, QPoint origin, QSize size) {
     releaseController();
     setWindowTitle(title);
-    setGeometry(QRect(origin, size));  // logical pixels: Qt scales for the screen
+    // Logical pixels: Qt scales for the screen. The origin is the frame's, title bar included, as
+    // on Windows; the size is the client area's.
+    move(origin);
+    resize(size);
 
     const QSize client = contentsRect().size();
     controller_ = LumeronViewControllerCreate(client.width(), client.height(), project_);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include <memory>
 
@@ -135,8 +137,17 @@ QWidget* dialogParent() {
     return w;
 }
 
+// The dialog's end, kept: Windows' dialog ends inside the call that opens it, before
+// anyone could wait for it.
 class DialogRelay : public QObject {
     Q_OBJECT
+public:
+    std::optional<int> result;
+    void finish(int r) {
+        if (result) return;
+        result = r;
+        emit done(r);
+    }
 signals:
     void done(int result);
 };
@@ -217,11 +228,22 @@ void answerCancel(QPrintDialog& dialog) { dialog.done(QDialog::Rejected); }
 
 namespace {
 
-// Opens the dialog for a new job and waits for the answer: the printer as chosen,
-// or null when the dialog was cancelled or went away with its window.
-QCoro::Task<std::shared_ptr<QPrinter>> askDialog(QString jobName, QPointer<QWidget> parent) {
+// The dialog's answer: the printer as chosen (with Printed), or none and why.
+struct Choice {
+    std::shared_ptr<QPrinter> printer;
+    Outcome outcome = Outcome::Cancelled;
+};
+
+// Opens the dialog for a new job and waits for the answer.
+QCoro::Task<Choice> askDialog(QString jobName, QPointer<QWidget> parent) {
     // The dialog keeps a pointer to the printer until it is gone, so both share it.
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+#ifdef Q_OS_WIN
+    // Windows' dialog offers the installed printers only ("Microsoft Print to PDF" among them
+    // out of the box); with none, Qt's printer is no system printer and the dialog cannot open.
+    if (printer->outputFormat() != QPrinter::NativeFormat || QPrinterInfo::availablePrinterNames().isEmpty())
+        co_return Choice{nullptr, Outcome::NoPrinter};
+#endif
     printer->setDocName(jobName.isEmpty() ? QString::fromLatin1(kDefaultJobName) : jobName);
     printer->setPageSize(QPageSize(QPageSize::Letter));
 
@@ -230,27 +252,34 @@ QCoro::Task<std::shared_ptr<QPrinter>> askDialog(QString jobName, QPointer<QWidg
     QObject::connect(dialog, &QObject::destroyed, [printer] {});
     // Whether the dialog finishes or is destroyed with its window, the wait ends.
     auto relay = std::make_unique<DialogRelay>();
-    QObject::connect(dialog, &QDialog::finished, relay.get(), &DialogRelay::done);
-    QObject::connect(dialog, &QObject::destroyed, relay.get(), [r = relay.get()] { emit r->done(-1); });
+    QObject::connect(dialog, &QDialog::finished, relay.get(), &DialogRelay::finish);
+    QObject::connect(dialog, &QObject::destroyed, relay.get(), [r = relay.get()] { r->finish(-1); });
+    // Qt's own dialog shows and returns; Windows' runs to its end in here.
     dialog->open();
-    if (auto hook = dialogHook()) {
-        QTimer::singleShot(0, dialog, [dialog, hook] {
-            if (dialog)
-                hook(*dialog);
-        });
+    if (!relay->result) {
+        if (auto hook = dialogHook()) {
+            QTimer::singleShot(0, dialog, [dialog, hook] {
+                if (dialog)
+                    hook(*dialog);
+            });
+        }
+        co_await qCoro(relay.get(), &DialogRelay::done);
     }
-    const int result = co_await qCoro(relay.get(), &DialogRelay::done);
     if (dialog)
         dialog->deleteLater();
-    co_return result == QDialog::Accepted ? printer : nullptr;
+    if (*relay->result != QDialog::Accepted)
+        co_return Choice{nullptr, Outcome::Cancelled};
+    co_return Choice{printer, Outcome::Printed};
 }
 
-// The document goes where the dialog said: into the chosen file as it is, or onto
-// the printer page by page.
+// The document goes where the dialog said: into the PDF file of Qt's own dialog as it
+// is, or onto the system printer page by page. Windows' "Print to file" names the output
+// "FILE:": that printer's own output goes to a file the system asks for when the
+// printing starts, so it is printed like any other.
 bool deliver(QPrinter& printer, const QByteArray& bytes) {
     if (bytes.isEmpty())
         return false;
-    if (!printer.outputFileName().isEmpty())
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         return writeFile(printer.outputFileName(), bytes);
     return drawPdfPages(bytes, printer);
 }
@@ -283,24 +312,28 @@ struct Jobs {
 
 QCoro::Task<void> answerOpen(std::shared_ptr<Jobs> jobs, QPointer<QWidget> view, QString name,
                              lumeron::MethodReply reply) {
-    std::shared_ptr<QPrinter> printer = co_await askDialog(name, view);
+    const Choice choice = co_await askDialog(name, view);
     QCborMap answer;
-    answer.insert(QStringLiteral("accepted"), printer != nullptr);
-    if (printer) {
+    answer.insert(QStringLiteral("accepted"), choice.printer != nullptr);
+    if (choice.outcome == Outcome::NoPrinter)
+        answer.insert(QStringLiteral("noPrinter"), true);
+    if (choice.printer) {
         const qint64 job = jobs->next++;
-        jobs->waiting[job] = printer;
+        jobs->waiting[job] = choice.printer;
         answer.insert(QStringLiteral("job"), job);
-        answer.insert(QStringLiteral("format"), formatToCbor(formatOf(*printer)));
+        answer.insert(QStringLiteral("format"), formatToCbor(formatOf(*choice.printer)));
     }
     reply.success(answer);
 }
 
-QCoro::Task<bool> layoutInProcess(LayoutCallback onLayout, QString jobName) {
-    std::shared_ptr<QPrinter> printer = co_await askDialog(jobName, nullptr);
-    if (!printer)
-        co_return false;
-    const QByteArray bytes = co_await onLayout(formatOf(*printer));
-    co_return deliver(*printer, bytes);
+Outcome delivered(bool ok) { return ok ? Outcome::Printed : Outcome::Failed; }
+
+QCoro::Task<Outcome> layoutInProcess(LayoutCallback onLayout, QString jobName) {
+    const Choice choice = co_await askDialog(jobName, nullptr);
+    if (!choice.printer)
+        co_return choice.outcome;
+    const QByteArray bytes = co_await onLayout(formatOf(*choice.printer));
+    co_return delivered(deliver(*choice.printer, bytes));
 }
 
 }  // namespace
@@ -337,7 +370,7 @@ void registerWithRegistrar(lumeron::Registrar& registrar) {
         });
 }
 
-QCoro::Task<bool> layoutPdf(lumeron::Messenger& messenger, LayoutCallback onLayout, QString jobName) {
+QCoro::Task<Outcome> layoutPdf(lumeron::Messenger& messenger, LayoutCallback onLayout, QString jobName) {
     // The messenger goes with its engine, which may be destroyed while the document is made:
     // the channel is used after that wait only while the messenger is still there.
     const std::weak_ptr<lumeron::Messenger::Core> alive = messenger.core();
@@ -347,11 +380,11 @@ QCoro::Task<bool> layoutPdf(lumeron::Messenger& messenger, LayoutCallback onLayo
     const lumeron::MethodResult opened = co_await channel.call(QStringLiteral("openDialog"), open);
     if (!opened.ok) {
         qWarning("printing: the print service did not answer: %s", qPrintable(opened.errorMessage));
-        co_return false;
+        co_return Outcome::Failed;
     }
     const QCborMap answer = opened.value.toMap();
     if (!answer.value(QStringLiteral("accepted")).toBool())
-        co_return false;
+        co_return answer.value(QStringLiteral("noPrinter")).toBool() ? Outcome::NoPrinter : Outcome::Cancelled;
     const qint64 job = answer.value(QStringLiteral("job")).toInteger();
     const pdf::PageFormat format = formatFromCbor(answer.value(QStringLiteral("format")).toMap());
     QByteArray bytes;
@@ -371,23 +404,23 @@ QCoro::Task<bool> layoutPdf(lumeron::Messenger& messenger, LayoutCallback onLayo
         }
         if (failure)
             std::rethrow_exception(failure);
-        co_return false;
+        co_return Outcome::Failed;
     }
     QCborMap print;
     print.insert(QStringLiteral("job"), job);
     print.insert(QStringLiteral("pdf"), bytes);
     const lumeron::MethodResult printed = co_await channel.call(QStringLiteral("print"), print);
-    co_return printed.ok && printed.value.toBool();
+    co_return delivered(printed.ok && printed.value.toBool());
 }
 
-QCoro::Task<bool> layoutPdf(LayoutCallback onLayout, QString jobName) {
+QCoro::Task<Outcome> layoutPdf(LayoutCallback onLayout, QString jobName) {
     // Through the engine's print service when the host registered it, else here.
     lumeron::Engine* engine = lumeron::Engine::running();
     if (engine && engine->messenger().hasHandler(QString::fromLatin1(kChannel))) {
-        QCoro::Task<bool> viaService = layoutPdf(engine->messenger(), std::move(onLayout), std::move(jobName));
+        QCoro::Task<Outcome> viaService = layoutPdf(engine->messenger(), std::move(onLayout), std::move(jobName));
         co_return co_await std::move(viaService);
     }
-    QCoro::Task<bool> here = layoutInProcess(std::move(onLayout), std::move(jobName));
+    QCoro::Task<Outcome> here = layoutInProcess(std::move(onLayout), std::move(jobName));
     co_return co_await std::move(here);
 }
 

@@ -46,9 +46,10 @@ foreach(f ${fuentes})
       list(APPEND faltas "app/${f}: a colour outside the theme: ${c}")
     endforeach()
   endif()
-  file(STRINGS ${APP}/${f} lineas REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  # Both forms: an app or database header named between angle brackets crosses a layer all the same.
+  file(STRINGS ${APP}/${f} lineas REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(l ${lineas})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" inc "${l}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*$" "\\1" inc "${l}")
     # The store owns every database call: only the core and the module's entry (which hands the
     # engine's client to the store) see the database layer.
     if(inc MATCHES "^docstore/" AND NOT capa STREQUAL "core" AND NOT f STREQUAL "main.cpp")

@@ -36,15 +36,6 @@ public:
     enum class Zona { Tarjeta, Entrada, Salida };
 
 protected:
-    // Signs in as ana with the role on the main screen, its listeners open and the lists loaded.
-    void entrarComo(const QString& rol = QStringLiteral("Admin")) {
-        poner("usuarios/ana", kit::usuarioDoc("ana", "1", rol));
-        abrir();
-        ASSERT_TRUE(kit::esperarQue([&] { return alDia(); }));
-        entrar("ana", "1");
-        ASSERT_TRUE(kit::esperarQue([&] { return en("PantallaInventario") && Nube::_numSubs() == 10; }));
-        kit::avanzar(400);  // the screen's opening transition
-    }
     PantallaInventario* principal() const { return qobject_cast<PantallaInventario*>(arriba()); }
     PestanaMateriales* pestana() const { return arriba()->findChild<PestanaMateriales*>("pestanaMateriales"); }
     QStringList codigosListados() const {
@@ -62,19 +53,6 @@ protected:
         const QRect r = zona == Zona::Entrada ? z.entrada : zona == Zona::Salida ? z.salida : z.caja.adjusted(100, 10, -260, -10);
         ASSERT_TRUE(r.isValid());
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
-    }
-    // Waits for a document of the collection that passes the test, as the server holds it.
-    std::optional<docstore::Map> esperarDoc(const QString& coleccion, const std::function<bool(const docstore::Map&)>& es) {
-        std::optional<docstore::Map> r;
-        kit::esperarQue([&] {
-            for (const auto& d : leer(coleccion))
-                if (es(d.data())) {
-                    r = d.data();
-                    return true;
-                }
-            return false;
-        });
-        return r;
     }
 };
 

@@ -26,6 +26,35 @@ void Pantallas::entrar(const QString& nombre, const QString& clave) {
     pulsar("botonEntrar");
 }
 
+void Pantallas::entrarComo(const QString& rol, QSize ventana, const QString& nombre) {
+    poner(QStringLiteral("usuarios/") + nombre, usuarioDoc(nombre, QStringLiteral("1"), rol));
+    abrir(ventana);
+    ASSERT_TRUE(esperarQue([&] { return alDia(); }));
+    entrar(nombre, QStringLiteral("1"));
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaInventario") && Nube::_numSubs() == 10; }));
+    avanzar(400);  // the screen's opening transition
+}
+
+void Pantallas::mostrar(QWidget* pantalla) {
+    nav()->abrir(pantalla);
+    ASSERT_TRUE(esperarQue([&] { return arriba() == pantalla; }));
+    avanzar(400);
+}
+
+std::optional<docstore::Map> Pantallas::esperarDoc(const QString& coleccion,
+                                                   const std::function<bool(const docstore::Map&)>& es) {
+    std::optional<docstore::Map> r;
+    esperarQue([&] {
+        for (const auto& d : leer(coleccion))
+            if (es(d.data())) {
+                r = d.data();
+                return true;
+            }
+        return false;
+    });
+    return r;
+}
+
 DialogoBase* Pantallas::dialogo(const char* nombre) {
     const auto dialogos = DialogoBase::abiertos();
     for (auto it = dialogos.rbegin(); it != dialogos.rend(); ++it)

@@ -9,7 +9,9 @@
 #include <QSize>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/pantallas/my_app.h"
 #include "core/pantallas/pantalla_login.h"
@@ -41,6 +43,14 @@ protected:
     bool alDia() const { return escuchando() && Nube::_primerasRecibidas(); }
     // Types the name and password on the sign-in screen and presses "Sign In".
     void entrar(const QString& nombre, const QString& clave);
+    // The user (password "1") stored with the role, the root opened in a window of that size, and
+    // that user signed in on the main screen with every listener open and the lists loaded.
+    void entrarComo(const QString& rol = QStringLiteral("Admin"), QSize ventana = {1100, 760},
+                    const QString& nombre = QStringLiteral("ana"));
+    // A detail screen opened above the one shown, as the details open one another, once it is in.
+    void mostrar(QWidget* pantalla);
+    // The first document of the collection that passes es, as the server holds it, once there is one.
+    std::optional<docstore::Map> esperarDoc(const QString& coleccion, const std::function<bool(const docstore::Map&)>& es);
 
     // The open dialog of that name, newest first; null when none.
     static DialogoBase* dialogo(const char* nombre);

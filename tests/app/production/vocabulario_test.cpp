@@ -1,6 +1,8 @@
 #include "production/reglas/estado_maquina.h"
 #include "production/vocabulario.h"
 
+#include "plan_texto.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -251,18 +253,24 @@ TEST_F(Vocabulario, EstadoYOperadorDeMaquina) {
     EXPECT_TRUE(m->esperaMotivo.isEmpty());
     EXPECT_TRUE(m->enUso);
 
+    // Closing the operator: the machine's value in memory, the "fin" event as steps of the plan.
+    const FechaHora ahora(QDateTime(QDate(2026, 12, 9), QTime(14, 5)));
     m->operadorAutorizado = "luis";
-    cerrarOperadorMaquina(*m, "jefe");
-    EXPECT_TRUE(m->operadorAutorizado.isEmpty());
+    Maquina v = *m;
+    Plan plan;
+    cerrarOperadorMaquina(v, "jefe", ahora, plan);
+    EXPECT_TRUE(v.operadorAutorizado.isEmpty());
+    EXPECT_TRUE(plan.empty());
+    v.operadorActual = "ana";
+    v.operadorDesde = "2026-12-09T06:00:00.000";
+    cerrarOperadorMaquina(v, "jefe", ahora, plan);
+    EXPECT_TRUE(v.operadorActual.isEmpty() && v.operadorDesde.isEmpty());
+    EXPECT_EQ(kit::lineas(plan), QStringList({"+evento fin M-01", "guardar evento fin de ana en M-01"}));
     EXPECT_TRUE(listaEventosOperador.isEmpty());
-    m->operadorActual = "ana";
-    m->operadorDesde = "2026-12-09T06:00:00.000";
-    cerrarOperadorMaquina(*m, "jefe");
+    aplicarPlan(plan);
     ASSERT_EQ(listaEventosOperador.size(), 1);
-    EXPECT_EQ(listaEventosOperador[0]->evento, "fin");
-    EXPECT_EQ(listaEventosOperador[0]->operador, "ana");
     EXPECT_EQ(listaEventosOperador[0]->hechoPor, "jefe");
-    EXPECT_TRUE(m->operadorActual.isEmpty() && m->operadorDesde.isEmpty());
+    EXPECT_EQ(listaEventosOperador[0]->fechaHora, ahora);
     EXPECT_EQ(etiquetaEventoOperador("fin"), "Run finished");
     EXPECT_EQ(etiquetaEventoOperador("raro"), "raro");
     EXPECT_EQ(eventosDeMaquina("M-01").size(), 1);

@@ -111,6 +111,49 @@ TEST(Dialogo, EnterTakesTheMainActionButNeverADestructiveOne) {
     }
 }
 
+// A machine or mould named like markup is shown as it is written: the title, the question, the
+// error line, a message and a notice draw "<b>M-1</b>", not a bold "M-1".
+TEST(Dialogo, RecordTextsAreShownAsPlainText) {
+    const QString marcado = QStringLiteral("<b>M-1</b>");
+    auto ancho = [](const QLabel* l) { return l->sizeHint().width(); };
+    QLabel referencia(QStringLiteral("M-1"));
+    referencia.setTextFormat(Qt::PlainText);
+    bool si = false, llego = false;
+    [](const QString& t, bool* si, bool* llego) -> QCoro::Task<> {
+        *si = co_await preguntar(nullptr, t, t);
+        *llego = true;
+    }(marcado, &si, &llego);
+    girar();
+    ASSERT_EQ(DialogoBase::abiertos().size(), 1);
+    DialogoBase* d = DialogoBase::abiertos()[0];
+    d->mostrarError(marcado);
+    informar(nullptr, marcado, marcado);
+    QWidget raiz;
+    auto* avisos = new Avisos(&raiz);
+    Avisos::mostrar(marcado);
+    girar();
+    QList<QLabel*> etiquetas{d->findChild<QLabel*>("tituloDialogo"), d->findChild<QLabel*>("textoPregunta"),
+                             d->findChild<QLabel*>("errorDialogo"), avisos->findChild<QLabel*>("textoAviso")};
+    for (auto* a : DialogoBase::abiertos())
+        if (a->objectName() == "dialogoAviso") etiquetas << a->findChild<QLabel*>("textoAviso");
+    ASSERT_EQ(etiquetas.size(), 5);
+    for (QLabel* l : etiquetas) {
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->text(), marcado) << qPrintable(l->objectName());
+        // Drawn as markup it would be about as wide as "M-1"; drawn as text, over twice as wide.
+        QLabel mismo(marcado);
+        mismo.setFont(l->font());
+        mismo.setTextFormat(Qt::PlainText);
+        referencia.setFont(l->font());
+        EXPECT_EQ(ancho(l) - l->contentsMargins().left() - l->contentsMargins().right(), ancho(&mismo))
+            << qPrintable(l->objectName());
+        EXPECT_GT(ancho(&mismo), 2 * ancho(&referencia));
+    }
+    DialogoBase::cerrarTodos();
+    girar();
+    EXPECT_TRUE(llego);
+}
+
 TEST(Dialogo, TheErrorLineKeepsItsRoom) {
     auto* d = new ui::Dialogo<bool>;
     d->cuerpo()->addWidget(new QLineEdit(d));

@@ -2,9 +2,11 @@
 #include "ui/dialogo.h"
 #include "ui/barra_app.h"
 #include "ui/navegador.h"
+#include "ui/pantalla.h"
 #include "ui/tarjeta.h"
 #include "util.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -240,6 +242,37 @@ TEST_F(NavegadorTest, TheAppBarsBackButtonClosesItsScreen) {
     girar();
     EXPECT_TRUE(res.llego);
     EXPECT_EQ(nav->pantallaActual(), base);
+}
+
+// The screen on top has the keyboard: a new one where it says, else its first field; the one
+// under it, once it is back on top, where it had it.
+TEST_F(NavegadorTest, TheScreenOnTopTakesTheKeyboard) {
+    nav->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(nav));
+    auto* otro = new QLineEdit(base);
+    otro->setObjectName("otro");
+    otro->show();
+    otro->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), otro);
+    auto* detalle = new ui::Pantalla("detalle");
+    auto* primero = new QLineEdit;
+    auto* buscar = new QLineEdit;
+    detalle->cuerpo()->addWidget(primero);
+    detalle->cuerpo()->addWidget(buscar);
+    detalle->setFocoInicial(buscar);
+    nav->push(new RutaSimple(detalle));
+    girar();
+    EXPECT_EQ(QApplication::focusWidget(), buscar);
+    nav->cerrar(detalle);
+    girar();
+    EXPECT_EQ(QApplication::focusWidget(), otro);
+
+    auto* sinDecir = new ui::Pantalla("sinDecir");
+    auto* campoUnico = new QLineEdit;
+    sinDecir->cuerpo()->addWidget(campoUnico);
+    nav->push(new RutaSimple(sinDecir));
+    girar();
+    EXPECT_EQ(QApplication::focusWidget(), campoUnico);
 }
 
 TEST(RutaAnimadaReloj, RunsToItsEndOnTheSystemClock) {

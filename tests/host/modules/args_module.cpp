@@ -18,9 +18,10 @@ extern "C" LUMERON_APP_EXPORT int lumeron_app_main(const LumeronAppContext* cont
         QWidget* window = view->window();
         if (!window->isVisible()) return;
         poll->stop();
-        const QRect g = window->geometry();
-        std::printf("window: %s %d,%d %dx%d view %dx%d\n", qPrintable(window->windowTitle()), g.x(), g.y(), g.width(),
-                    g.height(), view->width(), view->height());
+        // Where its frame is, and the size of what it holds.
+        const QPoint at = window->frameGeometry().topLeft();
+        std::printf("window: %s %d,%d %dx%d view %dx%d\n", qPrintable(window->windowTitle()), at.x(), at.y(),
+                    window->width(), window->height(), view->width(), view->height());
         std::fflush(stdout);
         window->close();
     });

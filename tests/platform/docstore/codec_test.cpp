@@ -75,8 +75,11 @@ TEST(Codec, ValuesReadInPlaceMatchTheDecodedDocument) {
             EXPECT_EQ(v, it.value()) << qPrintable(it.key());
         }
         Value none;
-        for (int i = 0; i < 200; ++i)
-            if (!m.contains(QStringLiteral("k%1").arg(i))) EXPECT_FALSE(b.find(QStringLiteral("k%1").arg(i), none)) << i;
+        for (int i = 0; i < 200; ++i) {
+            if (!m.contains(QStringLiteral("k%1").arg(i))) {
+                EXPECT_FALSE(b.find(QStringLiteral("k%1").arg(i), none)) << i;
+            }
+        }
         EXPECT_FALSE(b.find(QStringLiteral("k"), none));
         EXPECT_FALSE(b.find(QStringLiteral("k999"), none));
         EXPECT_FALSE(b.contains(QStringLiteral("\u00e9")));

@@ -832,7 +832,7 @@ TEST_P(Conformance, AReadHandsOnItsDocumentsWhileItGoesOn) {
         std::size_t at = 0;
         bool same = true;
         for (const auto& run : runs)
-            for (const auto& d : run) same = same && at < read->documents().size() && d.sameVersion(read->documents()[at++]);
+            for (const auto& d : run) same = same && qsizetype(at) < read->documents().size() && d.sameVersion(read->documents()[at++]);
         EXPECT_TRUE(same);
         EXPECT_EQ(at, std::size_t(n - 1));
     }

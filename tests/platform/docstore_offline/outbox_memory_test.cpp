@@ -61,7 +61,7 @@ struct Case {
 };
 
 Step set(int c, const char* doc, std::int64_t v) { return {Do::Set, c, QString::fromLatin1(doc), v}; }
-Step add(int c) { return {Do::Add, c}; }
+Step add(int c) { return {Do::Add, c, {}, 0}; }
 Step update(int c, const char* doc, std::int64_t v) { return {Do::Update, c, QString::fromLatin1(doc), v}; }
 Step badBatch(int c, const char* doc, std::int64_t v) { return {Do::BadBatch, c, QString::fromLatin1(doc), v}; }
 Step remove(int c, const char* doc) { return {Do::Remove, c, QString::fromLatin1(doc)}; }
@@ -226,9 +226,13 @@ TEST_P(OutboxScript, EveryWriteLandsOnceInOrderAndViewsAgree) {
             } else {
                 ASSERT_TRUE(d.has_value()) << fail(i);
                 EXPECT_EQ(d->get(QStringLiteral("v")).toInt(-1), s.value) << fail(i);
-                if (s.pending >= 0) EXPECT_EQ(d->metadata().hasPendingWrites, bool(s.pending)) << fail(i);
+                if (s.pending >= 0) {
+                    EXPECT_EQ(d->metadata().hasPendingWrites, bool(s.pending)) << fail(i);
+                }
             }
-            if (s.fromCache >= 0) EXPECT_EQ(w.last->metadata().fromCache, bool(s.fromCache)) << fail(i);
+            if (s.fromCache >= 0) {
+                EXPECT_EQ(w.last->metadata().fromCache, bool(s.fromCache)) << fail(i);
+            }
             break;
         }
         case Do::Outbox: {
@@ -274,10 +278,13 @@ TEST_P(OutboxScript, EveryWriteLandsOnceInOrderAndViewsAgree) {
     EXPECT_EQ(tags.size(), addTags.size());
     for (const auto& [tag, n] : tags) EXPECT_EQ(n, 1) << "added twice: " << qPrintable(tag);
     // Values only grow in these scripts: a listener that saw one go back saw writes out of order.
-    for (int k = 0; k < rig.clients(); ++k)
-        for (const auto& [doc, values] : rig.watch(k).history)
-            if (writers[doc].size() == 1)
+    for (int k = 0; k < rig.clients(); ++k) {
+        for (const auto& [doc, values] : rig.watch(k).history) {
+            if (writers[doc].size() == 1) {
                 EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << "client " << k << " " << qPrintable(doc);
+            }
+        }
+    }
 }
 
 const Case kCases[] = {

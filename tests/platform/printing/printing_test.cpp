@@ -65,13 +65,13 @@ TEST_F(PrintService, PrintToFileWritesTheDocumentsBytes) {
     answerWith(path, &seen);
     int calls = 0;
     pdf::PageFormat offered;
-    const bool ok = QCoro::waitFor(printing::layoutPdf(
+    const printing::Outcome outcome = QCoro::waitFor(printing::layoutPdf(
         [&](pdf::PageFormat f) -> QCoro::Task<QByteArray> {
             ++calls;
             offered = f;
             co_return doc;
         }));
-    EXPECT_TRUE(ok);
+    EXPECT_EQ(outcome, printing::Outcome::Printed);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen.jobName, QStringLiteral("Document"));
     EXPECT_DOUBLE_EQ(offered.width, 612);
@@ -90,12 +90,13 @@ TEST_F(PrintService, JobNameAndChosenPaperReachTheCallback) {
     answerWith(path, &seen, QPageSize(QPageSize::A4));
     pdf::PageFormat offered;
     const QByteArray doc = manyPages();
-    EXPECT_TRUE(QCoro::waitFor(printing::layoutPdf(
-        [&](pdf::PageFormat f) -> QCoro::Task<QByteArray> {
-            offered = f;
-            co_return doc;
-        },
-        QStringLiteral("production-sheet-M7"))));
+    EXPECT_EQ(QCoro::waitFor(printing::layoutPdf(
+                  [&](pdf::PageFormat f) -> QCoro::Task<QByteArray> {
+                      offered = f;
+                      co_return doc;
+                  },
+                  QStringLiteral("production-sheet-M7"))),
+              printing::Outcome::Printed);
     EXPECT_EQ(seen.jobName, QStringLiteral("production-sheet-M7"));
     QFile first(path);
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
@@ -105,7 +106,7 @@ TEST_F(PrintService, JobNameAndChosenPaperReachTheCallback) {
     // A callback that gives the bytes at once does the same.
     const QString label = dir.filePath(QStringLiteral("label.pdf"));
     answerWith(label, &seen);
-    EXPECT_TRUE(QCoro::waitFor(printing::layoutPdf([&](pdf::PageFormat) { return doc; })));
+    EXPECT_EQ(QCoro::waitFor(printing::layoutPdf([&](pdf::PageFormat) { return doc; })), printing::Outcome::Printed);
     EXPECT_EQ(seen.jobName, QStringLiteral("Document"));
     QFile second(label);
     ASSERT_TRUE(second.open(QIODevice::ReadOnly));
@@ -116,25 +117,26 @@ TEST_F(PrintService, JobNameAndChosenPaperReachTheCallback) {
 
 // Cancelling asks for no document and writes nothing; a file that cannot be written
 // and an empty document are failures, not successes.
-TEST_F(PrintService, CancelAndFailuresAnswerFalse) {
+TEST_F(PrintService, CancelAndFailuresAreToldApart) {
     int calls = 0;
     auto layout = [&](pdf::PageFormat) -> QCoro::Task<QByteArray> {
         ++calls;
         co_return manyPages();
     };
     answerWith(QString());
-    EXPECT_FALSE(QCoro::waitFor(printing::layoutPdf(layout)));
+    EXPECT_EQ(QCoro::waitFor(printing::layoutPdf(layout)), printing::Outcome::Cancelled);
     EXPECT_EQ(calls, 0);
 
     answerWith(dir.filePath(QStringLiteral("missing/folder/out.pdf")));
-    EXPECT_FALSE(QCoro::waitFor(printing::layoutPdf(layout)));
+    EXPECT_EQ(QCoro::waitFor(printing::layoutPdf(layout)), printing::Outcome::Failed);
     EXPECT_EQ(calls, 1);
 
     const QString path = dir.filePath(QStringLiteral("empty.pdf"));
     answerWith(path);
-    EXPECT_FALSE(QCoro::waitFor(printing::layoutPdf([](pdf::PageFormat) -> QCoro::Task<QByteArray> {
-        co_return QByteArray();
-    })));
+    EXPECT_EQ(QCoro::waitFor(printing::layoutPdf([](pdf::PageFormat) -> QCoro::Task<QByteArray> {
+                  co_return QByteArray();
+              })),
+              printing::Outcome::Failed);
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -156,10 +158,10 @@ TEST_F(PrintService, TheDialogsOwnControlsPrintToAFile) {
         d.accept();
     });
     const QByteArray doc = manyPages();
-    const bool ok = QCoro::waitFor(printing::layoutPdf([&](pdf::PageFormat) { return doc; }));
+    const printing::Outcome outcome = QCoro::waitFor(printing::layoutPdf([&](pdf::PageFormat) { return doc; }));
     if (!driven)
         GTEST_SKIP() << "this Qt's print dialog has other controls";
-    EXPECT_TRUE(ok);
+    EXPECT_EQ(outcome, printing::Outcome::Printed);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), doc);

@@ -67,12 +67,13 @@ TEST_F(PrintChannel, PrintsToAFileThroughTheService) {
     const QByteArray doc = document();
     pdf::PageFormat offered;
     // The plain call finds the running engine's service by itself.
-    EXPECT_TRUE(QCoro::waitFor(printing::layoutPdf(
-        [&](pdf::PageFormat f) {
-            offered = f;
-            return doc;
-        },
-        QStringLiteral("work-order-M3"))));
+    EXPECT_EQ(QCoro::waitFor(printing::layoutPdf(
+                  [&](pdf::PageFormat f) {
+                      offered = f;
+                      return doc;
+                  },
+                  QStringLiteral("work-order-M3"))),
+              printing::Outcome::Printed);
     EXPECT_EQ(jobName, QStringLiteral("work-order-M3"));
     EXPECT_EQ(parent, vc->view()->window());
     EXPECT_DOUBLE_EQ(offered.width, 612);
@@ -88,15 +89,17 @@ TEST_F(PrintChannel, CancelFailuresAndStrayDocuments) {
     lumeron::Messenger& m = vc->engine()->messenger();
     int calls = 0;
     printing::setDialogHook([](QPrintDialog& d) { printing::answerCancel(d); });
-    EXPECT_FALSE(QCoro::waitFor(printing::layoutPdf(m, [&](pdf::PageFormat) -> QCoro::Task<QByteArray> {
-        ++calls;
-        co_return document();
-    })));
+    EXPECT_EQ(QCoro::waitFor(printing::layoutPdf(m, [&](pdf::PageFormat) -> QCoro::Task<QByteArray> {
+                  ++calls;
+                  co_return document();
+              })),
+              printing::Outcome::Cancelled);
     EXPECT_EQ(calls, 0);
 
     const QString path = dir.filePath(QStringLiteral("never.pdf"));
     printing::setDialogHook([&](QPrintDialog& d) { printing::answerPrintToFile(d, path); });
-    EXPECT_FALSE(QCoro::waitFor(printing::layoutPdf(m, [](pdf::PageFormat) { return QByteArray(); })));
+    EXPECT_EQ(QCoro::waitFor(printing::layoutPdf(m, [](pdf::PageFormat) { return QByteArray(); })),
+              printing::Outcome::Failed);
     // (QCoro's waitFor does not pass exceptions on: catch them inside.)
     bool threw = false;
     QCoro::waitFor([&]() -> QCoro::Task<void> {
@@ -124,6 +127,26 @@ TEST_F(PrintChannel, CancelFailuresAndStrayDocuments) {
     EXPECT_EQ(r.errorCode, QStringLiteral("unknown-job"));
 }
 
+// A host with no printer to offer says so at once (Windows with none installed): the caller
+// learns it apart from a cancel, and no document is made.
+TEST_F(PrintChannel, NoPrinterIsToldApartFromACancel) {
+    lumeron::Messenger& m = vc->engine()->messenger();
+    lumeron::MethodChannel(m, QString::fromLatin1(printing::kChannel))
+        .setMethodHandler([](const QString&, const QCborValue&, lumeron::MethodReply reply) {
+            QCborMap answer;
+            answer.insert(QStringLiteral("accepted"), false);
+            answer.insert(QStringLiteral("noPrinter"), true);
+            reply.success(answer);
+        });
+    int calls = 0;
+    EXPECT_EQ(QCoro::waitFor(printing::layoutPdf(m, [&](pdf::PageFormat) -> QCoro::Task<QByteArray> {
+                  ++calls;
+                  co_return document();
+              })),
+              printing::Outcome::NoPrinter);
+    EXPECT_EQ(calls, 0);
+}
+
 // The engine goes away while the app is still making the document (its window closed): the
 // job ends unprinted, without reaching for the messenger that went with the engine.
 TEST_F(PrintChannel, AnEngineGoneWhileTheDocumentIsMadeEndsTheJobUnprinted) {
@@ -139,7 +162,7 @@ TEST_F(PrintChannel, AnEngineGoneWhileTheDocumentIsMadeEndsTheJobUnprinted) {
         made = true;
         co_return document();
     };
-    EXPECT_FALSE(QCoro::waitFor(printing::layoutPdf(vc->engine()->messenger(), slow)));
+    EXPECT_EQ(QCoro::waitFor(printing::layoutPdf(vc->engine()->messenger(), slow)), printing::Outcome::Failed);
     EXPECT_TRUE(made);
     EXPECT_FALSE(vc);
     EXPECT_FALSE(QFile::exists(path));

@@ -3,9 +3,11 @@
 //
 // The document is asked for through a layout callback once the user has chosen
 // where it goes, with the page format the dialog proposes (callers may ignore it).
-// Printing to a file writes the callback's bytes unchanged; printing to a printer
-// draws the document's pages onto it, each page on paper of its own size, from the
-// document's own layout when pdf::Document made the bytes.
+// Printing to a PDF file of the dialog's own writes the callback's bytes unchanged;
+// printing to a printer draws the document's pages onto it, each page on paper of its
+// own size, from the document's own layout when pdf::Document made the bytes. A system
+// printer that prints to a file (Windows' "Print to file", "Microsoft Print to PDF") is
+// a printer like any other: the system asks for the file when the printing starts.
 #include <QByteArray>
 #include <lumeron/lumeron_c.h>
 #include <QString>
@@ -35,14 +37,22 @@ inline constexpr const char* kDefaultJobName = "Document";
 // The channel of the print service between the app module and the host.
 inline constexpr const char* kChannel = "quarnel/printing";
 
-// Opens the print dialog (never blocking the event loop) and completes when the
-// dialog has been dealt with: true when the document was printed or written, false
-// when the dialog was cancelled or the document could not be produced or written.
-// An exception thrown by the callback reaches the awaiting caller. Goes through the
-// host's print service when the running engine has one, else opens the dialog here.
-QCoro::Task<bool> layoutPdf(LayoutCallback onLayout, QString jobName = {});
+// What became of a document handed to the print service.
+enum class Outcome {
+    Printed,    // printed, or written to the file chosen
+    Cancelled,  // the dialog was cancelled, or went away with its window
+    Failed,     // the document could not be made, written or printed
+    NoPrinter,  // the system has no printer to offer (Windows with none installed): nothing shown
+};
+
+// Opens the print dialog and completes when the dialog has been dealt with. The event
+// loop keeps turning where the system lets it: Windows runs its own dialog to its end
+// inside the call that opens it. An exception thrown by the callback reaches the
+// awaiting caller. Goes through the host's print service when the running engine has
+// one, else opens the dialog here.
+QCoro::Task<Outcome> layoutPdf(LayoutCallback onLayout, QString jobName = {});
 // The same through the print service on this messenger.
-QCoro::Task<bool> layoutPdf(lumeron::Messenger& messenger, LayoutCallback onLayout, QString jobName = {});
+QCoro::Task<Outcome> layoutPdf(lumeron::Messenger& messenger, LayoutCallback onLayout, QString jobName = {});
 
 // The same with a callback that gives the bytes at once.
 template <typename F>
@@ -52,17 +62,18 @@ LayoutCallback layoutNow(F onLayout) {
 }
 template <typename F>
     requires std::is_invocable_r_v<QByteArray, F, pdf::PageFormat>
-QCoro::Task<bool> layoutPdf(F onLayout, QString jobName = {}) {
+QCoro::Task<Outcome> layoutPdf(F onLayout, QString jobName = {}) {
     return layoutPdf(layoutNow(std::move(onLayout)), std::move(jobName));
 }
 template <typename F>
     requires std::is_invocable_r_v<QByteArray, F, pdf::PageFormat>
-QCoro::Task<bool> layoutPdf(lumeron::Messenger& messenger, F onLayout, QString jobName = {}) {
+QCoro::Task<Outcome> layoutPdf(lumeron::Messenger& messenger, F onLayout, QString jobName = {}) {
     return layoutPdf(messenger, layoutNow(std::move(onLayout)), std::move(jobName));
 }
 
 // Service side, registered by the host: answers "openDialog" (the dialog, parented to
-// the engine's view; the answer carries the chosen page format and a job number),
+// the engine's view; the answer carries the chosen page format and a job number, or
+// says that no printer is installed),
 // "print" (the job's PDF bytes: written or printed, true on success) and "abandon".
 void registerWithRegistrar(lumeron::Registrar& registrar);
 
@@ -79,7 +90,9 @@ bool drawPdfPages(const QByteArray& pdf, QPagedPaintDevice& device, int maxDpi =
 
 // Test seam: when set, the hook is given the open dialog in place of a person (on
 // the next turn of the event loop) and answers it, for example with one of the
-// answers below. Pass an empty function to go back to the user.
+// answers below. Pass an empty function to go back to the user. Qt's own dialog
+// only: Windows' dialog has ended before the hook could run, and is answered as a
+// person does, through its window.
 void setDialogHook(std::function<void(QPrintDialog&)> hook);
 // Answers: print to a PDF file at the path, or cancel.
 void answerPrintToFile(QPrintDialog& dialog, const QString& path);

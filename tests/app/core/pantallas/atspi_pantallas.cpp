@@ -1,5 +1,5 @@
-// Shows the first-run, sign-in, main, users and New User screens one after the other for an
-// outside accessibility check (scripts/atspi-check.sh; not a test). At each screen it prints
+// Shows the first-run, sign-in, main (two material cards), users and New User screens one after
+// the other for an outside accessibility check (scripts/atspi-check.sh; not a test). At each screen it prints
 // "SCREEN <name>" and waits for a line on its standard input before going on.
 #include <QApplication>
 #include <QLineEdit>
@@ -11,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <tuple>
 
 #include "core/nube.h"
 #include "core/pantallas/my_app.h"
@@ -54,6 +55,13 @@ int main(int argc, char** argv) {
     Nube::usarBaseDatos(db);
     (void)db->document("empresas/acme/usuarios/admin").set(kit::usuarioDoc("admin", "9", "Super Admin"));
     (void)db->document("empresas/acme/usuarios/luis").set(kit::usuarioDoc("luis", "2", "Editor"));
+    // Two materials: their cards and their buttons on the main screen.
+    for (const auto& [codigo, nombre, grado, lb] : {std::tuple{"AB0001", "ABS", "750", 120.0},
+                                                     std::tuple{"PP0001", "PP", "H110", 8.5}}) {
+        (void)db->document(QStringLiteral("empresas/acme/materiales/") + QLatin1String(codigo))
+            .set(docstore::Map{{"codigo", codigo}, {"nombre", nombre}, {"grado", grado}, {"lote", "L-7"},
+                               {"ubicacion", "Rack 2"}, {"cantidad", lb}, {"stockMinimo", 10.0}});
+    }
     kit::avanzar(100);
     {
         MyApp primera;

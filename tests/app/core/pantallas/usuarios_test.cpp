@@ -263,8 +263,11 @@ TEST_F(Usuarios, ChangesOnAUserKeepWhatAnotherComputerChanged) {
             if (doc.id() == "luis") return doc.get("contrasena").toString() == "nueva";
         return false;
     }));
-    for (const auto& doc : leer("usuarios"))
-        if (doc.id() == "luis") EXPECT_EQ(doc.get("rol").toString(), "QC");
+    for (const auto& doc : leer("usuarios")) {
+        if (doc.id() == "luis") {
+            EXPECT_EQ(doc.get("rol").toString(), "QC");
+        }
+    }
 }
 
 // A user deleted on another computer while their menu, or a dialog of theirs, is open: the flow

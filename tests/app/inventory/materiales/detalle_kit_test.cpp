@@ -6,7 +6,7 @@
 #include "inventory/materiales/seccion_fotos.h"
 #include "inventory/inventario.h"
 #include "inventory/resumen/recordatorio_reposicion.h"
-#include "inventory/stock/filas.h"
+#include "ui/filas.h"
 #include "production/produccion.h"
 
 #include <QLabel>

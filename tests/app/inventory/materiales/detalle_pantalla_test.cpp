@@ -10,7 +10,7 @@
 #include "inventory/inventario.h"
 #include "core/pantallas/my_app.h"
 #include "inventory/materiales/pantalla_detalle.h"
-#include "inventory/materiales/tarjetas_pintadas.h"
+#include "ui/tarjetas_pintadas.h"
 #include "muestra.h"
 #include "poppler.h"
 #include "printing/printing.h"

@@ -1,5 +1,8 @@
 // The materials tab as a person uses it, and the material dialog.
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QListView>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
@@ -70,6 +73,112 @@ TEST_F(Materiales, LaBusquedaSobreviveALasInstantaneasConSuTextoFocoYCursor) {
     QTest::keyClicks(campo, "zzz");
     EXPECT_TRUE(arriba()->findChild<QLabel*>("sinMateriales")->isVisible());
     EXPECT_FALSE(pestana()->vista()->isVisible());
+}
+
+// A stock in with the keyboard alone, from the search field: Tab onto the card, Tab onto its
+// Stock In, Enter, the quantity, Enter. Shift+Tab goes back over the buttons to the card.
+TEST_F(Materiales, UnaEntradaSoloConElTeclado) {
+    ponerVarios(3);
+    entrarComo();
+    QLineEdit* campo = pestana()->busqueda();
+    QListView* vista = pestana()->vista();
+    arriba()->window()->activateWindow();
+    ASSERT_TRUE(esperarQue([&] { return QApplication::activeWindow() == arriba()->window(); }));
+    campo->setFocus(Qt::OtherFocusReason);
+    auto tecla = [](int k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+        kit::girar();
+    };
+    tecla(Qt::Key_Tab);
+    ASSERT_TRUE(vista->hasFocus());
+    const QModelIndex primera = pestana()->modelo()->index(0);
+    ASSERT_EQ(vista->currentIndex(), primera);
+    EXPECT_EQ(pestana()->tarjeta()->botonEnFoco(primera), -1);
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(pestana()->tarjeta()->botonEnFoco(primera), 0);
+    tecla(Qt::Key_Right);
+    EXPECT_EQ(pestana()->tarjeta()->botonEnFoco(primera), 1);
+    tecla(Qt::Key_Tab, Qt::ShiftModifier);
+    tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(pestana()->tarjeta()->botonEnFoco(primera), -1);
+    EXPECT_TRUE(vista->hasFocus());
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoEntrada"); }));
+    EXPECT_EQ(QApplication::focusWidget(), buscar<QLineEdit>("campoCantidad"));
+    QTest::keyClicks(QApplication::focusWidget(), "12.5");
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(esperarQue([&] {
+        return leer("materiales", "MA0001").value_or(docstore::Map{}).value("cantidad").toDouble() == 113.5;
+    }));
+    // Down the list, the keyboard is on the next card itself.
+    ASSERT_TRUE(esperarQue([&] { return DialogoBase::abiertos().isEmpty(); }));
+    kit::avanzar(500);
+    arriba()->window()->activateWindow();
+    ASSERT_TRUE(esperarQue([&] { return QApplication::activeWindow() == arriba()->window(); }));
+    vista->setFocus(Qt::OtherFocusReason);
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(vista->currentIndex().row(), 1);
+    EXPECT_EQ(pestana()->tarjeta()->botonEnFoco(vista->currentIndex()), -1);
+}
+
+// What a screen reader finds: each card an item named by what it shows, its box the card drawn;
+// its buttons as buttons with their names and places, pressed by their action; the card's own
+// actions open it; the magnifier in the search field is no button.
+TEST_F(Materiales, UnLectorDePantallaVeLasTarjetasYSusBotones) {
+    ponerVarios(3);
+    entrarComo();
+    QListView* vista = pestana()->vista();
+    QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(vista);
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->role(), QAccessible::List);
+    ASSERT_EQ(lista->childCount(), 3);
+    const auto global = [&](const QRect& r) { return QRect(vista->viewport()->mapToGlobal(r.topLeft()), r.size()); };
+    for (int fila : {0, 2}) {  // the last card's row also holds the room under it
+        QAccessibleInterface* carta = lista->child(fila);
+        ASSERT_TRUE(carta);
+        const auto z = TarjetaMaterial::zonas(vista->visualRect(pestana()->modelo()->index(fila)), true, vista->font());
+        EXPECT_EQ(carta->role(), QAccessible::ListItem);
+        EXPECT_TRUE(carta->text(QAccessible::Name).startsWith(fila ? "ABS 3, MA0003 - A-1" : "ABS 1, MA0001 - A-1"))
+            << qPrintable(carta->text(QAccessible::Name));
+        EXPECT_EQ(carta->rect(), global(z.caja));
+        ASSERT_EQ(carta->childCount(), 2);
+        EXPECT_EQ(carta->child(0)->role(), QAccessible::Button);
+        EXPECT_EQ(carta->child(0)->text(QAccessible::Name), "Stock In");
+        EXPECT_EQ(carta->child(0)->rect(), global(z.entrada));
+        EXPECT_EQ(carta->child(1)->text(QAccessible::Name), "Stock Out");
+        EXPECT_EQ(carta->child(1)->rect(), global(z.salida));
+        EXPECT_EQ(lista->indexOfChild(carta), fila);
+        EXPECT_EQ(carta->indexOfChild(carta->child(1)), 1);
+        EXPECT_EQ(lista->childAt(z.salida.center().x() + carta->rect().x() - z.caja.x(),
+                                 global(z.salida).center().y()),
+                  carta->child(1));
+    }
+    QAccessibleInterface* salida = lista->child(1)->child(1);
+    ASSERT_TRUE(salida->actionInterface());
+    salida->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoSalida"); }));
+    EXPECT_EQ(buscar<QLabel>("tituloDialogo")->text(), "Stock Out - PP 2");
+    pulsar("botonCancelar");
+    ASSERT_TRUE(esperarQue([&] { return DialogoBase::abiertos().isEmpty(); }));
+
+    QAccessibleInterface* carta = lista->child(0);
+    EXPECT_TRUE(carta->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    carta->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaDetalle"); }));
+    nav()->cerrar(arriba());
+    ASSERT_TRUE(esperarQue([&] { return en("PantallaInventario"); }));
+
+    for (QAction* a : pestana()->busqueda()->actions()) {
+        for (QObject* o : a->associatedObjects()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w == pestana()->busqueda()) continue;
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+            if (a->objectName() == "borrarBusqueda") continue;
+            EXPECT_NE(i->role(), QAccessible::Button);
+            EXPECT_TRUE(i->state().invisible);
+        }
+    }
 }
 
 TEST_F(Materiales, QuienNoEditaVeLasTarjetasSinBotonesYLasAbre) {

@@ -65,7 +65,7 @@ std::shared_ptr<RegistroProduccion> reg(const QString& maq, const QString& orden
     return r;
 }
 
-class Reglas : public prueba::ListasLimpias {
+class Reglas : public kit::ListasLimpias {
 protected:
     // Newest first, as the store keeps them.
     void conMovimientos(ListaMovimientos l) {
@@ -274,7 +274,7 @@ TEST_F(Reglas, BorrarQuitaElMaterialYSusMovimientosPorCodigo) {
     auto p1 = material("P1"), gemelo = material("P1"), p2 = material("P2");
     materiales = {p1, gemelo, p2};
     movimientos = {mov("IN", "P1", 1), mov("IN", "P2", 1), mov("OUT", "P1", 1)};
-    EXPECT_EQ(prueba::lineas(planBorrado("P1")), QStringList({"quitar material P1", "borrar material P1"}));
+    EXPECT_EQ(kit::lineas(planBorrado("P1")), QStringList({"quitar material P1", "borrar material P1"}));
     aplicarPlan(planBorrado("P1"));
     ASSERT_EQ(materiales.size(), 1);
     EXPECT_EQ(materiales[0], p2);
@@ -313,7 +313,7 @@ TEST_F(Reglas, TemperaturaTecleada) {
 TEST_F(Reglas, LaTemperaturaTecleadaYLasFotosSonPlanes) {
     auto m = material("P1", 0, "PP", "H5");
     m->nota = "Dry well";
-    EXPECT_EQ(prueba::lineas(planTemperaturaManual(m, 185)), QStringList({"material P1 = 0 lb", "guardar material P1"}));
+    EXPECT_EQ(kit::lineas(planTemperaturaManual(m, 185)), QStringList({"material P1 = 0 lb", "guardar material P1"}));
     aplicarPlan(planTemperaturaManual(m, 185));
     EXPECT_EQ(m->tempSecado, 185);
     EXPECT_EQ(m->nota, "Dry well\nTemperatura de secado investigada: 185 F (hoja de datos oficial).");
@@ -322,7 +322,7 @@ TEST_F(Reglas, LaTemperaturaTecleadaYLasFotosSonPlanes) {
     m->fotos = {QByteArray("a"), QByteArray("b"), QByteArray("c")};
     const Foto vista = m->fotos[1];
     m->fotos.removeFirst();
-    EXPECT_EQ(prueba::lineas(planQuitarFoto(m, vista)), QStringList({"material P1 = 0 lb", "guardar 2 fotos de P1"}));
+    EXPECT_EQ(kit::lineas(planQuitarFoto(m, vista)), QStringList({"material P1 = 0 lb", "guardar 2 fotos de P1"}));
     aplicarPlan(planQuitarFoto(m, vista));
     EXPECT_EQ(m->fotos, ListaFotos({QByteArray("c")}));
     EXPECT_TRUE(planQuitarFoto(m, vista).empty());  // no longer there: nothing to do

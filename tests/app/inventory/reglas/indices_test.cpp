@@ -27,7 +27,7 @@ protected:
 
     void SetUp() override {
         kit::Empresa::SetUp();
-        for (const QString& m : {"M-1", "M-2"}) {
+        for (const char* m : {"M-1", "M-2"}) {
             Maquina q(m, "", "", 0, 0, "", "");
             q.enUso = true;
             q.usoOrden = "A";

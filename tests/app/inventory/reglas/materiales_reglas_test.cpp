@@ -30,7 +30,7 @@ QStringList codigos(const ListaMateriales& l) {
     return r;
 }
 
-class MaterialesReglas : public prueba::ListasLimpias {};
+class MaterialesReglas : public kit::ListasLimpias {};
 
 TEST_F(MaterialesReglas, FiltroBuscaCincoCamposSinRecortarYEnElOrdenDeLaLista) {
     auto abs = mat("MA0002", "ABS", "GP-22");
@@ -169,7 +169,7 @@ TEST_F(MaterialesReglas, MaterialNuevoSeAgregaConCodigoFechaYAutorYAvisaLaTemper
     c.stock = "12.5";
     c.temperatura = "180F";
     const PlanMaterial p = planMaterial(c, CamposMaterial{}, nullptr, "Maria", QDate(2025, 3, 7), materiales);
-    EXPECT_EQ(prueba::lineas(p.plan), QStringList({"+material PO0005", "guardar material PO0005"}));
+    EXPECT_EQ(kit::lineas(p.plan), QStringList({"+material PO0005", "guardar material PO0005"}));
     EXPECT_EQ(p.registro->nombre, "POLYCARBONATE");
     EXPECT_EQ(p.registro->grado, "2805");
     EXPECT_EQ(p.registro->cantidad, 12.5);
@@ -205,8 +205,8 @@ TEST_F(MaterialesReglas, EditarCambiaSoloLoTecleadoSobreElRegistroActualYBorraEl
     materiales = {vigente};
 
     const PlanMaterial p = planMaterial(c, inicial, vigente, "Maria", QDate(2026, 1, 1), materiales);
-    EXPECT_EQ(prueba::lineas(p.plan),
-              QStringList({"material AB0001 = 70 lb", "guardar material AB0001", "mover fotos de AB0001"}));
+    EXPECT_EQ(kit::lineas(p.plan),
+              QStringList({"material AB0001 = 70 lb", "guardar material AB0001", "mover 0 fotos mat de AB0001 a AB0002"}));
     aplicarPlan(p.plan);
     EXPECT_EQ(vigente->codigo, "AB0002");
     EXPECT_EQ(vigente->cantidad, 70);       // stock text left as opened
@@ -222,12 +222,12 @@ TEST_F(MaterialesReglas, EditarCambiaSoloLoTecleadoSobreElRegistroActualYBorraEl
     const CamposMaterial di = d;
     d.codigo.clear();
     d.stock = "5";
-    EXPECT_EQ(prueba::lineas(planMaterial(d, di, pp, "M", QDate(2026, 1, 1), materiales).plan),
+    EXPECT_EQ(kit::lineas(planMaterial(d, di, pp, "M", QDate(2026, 1, 1), materiales).plan),
               QStringList({"material PP/01 = 5 lb", "guardar material PP/01"}));
     d.codigo = "pp-01";
     const PlanMaterial q = planMaterial(d, di, pp, "M", QDate(2026, 1, 1), materiales);
-    EXPECT_EQ(prueba::lineas(q.plan),
-              QStringList({"material PP/01 = 5 lb", "guardar material PP/01", "mover fotos de PP/01"}));
+    EXPECT_EQ(kit::lineas(q.plan),
+              QStringList({"material PP/01 = 5 lb", "guardar material PP/01", "mover 0 fotos mat de PP/01 a PP-01"}));
     aplicarPlan(q.plan);
     EXPECT_EQ(pp->codigo, "PP-01");
     EXPECT_FALSE(q.temperaturaPendiente);

@@ -39,7 +39,7 @@ std::shared_ptr<OrdenProduccion> orden(const QString& numero, const QString& est
     return o;
 }
 
-class StockReglas : public prueba::ListasLimpias {
+class StockReglas : public kit::ListasLimpias {
 protected:
 
     // The floor of most cases: an idle M-01, M-02 running A-100 with mould TA0001, M-03 in use
@@ -73,7 +73,7 @@ TEST_F(StockReglas, EntradaSubeElStockYGuardaMaterialYLuegoMovimiento) {
     materiales = {m};
     const FechaHora t = FechaHora::desdeUs(1'767'225'600'000'000);
     const Plan p = planEntrada(m, 12.5, "Maria", t);
-    EXPECT_EQ(prueba::lineas(p), QStringList({"material AB0001 = 112.5 lb", "+movimiento IN 12.5",
+    EXPECT_EQ(kit::lineas(p), QStringList({"material AB0001 = 112.5 lb", "+movimiento IN 12.5",
                                               "guardar stock AB0001 +12.5 con su movimiento"}));
     movimientos = {std::make_shared<Movimiento>()};
     aplicarPlan(p);
@@ -344,7 +344,7 @@ TEST_F(AplicarSalida, MaquinaNoRegistradaConMoldeExistente) {
     k->rack = "R2";
     k->posicion = "4";
     const PlanSalida p = planSalida(captura("Press 9", " ca0001"), abs, "Maria", apertura);
-    EXPECT_EQ(prueba::lineas(p.plan),
+    EXPECT_EQ(kit::lineas(p.plan),
               QStringList({"material AB0001 = 70 lb", "maquina M-01 molde=", "guardar maquina M-01",
                            "molde CA0001 = On machine en Press 9", "guardar molde CA0001", "+movimiento OUT 30",
                            "guardar stock AB0001 -30 con su movimiento"}));
@@ -370,7 +370,7 @@ TEST_F(AplicarSalida, MaquinaNoRegistradaConMoldeExistente) {
 
 TEST_F(AplicarSalida, MaquinaNoRegistradaConMoldeNuevo) {
     const PlanSalida p = planSalida(captura("Press 9", "Tapa 38 mm"), abs, "Maria", apertura);
-    EXPECT_EQ(prueba::lineas(p.plan),
+    EXPECT_EQ(kit::lineas(p.plan),
               QStringList({"material AB0001 = 70 lb", "+molde TA0002",
                            "molde TA0002 = On machine en Press 9",
                            "guardar molde TA0002", "+movimiento OUT 30",
@@ -390,7 +390,7 @@ TEST_F(AplicarSalida, MaquinaEnUsoConLaMismaOrden) {
     CapturaSalida c = captura("m-02", "CA0001");
     c.moldeTransferido = false;
     const PlanSalida p = planSalida(c, abs, "Maria", apertura);
-    EXPECT_EQ(prueba::lineas(p.plan),
+    EXPECT_EQ(kit::lineas(p.plan),
               QStringList({"material AB0001 = 70 lb",
                            "molde CA0001 = On machine en m-02", "guardar molde CA0001",
                            "maquina M-02 molde=CA0001", "guardar maquina M-02", "+movimiento OUT 30",
@@ -414,7 +414,7 @@ TEST_F(AplicarSalida, MaquinaRegistradaLibrePasaALaConfiguracion) {
     c.maquinaAnterior = "M-02";
     const PlanSalida p = planSalida(c, abs, "Maria", apertura);
     // Only stock and movement before the set-up: the mould and the machine are left to it.
-    EXPECT_EQ(prueba::lineas(p.plan), QStringList({"material AB0001 = -30 lb", "+movimiento OUT 130",
+    EXPECT_EQ(kit::lineas(p.plan), QStringList({"material AB0001 = -30 lb", "+movimiento OUT 130",
                                                    "guardar stock AB0001 -130 con su movimiento"}));
     EXPECT_EQ(p.configurar, listaMaquinas[0]);
     EXPECT_EQ(p.molde, listaMoldes[0]);
@@ -428,12 +428,6 @@ TEST_F(AplicarSalida, MaquinaRegistradaLibrePasaALaConfiguracion) {
     EXPECT_EQ(q.molde, nullptr);
     EXPECT_EQ(q.movimiento->moldeCodigo, "brand new");
     EXPECT_EQ(q.plan.size(), 3u);
-
-    const QDateTime ahora(QDate(2026, 3, 5), QTime(13, 30));
-    aplicarPlan(planPausaSinOperador(listaMaquinas[0], ahora));
-    EXPECT_TRUE(listaMaquinas[0]->pausada);
-    EXPECT_EQ(listaMaquinas[0]->pausaMotivo, "No operator");
-    EXPECT_EQ(listaMaquinas[0]->pausaDesde, "2026-03-05 01:30 PM");
 }
 
 TEST_F(AplicarSalida, TransferenciaSoloBajaElStock) {
@@ -441,7 +435,7 @@ TEST_F(AplicarSalida, TransferenciaSoloBajaElStock) {
     c.tipo = "TRANSFER";
     c.destino = "Plant 3";
     const PlanSalida p = planSalida(c, abs, "Maria", apertura);
-    EXPECT_EQ(prueba::lineas(p.plan), QStringList({"material AB0001 = 95 lb", "+movimiento TRANSFER 5",
+    EXPECT_EQ(kit::lineas(p.plan), QStringList({"material AB0001 = 95 lb", "+movimiento TRANSFER 5",
                                                    "guardar stock AB0001 -5 con su movimiento"}));
     const Movimiento& mv = *p.movimiento;
     EXPECT_EQ(mv.destino, "Plant 3");

@@ -5,6 +5,7 @@
 #include "inventory/resumen/pestana_maquinas.h"
 #include "inventory/resumen/pestana_resumen.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QListView>
 #include <QScrollBar>
@@ -123,6 +124,30 @@ TEST_F(Pestanas, SectionsStartClosedAndStayOpenAcrossSnapshots) {
     auto* nueva = pantalla->findChild<PestanaMaquinas*>();
     EXPECT_TRUE(nueva->abiertas().isEmpty());
     EXPECT_FALSE(nueva->vista()->isExpanded(nueva->vista()->model()->index(2, 0)));
+
+    // A screen reader opens and closes a section with its action, and finds each box where it is
+    // drawn; the rows of an open section follow it in the list.
+    QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(nueva->vista());
+    ASSERT_TRUE(lista);
+    ASSERT_EQ(lista->childCount(), 3);
+    QAccessibleInterface* seccion = lista->child(2);
+    EXPECT_EQ(seccion->text(QAccessible::Name), "M-2");
+    EXPECT_EQ(seccion->text(QAccessible::Description), "8 lb - 2 stock outs");
+    const QRect fila = nueva->vista()->visualRect(nueva->vista()->model()->index(2, 0));
+    EXPECT_EQ(seccion->rect(),
+              QRect(nueva->vista()->viewport()->mapToGlobal(fila.topLeft() + QPoint(12, 4)), fila.size() - QSize(24, 8)));
+    EXPECT_TRUE(seccion->state().expandable && seccion->state().collapsed);
+    ASSERT_TRUE(seccion->actionInterface());
+    EXPECT_EQ(seccion->actionInterface()->actionNames().first(), QAccessibleActionInterface::toggleAction());
+    seccion->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(nueva->vista()->isExpanded(nueva->vista()->model()->index(2, 0)));
+    EXPECT_TRUE(nueva->abiertas().contains("M-2"));
+    ASSERT_EQ(lista->childCount(), 5);
+    EXPECT_EQ(lista->child(3)->text(QAccessible::Name), "ABS");
+    EXPECT_TRUE(lista->child(2)->state().expanded);
+    lista->child(2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(nueva->vista()->isExpanded(nueva->vista()->model()->index(2, 0)));
+    EXPECT_EQ(lista->childCount(), 3);
 
     movimientos.clear();
     pantalla->reconstruir();

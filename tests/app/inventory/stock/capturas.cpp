@@ -80,12 +80,6 @@ void pulsar(const char* nombre) {
     esperar(150);
 }
 
-DialogoBase* dialogo(const char* nombre) {
-    for (auto* d : DialogoBase::abiertos())
-        if (d->objectName() == QLatin1String(nombre)) return d;
-    return nullptr;
-}
-
 // The window with the dialogs open over it, as the screen shows them.
 void captura(const QString& nombre) {
     esperar(250);
@@ -223,7 +217,7 @@ int main(int argc, char** argv) {
 
         MyApp app;
         g_app = &app;
-        app.resize(1280, 800);
+        app.resize(1280, 720);
         app.show();
         esperarQue([] { auto* l = qobject_cast<PantallaLogin*>(arriba()); return l && !l->_cargando; });
         escribir("campoUsuario", "Maria");

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "almacen.h"
 #include "clock/clock.h"
@@ -26,7 +27,8 @@ protected:
         poner("materiales/AB0001", prueba::materialDoc("AB0001", "ABS", "750", 100, 20));
     }
     void TearDown() override {
-        usarPasosTrasSalida({});
+        DialogoBase::cerrarTodos();
+        kit::girar();
         Almacen::TearDown();
     }
     QString error() const {
@@ -89,16 +91,19 @@ TEST_F(Stock, UnDialogoAbiertoNoEscribeUnRegistroViejo) {
     entrarComo();
     pulsarTarjeta(0, Zona::Entrada);
     ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoEntrada"); }));
-    // Another computer takes 30 lb out while the dialog is open.
+    // Another computer takes 30 lb out while the dialog is open: the dialog shows it at once.
     poner("materiales/AB0001", prueba::materialDoc("AB0001", "ABS", "750", 70, 20));
-    ASSERT_TRUE(esperarQue([&] { return materiales.first()->cantidad == 70; }));
+    ASSERT_TRUE(esperarQue([&] { return buscar<QLabel>("stockActual")->text() == "Current stock: 70 lb"; }));
     escribir("campoCantidad", "10");
     pulsar("botonGuardar");
     ASSERT_TRUE(esperarQue([&] { return material().value("cantidad").toDouble() == 80; }));
 
-    // The material leaves the catalogue while a stock out is open: nothing is written.
+    // The stock out's figure follows too; then the material leaves the catalogue while the
+    // dialog is open: nothing is written.
     pulsarTarjeta(0, Zona::Salida);
     ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoSalida"); }));
+    poner("materiales/AB0001", prueba::materialDoc("AB0001", "ABS", "750", 95.5, 20));
+    ASSERT_TRUE(esperarQue([&] { return buscar<QLabel>("stockActual")->text() == "Current stock: 95.5 lb"; }));
     auto borrado = col("materiales").document("AB0001").remove().wait();
     ASSERT_TRUE(kit::resultado(borrado, 10, docstore::Status()).ok());
     ASSERT_TRUE(esperarQue([&] { return materiales.isEmpty(); }));
@@ -228,6 +233,72 @@ TEST_F(Stock, LasPreguntasSeHacenUnaVezYSoloSiSeAceptanSigue) {
     EXPECT_EQ(material().value("cantidad").toDouble(), -50);
 }
 
+// Enter in a field saves, and a second Enter on the question that follows never lets a risky
+// stock out through: each question's go-ahead is not the button Enter presses.
+TEST_F(Stock, EnterNuncaAceptaUnaPreguntaDeRiesgo) {
+    poner("moldes/K-1", prueba::moldeDoc("K-1", "Lid", "On machine", "M-02"));
+    entrarComo();
+    struct Caso {
+        const char *cantidad, *molde, *requiere, *rechazo;
+    } casos[] = {
+        {"150", "K-2", "0", "Not enough stock"},
+        {"10", "K-2", "500", "Order requires more than the stock available"},
+        {"10", "K-1", "0", "Mold K-1 is on machine M-02"},
+    };
+    for (const Caso& c : casos) {
+        pulsarTarjeta(0, Zona::Salida);
+        ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoSalida"); }));
+        llenarSalida(c.cantidad, "Press 9", c.molde, "P-1", c.requiere);
+        QTest::keyClick(buscar<QLineEdit>("campoRequiere"), Qt::Key_Return);
+        ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoPregunta"); })) << c.rechazo;
+        auto* seguir = buscar<QPushButton>("botonSi");
+        EXPECT_FALSE(seguir->isDefault()) << c.rechazo;
+        EXPECT_FALSE(seguir->hasFocus()) << c.rechazo;
+        EXPECT_EQ(seguir->property("variante").toString(), "coral");
+        QTest::keyClick(dialogo("dialogoPregunta"), Qt::Key_Return);
+        ASSERT_TRUE(esperarQue([&] { return error() == c.rechazo; })) << c.rechazo;
+        EXPECT_EQ(dialogo("dialogoPregunta"), nullptr);
+        pulsar("botonCancelar");
+        kit::avanzar(300);
+    }
+    EXPECT_TRUE(movs().isEmpty());
+    EXPECT_EQ(material().value("cantidad").toDouble(), 100);
+}
+
+// In the program's window at its first size every field of the stock out shows without
+// scrolling, a mould typed (its list open) included; in a smaller one the field a person moves
+// to is scrolled into view.
+TEST_F(Stock, LaSalidaCabeEnLaVentanaYElCampoEnFocoSeVe) {
+    poner("moldes/K-1", prueba::moldeDoc("K-1", "Lid"));
+    entrarComo(QStringLiteral("Admin"), {1280, 720});
+    pulsarTarjeta(0, Zona::Salida);
+    ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoSalida"); }));
+    escribir("campoMolde", "K");
+    kit::avanzar(100);
+    auto* formulario = buscar<QScrollArea>("formularioSalida");
+    ASSERT_TRUE(formulario);
+    auto seVe = [&](const char* nombre) {
+        QWidget* w = buscar<QWidget>(nombre);
+        const QRect r(w->mapTo(formulario->viewport(), QPoint(0, 0)), w->size());
+        return formulario->viewport()->rect().contains(r);
+    };
+    const char* campos[] = {"campoCantidad", "campoMaquina", "campoMolde", "listaMoldes", "campoOrden", "campoRequiere"};
+    for (const char* c : campos) EXPECT_TRUE(seVe(c)) << c;
+    EXPECT_LE(dialogo("dialogoSalida")->frameGeometry().height(), 720);
+
+    DialogoBase* d = dialogo("dialogoSalida");
+    d->resize(d->width(), 420);
+    d->activateWindow();
+    kit::avanzar(100);
+    ASSERT_FALSE(seVe("campoRequiere"));
+    for (const char* c : {"campoRequiere", "campoCantidad", "campoOrden"}) {
+        buscar<QWidget>(c)->setFocus();
+        kit::avanzar(50);
+        EXPECT_TRUE(seVe(c)) << c;
+    }
+    pulsar("botonCancelar");
+}
+
 TEST_F(Stock, TransferenciaSoloBajaElStockYNombraElDestino) {
     entrarComo();
     pulsarTarjeta(0, Zona::Salida);
@@ -252,6 +323,8 @@ TEST_F(Stock, TransferenciaSoloBajaElStockYNombraElDestino) {
     EXPECT_TRUE(leer("moldes").isEmpty());
 }
 
+// The floor's own dialogs after the stock out: the set-up form (cancelled, or "Mark in use"),
+// then running or paused.
 TEST_F(Stock, UnaMaquinaLibreRegistradaPasaALaConfiguracionYLaPausa) {
     poner("maquinas/M-01", prueba::maquinaDoc("M-01"));
     struct Caso {
@@ -260,42 +333,33 @@ TEST_F(Stock, UnaMaquinaLibreRegistradaPasaALaConfiguracionYLaPausa) {
         bool pausada;
     } casos[] = {{false, nullptr, false}, {true, "botonCorriendo", false}, {true, "", false}, {true, "botonPausada", true}};
     entrarComo();
-    int llamadas = 0;
-    bool configurada = false;
-    usarPasosTrasSalida({[&](QWidget*, std::shared_ptr<Maquina> m, std::shared_ptr<Usuario> u,
-                             std::shared_ptr<MaterialAlmacen> mat, std::shared_ptr<Molde>, QString moldeTexto, bool,
-                             QString orden, double requerido) -> QCoro::Task<bool> {
-                             ++llamadas;
-                             EXPECT_EQ(m->nombre, "M-01");
-                             EXPECT_FALSE(m->enUso);
-                             EXPECT_EQ(u->nombre, "ana");
-                             EXPECT_EQ(mat->codigo, "AB0001");
-                             EXPECT_EQ(moldeTexto, "New one");
-                             EXPECT_EQ(orden, "P-1");
-                             EXPECT_EQ(requerido, 40);
-                             co_return configurada;
-                         },
-                         {}});
     int n = 0;
     for (const Caso& c : casos) {
-        configurada = c.configurada;
+        // Idle again for each stock out.
+        poner("maquinas/M-01", prueba::maquinaDoc("M-01"));
+        ASSERT_TRUE(esperarQue([] { return maquinaPorNombre("M-01") && !maquinaPorNombre("M-01")->enUso; }));
         pulsarTarjeta(0, Zona::Salida);
         ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoSalida"); }));
         llenarSalida("10", "M-01", "New one", "P-1", "40");
         EXPECT_EQ(buscar<QLabel>("estadoMaquina")->text(), "Available");
         pulsar("botonGuardar");
         ++n;
-        ASSERT_TRUE(esperarQue([&] { return llamadas == n; }));
+        ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoConfiguracion") && movs().size() == n; }));
+        EXPECT_EQ(buscar<QLabel>("tituloDialogo")->text(), "Mark M-01 in use");
+        EXPECT_EQ(buscar<QLineEdit>("campoOrdenConfiguracion")->text(), "P-1");
+        EXPECT_EQ(buscar<QLineEdit>("campoRequerido")->text(), "40");
+        pulsar(c.configurada ? "botonMarcarEnUso" : "botonCancelar");
         if (c.respuesta) {
             ASSERT_TRUE(esperarQue([&] { return dialogo("dialogoCorriendoOPausa"); }));
             EXPECT_EQ(buscar<QLabel>("tituloDialogo")->text(), "Machine M-01 is set up");
             if (*c.respuesta) pulsar(c.respuesta);
             else dialogo("dialogoCorriendoOPausa")->descartar();
         }
-        ASSERT_TRUE(esperarQue([&] { return movs().size() == n && !dialogo("dialogoCorriendoOPausa"); }));
+        ASSERT_TRUE(esperarQue([&] { return !dialogo("dialogoConfiguracion") && !dialogo("dialogoCorriendoOPausa"); }));
         kit::avanzar(100);
         const auto maq = leer("maquinas", "M-01");
         ASSERT_TRUE(maq);
+        EXPECT_EQ(maq->value("enUso").toBool(), c.configurada) << n;
         EXPECT_EQ(maq->value("pausada").toBool(), c.pausada) << n;
         if (c.pausada) {
             EXPECT_EQ(maq->value("pausaMotivo").toString(), "No operator");
@@ -303,13 +367,21 @@ TEST_F(Stock, UnaMaquinaLibreRegistradaPasaALaConfiguracionYLaPausa) {
             EXPECT_EQ(maq->value("pausaDesde").toString(), fmtFechaHora(qclock::now()));
         }
     }
-    // The movements name the registry machine; the mould was left to the set-up.
-    const docstore::Map m = movs()[0].data();
-    EXPECT_EQ(m.value("maquinaId").toString(), "M-01");
-    EXPECT_EQ(m.value("maquinaModelo").toString(), "X200");
-    EXPECT_EQ(m.value("maquinaCapacidad"), docstore::Value(150.0));
-    EXPECT_EQ(m.value("moldeCodigo").toString(), "New one");
-    EXPECT_TRUE(leer("moldes").isEmpty());
+    // The movements name the registry machine; the first two name the mould as typed (the first
+    // set-up was cancelled, the second made the mould), the others the code it was given.
+    QStringList moldes;
+    for (const auto& d : movs()) {
+        const docstore::Map m = d.data();
+        EXPECT_EQ(m.value("maquinaId").toString(), "M-01");
+        EXPECT_EQ(m.value("maquinaModelo").toString(), "X200");
+        EXPECT_EQ(m.value("maquinaCapacidad"), docstore::Value(150.0));
+        moldes << m.value("moldeCodigo").toString();
+    }
+    moldes.sort();
+    EXPECT_EQ(moldes, QStringList({"NE0001", "NE0001", "New one", "New one"}));
+    ASSERT_EQ(leer("moldes").size(), 1);
+    EXPECT_EQ(leer("moldes")[0].data().value("nombre").toString(), "New one");
+    EXPECT_EQ(leer("ordenes").size(), 1);  // one order P-1, synchronised after it was made
     EXPECT_EQ(material().value("cantidad").toDouble(), 60);
 }
 

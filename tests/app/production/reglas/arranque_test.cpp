@@ -12,7 +12,7 @@ namespace {
 
 const FechaHora kAhora(QDateTime(QDate(2026, 12, 9), QTime(14, 5, 7)));
 
-using Arranque = ListasLimpias;
+using Arranque = kit::ListasLimpias;
 
 TEST_F(Arranque, OrdenCerrada) {
     OrdenProduccion o;

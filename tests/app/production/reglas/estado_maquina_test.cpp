@@ -9,7 +9,7 @@ namespace {
 
 const FechaHora kCuando(QDateTime(QDate(2026, 12, 9), QTime(14, 5)));
 
-using EstadoMaquinaReglas = ListasLimpias;
+using EstadoMaquinaReglas = kit::ListasLimpias;
 
 TEST_F(EstadoMaquinaReglas, CerrarElOperadorDaLaMaquinaYSuEvento) {
     Maquina m("M-01", "", "", 0, 0, "", "");

@@ -55,7 +55,7 @@ std::shared_ptr<OrdenProduccion> orden(const QString& numero, std::int64_t pieza
     return o;
 }
 
-using Figuras = ListasLimpias;
+using Figuras = kit::ListasLimpias;
 
 TEST_F(Figuras, LaCorridaDeUnaMaquina) {
     const auto m = maquina("M-01", "77", 100);

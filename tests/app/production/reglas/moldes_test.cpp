@@ -1,5 +1,6 @@
 // The automatic mould code and the machines that let go of a mould mounted elsewhere.
 #include "espera.h"
+#include "plan_texto.h"
 #include "production/reglas/moldes.h"
 #include "production/vocabulario.h"
 
@@ -58,7 +59,12 @@ TEST_F(MoldesReglas, MaquinasQueTienenElMoldeFueraDeLaQueLoRecibe) {
     for (const auto& m : maquinasConMoldeFuera("K1", "M-02", listaMaquinas)) nombres << m->nombre;
     EXPECT_EQ(nombres, QStringList({"M-01", "M-04"}));
 
-    limpiarMoldeDeOtrasMaquinas70(*molde("K1"), "m-02");
+    Plan plan;
+    limpiarMoldeDeOtrasMaquinas70(*molde("K1"), "m-02", plan);
+    EXPECT_EQ(kit::lineas(plan), QStringList({"maquina M-01 molde=", "guardar maquina M-01", "maquina M-04 molde=",
+                                              "guardar maquina M-04"}));
+    EXPECT_EQ(listaMaquinas[0]->usoMoldeCodigo, "K1");  // a plan changes nothing until applied
+    aplicarPlan(plan);
     EXPECT_TRUE(listaMaquinas[0]->usoMoldeCodigo.isEmpty());
     EXPECT_EQ(listaMaquinas[1]->usoMoldeCodigo, "K1");
     EXPECT_EQ(listaMaquinas[2]->usoMoldeCodigo, "k1");

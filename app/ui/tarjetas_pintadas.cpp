@@ -1,6 +1,6 @@
-#include "inventory/materiales/tarjetas_pintadas.h"
+#include "ui/tarjetas_pintadas.h"
 
-#include "inventory/materiales/fotos_pintadas.h"
+#include "ui/fotos_pintadas.h"
 #include "ui/tema.h"
 #include "ui/texto_acotado.h"
 

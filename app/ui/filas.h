@@ -1,17 +1,17 @@
 #pragma once
-// The short lists of the stock-out dialog and the mould picker (machines, moulds): a model of
-// rows of up to three lines, painted by one delegate, so a floor of thousands of moulds filters
-// at every keystroke without a widget per row.
+// Short lists of rows of up to three lines with a thumbnail (the stock out's machines and moulds,
+// the pickers): a model painted by one delegate, so a floor of thousands of moulds filters at
+// every keystroke without a widget per row.
 #include <QAbstractListModel>
 #include <QListView>
 #include <QStyledItemDelegate>
 
-#include "inventory/materiales/miniaturas.h"
+#include "ui/miniaturas.h"
 
 struct FilaLista {
-    QString clave;          // the photo's key
-    Foto foto;              // the first photo, when the row has an image
-    bool conImagen = false; // a photo, or the machine icon without one
+    QString clave;           // the photo's key
+    ui::Imagen foto;         // the first photo, when the row has an image
+    bool conImagen = false;  // a photo, or the machine icon without one
     QString titulo, linea1, linea2;
     bool alerta = false;    // linea2 in accent red
     bool marca = false;     // the check mark at the end

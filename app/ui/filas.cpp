@@ -1,4 +1,4 @@
-#include "inventory/stock/filas.h"
+#include "ui/filas.h"
 
 #include <QPainter>
 #include <QPainterPath>

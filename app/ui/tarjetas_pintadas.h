@@ -3,12 +3,11 @@
 // (a material's movements, its usage history) costs one widget: an optional head line with a
 // round badge, a title and a figure at the right; an optional photo across the card; the rows.
 #include "ui/iconos.h"
+#include "ui/imagen.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <optional>
-
-#include "core/modelo.h"
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -24,8 +23,8 @@ struct TarjetaPintada {
     QString titulo;
     QString derecha;
     QColor colorDerecha;
-    std::optional<Foto> foto;  // 110 high, cropped to fill the width
-    QString claveFoto;         // where the photo comes from (its drawing is kept under it)
+    std::optional<ui::Imagen> foto;  // 110 high, cropped to fill the width
+    QString claveFoto;               // where the photo comes from (its drawing is kept under it)
     QList<std::pair<QString, QString>> filas;  // rows with an empty value are left out
 
     // What a screen reader reads for the card.

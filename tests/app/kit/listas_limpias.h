@@ -1,10 +1,12 @@
 #pragma once
-// A fixture for the floor's rules: every shared list back to its start, and English, before and
-// after each test.
+// A fixture for the rules' tables: every shared list at its start (the catalogue empty too), and
+// English, before and after each case.
 #include "core/listas.h"
 #include "core/textos.h"
 
 #include <gtest/gtest.h>
+
+namespace kit {
 
 class ListasLimpias : public ::testing::Test {
 protected:
@@ -14,6 +16,9 @@ protected:
 private:
     static void limpiar() {
         reiniciarListas();
+        materiales.clear();
         idiomaActual = QStringLiteral("en");
     }
 };
+
+}  // namespace kit

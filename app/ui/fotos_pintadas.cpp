@@ -1,4 +1,4 @@
-#include "inventory/materiales/fotos_pintadas.h"
+#include "ui/fotos_pintadas.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -9,7 +9,7 @@
 namespace {
 
 struct Entrada {
-    Foto foto;
+    ui::Imagen foto;
     QPixmap imagen;
 };
 
@@ -37,7 +37,7 @@ QPixmap redondear(const QImage& img, double radio, double dpr) {
 }
 
 template <class Hacer>
-QPixmap conCache(const QString& clave, const Foto& foto, QSize tam, double radio, char modo, Hacer hacer) {
+QPixmap conCache(const QString& clave, const ui::Imagen& foto, QSize tam, double radio, char modo, Hacer hacer) {
     const QString k = QStringLiteral("%1|%2|%3x%4|%5").arg(clave).arg(QLatin1Char(modo)).arg(tam.width()).arg(tam.height()).arg(radio);
     auto it = cache().constFind(k);
     if (it != cache().constEnd() && it->foto == foto) return it->imagen;
@@ -54,20 +54,20 @@ QPixmap conCache(const QString& clave, const Foto& foto, QSize tam, double radio
 
 }  // namespace
 
-QPixmap fotoCubriendo(const QString& clave, const Foto& foto, QSize tam, double radio) {
+QPixmap fotoCubriendo(const QString& clave, const ui::Imagen& foto, QSize tam, double radio) {
     return conCache(clave, foto, tam, radio, 'c', [](const QImage& img, QSize px) {
         const QImage e = img.scaled(px, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         return e.copy((e.width() - px.width()) / 2, (e.height() - px.height()) / 2, px.width(), px.height());
     });
 }
 
-QPixmap fotoAjustada(const QString& clave, const Foto& foto, QSize caja, double radio) {
+QPixmap fotoAjustada(const QString& clave, const ui::Imagen& foto, QSize caja, double radio) {
     return conCache(clave, foto, caja, radio, 'a', [](const QImage& img, QSize px) {
         return img.scaled(px, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     });
 }
 
-FotoCubierta::FotoCubierta(QString clave, Foto foto, int alto, double radio, QWidget* parent)
+FotoCubierta::FotoCubierta(QString clave, ui::Imagen foto, int alto, double radio, QWidget* parent)
     : QWidget(parent), clave_(std::move(clave)), foto_(std::move(foto)), radio_(radio) {
     setFixedHeight(alto);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -6,13 +6,13 @@
 #include <QSet>
 #include <QString>
 
-#include "core/modelo.h"
+#include "ui/imagen.h"
 
 class Miniaturas {
 public:
     // The photo cropped to fill a lado x lado square (lado * dpr device pixels); null for a photo
     // without bytes or bytes that are no image.
-    QPixmap de(const QString& clave, const Foto& foto, int lado, qreal dpr);
+    QPixmap de(const QString& clave, const ui::Imagen& foto, int lado, qreal dpr);
     // Forgets every key that is not in the set.
     void conservarSolo(const QSet<QString>& claves);
     int decodificadas() const { return decodificadas_; }
@@ -20,7 +20,7 @@ public:
 
 private:
     struct Entrada {
-        Foto foto;
+        ui::Imagen foto;
         int lado = 0;
         QPixmap imagen;
     };

@@ -1,5 +1,6 @@
 #pragma once
-// Plans read as short lines, so a test states the changes and saves it expects, in order.
+// Plans read as short lines, so a test states the changes and saves it expects, in order: what
+// happens to the lists, then "guardar ..." for every write the store is handed.
 #include "core/formato.h"
 #include "core/cambios.h"
 
@@ -8,7 +9,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-namespace prueba {
+namespace kit {
 
 template <class... F>
 struct Casos : F... {
@@ -45,23 +46,29 @@ inline QString lineaDe(const Cambio& c) {
                 return QStringLiteral("+evento %1 %2").arg(p.evento->evento, p.evento->maquina);
             },
             [](const cambio::QuitarMaterial& p) { return QStringLiteral("quitar material %1").arg(p.codigo); },
+            [](const cambio::QuitarMaquina& p) { return QStringLiteral("quitar maquina %1").arg(p.maquina->nombre); },
             [](const cambio::GuardarMaterial& p) { return QStringLiteral("guardar material %1").arg(p.material->codigo); },
             [](const cambio::GuardarMovimiento&) { return QStringLiteral("guardar movimiento"); },
             [](const cambio::GuardarMolde& p) { return QStringLiteral("guardar molde %1").arg(p.molde->codigo); },
             [](const cambio::GuardarMaquina& p) { return QStringLiteral("guardar maquina %1").arg(p.maquina->nombre); },
             [](const cambio::GuardarUsuario& p) { return QStringLiteral("guardar usuario %1").arg(p.usuario->nombre); },
             [](const cambio::GuardarOrden& p) { return QStringLiteral("guardar orden %1").arg(p.orden->id); },
-            [](const cambio::GuardarEventoOperador&) { return QStringLiteral("guardar evento de operador"); },
+            [](const cambio::GuardarEventoOperador& p) {
+                return QStringLiteral("guardar evento %1 de %2 en %3").arg(p.evento->evento, p.evento->operador, p.evento->maquina);
+            },
             [](const cambio::GuardarEventoMaquina& p) { return QStringLiteral("guardar evento %1 de %2").arg(p.evento, p.maquina); },
             [](const cambio::GuardarCambioStock& p) {
                 return QStringLiteral("guardar stock %1 %2%3 con su movimiento")
                     .arg(p.material->codigo, p.delta >= 0 ? QStringLiteral("+") : QString(), fmtNum(p.delta));
             },
             [](const cambio::BorrarMaterial& p) { return QStringLiteral("borrar material %1").arg(p.codigo); },
+            [](const cambio::BorrarMaquina& p) { return QStringLiteral("borrar maquina %1").arg(p.nombre); },
             [](const cambio::GuardarFotosMaterial& p) {
                 return QStringLiteral("guardar %1 fotos de %2").arg(p.material->fotos.size()).arg(p.material->codigo);
             },
-            [](const cambio::MoverFotosMaterial& p) { return QStringLiteral("mover fotos de %1").arg(p.anterior); },
+            [](const cambio::MoverFotos& p) {
+                return QStringLiteral("mover %1 fotos %2 de %3 a %4").arg(p.fotos.size()).arg(p.tipo, p.anterior, p.clave);
+            },
         },
         c);
 }
@@ -72,4 +79,4 @@ inline QStringList lineas(const Plan& p) {
     return l;
 }
 
-}  // namespace prueba
+}  // namespace kit

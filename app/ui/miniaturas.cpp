@@ -1,10 +1,10 @@
-#include "inventory/materiales/miniaturas.h"
+#include "ui/miniaturas.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 
-QPixmap Miniaturas::de(const QString& clave, const Foto& foto, int lado, qreal dpr) {
+QPixmap Miniaturas::de(const QString& clave, const ui::Imagen& foto, int lado, qreal dpr) {
     const int px = qRound(lado * dpr);
     auto it = cache_.find(clave);
     // A snapshot keeps the photo of a record it did not change: the same photo is no new image.

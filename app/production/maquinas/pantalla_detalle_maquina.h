@@ -1,0 +1,62 @@
+#pragma once
+// The screen of one machine. Until its body is built it shows its app bar: the machine's name,
+// "Edit Machine" for the production editors and "Delete Machine" for administrators.
+//
+// It holds the machine it was opened with for its life (RegistroSeguido): every action takes up
+// the machine the list holds now under the same name before it decides, and again after every
+// wait, and saves only what it changed. One .cpp per duty.
+#include <QCoro/QCoroTask>
+#include <memory>
+
+#include "core/listas.h"
+#include "ui/pantalla.h"
+
+class PantallaDetalleMaquina : public ui::Pantalla {
+    Q_OBJECT
+public:
+    PantallaDetalleMaquina(std::shared_ptr<Maquina> maquina, std::shared_ptr<Usuario> usuario, QWidget* parent = nullptr);
+
+    // Admin, Super Admin and Editor (the one test of the order, machine and mould details).
+    bool puedeEditar() const;
+    // The above and Operator.
+    bool puedeOperar() const;
+    const std::shared_ptr<Maquina>& maquina() const { return _maquina.registro(); }
+
+    // What the screen shows, again from the machine as listed now.
+    void reconstruir();
+
+    // --- Duties (each in its own file; one that is not built yet does nothing)
+    // pantalla_detalle_maquina_borrar.cpp, and the machine dialog
+    QCoro::Task<> _editarMaquina();
+    QCoro::Task<> _eliminarMaquina();
+    // pantalla_detalle_maquina_marcar.cpp: marking the idle machine in use by hand
+    QCoro::Task<> _marcarEnUso();
+    // pantalla_detalle_maquina_turno.cpp: a shift's production
+    QCoro::Task<> _registrarTurno();
+    // pantalla_detalle_maquina_fotos.cpp: the photos
+    QCoro::Task<> _verFotoMaquina(int indice);
+    QCoro::Task<> _agregarFoto();
+    // pantalla_detalle_maquina_pausas.cpp: short pauses, waiting and resume
+    QCoro::Task<> _pausaRapida();
+    QCoro::Task<> _reanudar();
+    QCoro::Task<> _esperaMaquina();
+    // pantalla_detalle_maquina_paro.cpp: a stop, or the completion of the order (completar)
+    QCoro::Task<> _paroMaquina(bool completar);
+    // pantalla_detalle_maquina_liberar.cpp: the release of the machine
+    QCoro::Task<> _liberar();
+    // pantalla_detalle_maquina_operadores.cpp: operators and watchers
+    QCoro::Task<> _registrarOperador();
+    QCoro::Task<> _autorizarOperador();
+    QCoro::Task<> _quitarAutorizacion();
+    QCoro::Task<> _cambiarOperador();
+    QCoro::Task<> _quitarOperador();
+    QCoro::Task<> _continuarTrabajo();
+    // pantalla_detalle_maquina_datos_orden.cpp: the order data of the run
+    QCoro::Task<> _editarDatosOrden();
+
+private:
+    void _ponerBarra();
+
+    RegistroSeguido<Maquina> _maquina;
+    std::shared_ptr<Usuario> _usuario;
+};

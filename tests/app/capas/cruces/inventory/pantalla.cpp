@@ -1,0 +1,2 @@
+// A screen that names the database layer between angle brackets.
+#include <docstore/docstore.h>
