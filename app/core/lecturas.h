@@ -183,9 +183,10 @@ struct Lecturas {
     qsizetype tamano = -1;
     const T* primero = nullptr;
     std::uint64_t cambiosAjenos = 0;
-    // The list itself as the store left it (shared with it until someone changes it), to tell a
-    // list that only had records put at its end (an import here, before its snapshots come).
-    QList<std::shared_ptr<T>> comoQuedo;
+    // The last record of the list as the store left it: with the first and the size, what tells
+    // a list that only had records put at its end (an import here, before its snapshots come).
+    // Not a copy of the list: a copy shared with it makes the next change anywhere copy it whole.
+    const T* ultimo = nullptr;
     // The last snapshot handled, and the documents whose content must be read again (records
     // changed in place whose document the listener holds as its version alone): their records
     // stay as they are, marked, until the content comes.
@@ -199,22 +200,23 @@ struct Lecturas {
                                 [](const Entrada& e, const QString& x) { return docstore::identifierLess(e.doc.id(), x); });
     }
     void hecha(const QList<std::shared_ptr<T>>& lista) {
-        comoQuedo = lista;
         tamano = lista.size();
         primero = lista.isEmpty() ? nullptr : lista.constFirst().get();
+        ultimo = lista.isEmpty() ? nullptr : lista.constLast().get();
         cambiosAjenos = cambiosDeListas;
     }
     bool sinCambiosAjenos(const QList<std::shared_ptr<T>>& lista) const {
         return !porId.empty() && lista.size() == tamano && std::size_t(tamano) == orden.size() &&
-               (lista.isEmpty() ? nullptr : lista.constFirst().get()) == primero && cambiosAjenos == cambiosDeListas;
+               (lista.isEmpty() ? nullptr : lista.constFirst().get()) == primero &&
+               (lista.isEmpty() ? nullptr : lista.constLast().get()) == ultimo && cambiosAjenos == cambiosDeListas;
     }
     bool intacta(const QList<std::shared_ptr<T>>& lista) const { return deEscucha && sinCambiosAjenos(lista); }
     // The list as the store left it with records put at its end, and nothing else changed.
     bool conAnadidos(const QList<std::shared_ptr<T>>& lista) const {
-        if (!deEscucha || porId.empty() || cambiosAjenos != cambiosDeListas || comoQuedo.size() != tamano ||
+        if (!deEscucha || porId.empty() || cambiosAjenos != cambiosDeListas || tamano <= 0 ||
             std::size_t(tamano) != orden.size() || lista.size() <= tamano)
             return false;
-        return std::equal(comoQuedo.cbegin(), comoQuedo.cend(), lista.cbegin());
+        return lista.constFirst().get() == primero && lista.at(tamano - 1).get() == ultimo;
     }
     // The snapshot holds exactly the versions read (as a listener's first snapshot that starts
     // from the load's reading does), and nothing was changed in place or reads "now".
@@ -521,11 +523,12 @@ void manejarOrdenada(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, L
     // Records put at the list's end here (whose documents come in this snapshot or later): the
     // list is the store's again, as a list made from the snapshot would be, and then changes.
     const bool anadidos = reusar && incremental && !c.intacta(lista) && c.conAnadidos(lista);
-    if (anadidos) soltarDespues(lista, c.comoQuedo);
+    if (anadidos) {
+        soltarLuego(std::vector<std::shared_ptr<T>>(lista.cbegin() + c.tamano, lista.cend()));
+        lista.resize(c.tamano);
+    }
     if (!(reusar && incremental && c.intacta(lista))) return rehacerLista(lista, s, c, reusar, leer, claveDe, antes, *unidos, mas);
     c.ultima = s;
-    // Changed in place below: the list must not be shared with the store's copy of it.
-    c.comoQuedo = {};
     // Documents to read again: the changed ones, those changed in place, those that read "now".
     QHash<QString, std::optional<docstore::DocumentSnapshot>> rehacer = unidos->cambios;
     const bool habiaCambiados = !cambiados.isEmpty();

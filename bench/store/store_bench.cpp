@@ -232,6 +232,17 @@ int main(int argc, char** argv) {
 
     // A fresh client, as at start-up: the load, then the sign-in screen listens.
     Nube::usarBaseDatos(docstore::open(s));
+    // The window's answer meanwhile: the longest the event loop went without turning, from the
+    // load to every list current (a timer of 5 ms that measures its own lateness).
+    QElapsedTimer pulsoCarga;
+    double huecoCarga = 0;
+    QTimer latidoCarga;
+    latidoCarga.setInterval(5);
+    QObject::connect(&latidoCarga, &QTimer::timeout, [&] {
+        if (pulsoCarga.isValid()) huecoCarga = std::max(huecoCarga, pulsoCarga.nsecsElapsed() / 1e6);
+        pulsoCarga.start();
+    });
+    latidoCarga.start();
     reloj.restart();
     auto carga = Nube::cargarTodo();
     hasta([&] { return carga.isReady(); });
@@ -248,6 +259,7 @@ int main(int argc, char** argv) {
         return Nube::_primerasRecibidas() && Nube::_fotosRecibidas && !Nube::_cargandoFotos;
     });
     const double tAlDia = reloj.nsecsElapsed() / 1e6;
+    latidoCarga.stop();
     qsizetype mismos = 0;
     for (const auto& m : movimientos) mismos += deLaCarga.contains(m.get()) ? 1 : 0;
     deLaCarga.clear();
@@ -268,6 +280,7 @@ int main(int argc, char** argv) {
                 qPrintable(anchors::withFloor(tAlDia, diez.ms)));
     std::printf("  the ten subscriptions' first snapshots handled at %.0f ms; movement records they kept from the load: %lld of %lld\n",
                 tDiez, (long long)mismos, (long long)movimientos.size());
+    std::printf("  the longest the window went without answering meanwhile: %.0f ms (target < 100 ms)\n", huecoCarga);
 
     std::printf("memory signed in: %.0f MiB resident (%.0f MiB before the load) against %.0f MB of document data stored "
                 "(photos %.0f MB): %.2fx\n",
