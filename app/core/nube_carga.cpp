@@ -343,11 +343,13 @@ bool g_memoriaDevuelta = false;
 
 // Once every list holds its documents' versions alone (the listeners' first snapshots handled),
 // the content the load read is gone; the allocator keeps such memory for later unless told, so
-// it is handed back to the system, on a later turn, after the lists the snapshots replaced.
+// it is handed back to the system, on a later turn, after the lists the snapshots replaced, and
+// off this thread: handing back a few hundred MB takes tens of ms.
 void devolverMemoria() {
 #if defined(__GLIBC__)
     if (!QCoreApplication::instance()) return;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { malloc_trim(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QThreadPool::globalInstance()->start([] { malloc_trim(0); }); }, Qt::QueuedConnection);
 #endif
 }
 

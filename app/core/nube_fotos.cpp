@@ -112,12 +112,33 @@ struct Ranura {
 };
 QHash<QString, Ranura> g_ranuras;
 
-// A slot read from its content; its photo is decoded later (hecha false).
+// A slot to read from its content (on any thread: a document's content is only read).
 struct Lectura {
+    const docstore::DocumentSnapshot* doc = nullptr;
     Ranura r;
-    QByteArray datos;  // Base64 to decode, else empty
-    bool hecha = false;
+    bool vale = false;  // it holds a photo's text
 };
+
+// The slot's fields and its photo: kept as the image file's bytes, the slot's text not kept.
+void leerRanura(Lectura& l) {
+    const docstore::DocumentSnapshot& d = *l.doc;
+    l.r.version = d.withoutData();
+    const QByteArray datos = d.utf8(QStringLiteral("datos"));
+    if (datos.isEmpty()) {
+        // Not a text: its text form (no slot of this app stores one).
+        const QString otro = Nube::_texto(d.get(QStringLiteral("datos")));
+        if (otro.isEmpty()) return;
+        if (auto dec = QByteArray::fromBase64Encoding(otro.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            dec && otro.toLatin1() == otro.toUtf8())
+            l.r.foto = Foto(std::move(*dec));
+    } else if (Nube::_base64Valido(datos)) {
+        l.r.foto = Foto(QByteArray::fromBase64(datos));
+    }
+    l.vale = true;
+    l.r.tipo = Nube::_texto(d.get(QStringLiteral("tipo")));
+    l.r.codigo = Nube::_texto(d.get(QStringLiteral("codigo")));
+    l.r.indice = Nube::_numI(d.get(QStringLiteral("indice"))).value_or(0);
+}
 }  // namespace
 
 bool Nube::_base64Valido(const QByteArray& b64) {
@@ -149,34 +170,15 @@ void Nube::_adjuntarFotos(const QList<docstore::DocumentSnapshot>& docs) {
             continue;
         }
         if (!d.hasData()) continue;  // a version whose content never came: nothing to show
-        // The photo is kept as the image file's bytes: the slot's text is not kept.
         Lectura l;
-        l.r.version = d.withoutData();
-        l.datos = d.utf8(QStringLiteral("datos"));
-        // Not a text: its text form, decoded now (no slot of this app stores one).
-        const QString otro = l.datos.isEmpty() ? _texto(d.get(QStringLiteral("datos"))) : QString();
-        if (l.datos.isEmpty() && otro.isEmpty()) continue;
-        if (l.datos.isEmpty()) {
-            if (auto dec = QByteArray::fromBase64Encoding(otro.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-                dec && otro.toLatin1() == otro.toUtf8())
-                l.r.foto = Foto(std::move(*dec));
-            l.hecha = true;
-        }
-        l.r.tipo = _texto(d.get(QStringLiteral("tipo")));
-        l.r.codigo = _texto(d.get(QStringLiteral("codigo")));
-        l.r.indice = _numI(d.get(QStringLiteral("indice"))).value_or(0);
+        l.doc = &d;
         nuevas.push_back(std::move(l));
     }
-    // The new photos decoded on several threads: a slot is large, and many come at once at the
-    // start.
+    // The new slots read and decoded on several threads: a slot is large, and many come at once
+    // at the start (copying their text out alone would hold this thread for tens of ms).
     std::atomic<std::size_t> proxima{0};
     auto decodificar = [&] {
-        for (std::size_t i; (i = proxima.fetch_add(1)) < nuevas.size();) {
-            Lectura& l = nuevas[i];
-            if (l.hecha) continue;
-            if (_base64Valido(l.datos)) l.r.foto = Foto(QByteArray::fromBase64(l.datos));
-            l.datos.clear();
-        }
+        for (std::size_t i; (i = proxima.fetch_add(1)) < nuevas.size();) leerRanura(nuevas[i]);
     };
     const std::size_t hilos = std::min<std::size_t>(nuevas.size() / 4 + 1, std::size_t(std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 8)));
     std::latch hecho(std::ptrdiff_t(hilos - 1));
@@ -188,6 +190,7 @@ void Nube::_adjuntarFotos(const QList<docstore::DocumentSnapshot>& docs) {
     decodificar();
     hecho.wait();
     for (Lectura& l : nuevas) {
+        if (!l.vale) continue;
         const QString id = l.r.version.id();
         vistas.insert(id, std::move(l.r));
     }
