@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QThreadPool>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace lecturas {
@@ -462,6 +464,43 @@ struct ConFotos {
     }
 };
 
+// Keys and positions sorted stably by the keys, as a stable sort by antes would leave them.
+// Dates (whole numbers compared as numbers, the usual key) by their bytes, least significant
+// first: a few passes over the array instead of a comparison sort's twenty-odd, for a list of
+// hundreds of thousands.
+template <class K, class Antes>
+void ordenarClaves(std::vector<std::pair<K, std::uint32_t>>& k, Antes antes) {
+    auto porClave = [&](const auto& a, const auto& b) { return antes(a.first, b.first); };
+    if constexpr (std::is_same_v<K, std::int64_t>) {
+        const bool mayorPrimero = antes(K(2), K(1)), menorPrimero = antes(K(1), K(2));
+        if (k.size() >= 4096 && mayorPrimero != menorPrimero) {
+            // Each key as an unsigned number that grows in the list's order.
+            auto orden = [&](K c) {
+                const std::uint64_t u = std::uint64_t(c) ^ (std::uint64_t(1) << 63);
+                return mayorPrimero ? ~u : u;
+            };
+            std::vector<std::pair<K, std::uint32_t>> otro(k.size());
+            std::uint64_t todos1 = ~std::uint64_t(0), todos0 = 0;
+            for (const auto& e : k) {
+                todos1 &= orden(e.first);
+                todos0 |= orden(e.first);
+            }
+            for (int byte = 0; byte < 8; ++byte) {
+                const int corrido = byte * 8;
+                // A byte every key has alike orders nothing.
+                if (((todos1 >> corrido) & 0xff) == ((todos0 >> corrido) & 0xff)) continue;
+                std::array<std::size_t, 257> cuenta{};
+                for (const auto& e : k) ++cuenta[((orden(e.first) >> corrido) & 0xff) + 1];
+                for (std::size_t b = 1; b < cuenta.size(); ++b) cuenta[b] += cuenta[b - 1];
+                for (auto& e : k) otro[cuenta[(orden(e.first) >> corrido) & 0xff]++] = std::move(e);
+                k.swap(otro);
+            }
+            return;
+        }
+    }
+    std::stable_sort(k.begin(), k.end(), porClave);
+}
+
 // The whole list made again from the snapshot (keeping, with reusar, the record of every
 // document left alone), sorted as keys and positions, which move cheaply, then put in place once.
 template <class T, class K, class Leer, class ClaveDe, class Antes, class Mas>
@@ -474,12 +513,21 @@ void rehacerLista(QList<std::shared_ptr<T>>& lista, const QuerySnapshot& s, Lect
     std::vector<std::pair<K, std::uint32_t>> k;
     k.reserve(claves.size());
     for (std::size_t i = 0; i < claves.size(); ++i) k.emplace_back(claves[i].first, std::uint32_t(i));
-    std::stable_sort(k.begin(), k.end(), [&](const auto& a, const auto& b) { return antes(a.first, b.first); });
+    ordenarClaves(k, antes);
     QList<std::shared_ptr<T>> r;
     r.reserve(l.size());
     c.orden.clear();
-    for (const auto& [clave, at] : k) {
-        r.push_back(std::move(l[at]));
+    // Taken in the keys' order, which jumps all over both: each asked of the memory some steps
+    // ahead, so that its wait overlaps the others'.
+    constexpr std::size_t kAntes = 16;
+    std::shared_ptr<T>* registros = l.data();
+    for (std::size_t j = 0; j < k.size(); ++j) {
+        if (j + kAntes < k.size()) {
+            __builtin_prefetch(registros + k[j + kAntes].second, 1);
+            __builtin_prefetch(&claves[k[j + kAntes].second], 1);
+        }
+        const std::uint32_t at = k[j].second;
+        r.push_back(std::move(registros[at]));
         c.orden.push_back(std::move(claves[at]));
     }
     mas.rehecha(lista, r);
