@@ -28,6 +28,22 @@ namespace lecturas {
 
 using docstore::QuerySnapshot;
 
+// The threads a long piece of reading work is shared among (this one and the pool's).
+inline std::size_t hilosDeLectura() { return std::size_t(std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 8)); }
+
+// trabajo run at once on this thread and on hilos - 1 of the pool; back when every one is done.
+template <class F>
+void enHilos(std::size_t hilos, F&& trabajo) {
+    std::latch hecho(std::ptrdiff_t(hilos - 1));
+    for (std::size_t t = 1; t < hilos; ++t)
+        QThreadPool::globalInstance()->start([&] {
+            trabajo();
+            hecho.count_down();
+        });
+    trabajo();
+    hecho.wait();
+}
+
 // Records are made in blocks: one allocation serves many, and each record is still an object
 // of its own. A record a screen keeps holds its block's memory until the screen lets it go.
 template <class T>
@@ -354,15 +370,7 @@ QList<std::shared_ptr<T>> leerTodos(const QuerySnapshot& s, Lecturas<T, K>& c, b
             }
         }
     };
-    const std::size_t hilos = aLeer.size() < 20'000 ? 1 : std::size_t(std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 8));
-    std::latch hecho(std::ptrdiff_t(hilos - 1));
-    for (std::size_t t = 1; t < hilos; ++t)
-        QThreadPool::globalInstance()->start([&] {
-            leerTramos();
-            hecho.count_down();
-        });
-    leerTramos();
-    hecho.wait();
+    enHilos(aLeer.size() < 20'000 ? 1 : hilosDeLectura(), leerTramos);
     Lecturas<T, K> n;
     n.generacion = c.generacion;
     n.pedir = std::move(c.pedir);

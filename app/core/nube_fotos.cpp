@@ -3,10 +3,8 @@
 #include "core/nube_interno.h"
 
 #include <QHash>
-#include <QThreadPool>
 #include <array>
 #include <atomic>
-#include <latch>
 #include <map>
 #include <optional>
 
@@ -180,15 +178,7 @@ void Nube::_adjuntarFotos(const QList<docstore::DocumentSnapshot>& docs) {
     auto decodificar = [&] {
         for (std::size_t i; (i = proxima.fetch_add(1)) < nuevas.size();) leerRanura(nuevas[i]);
     };
-    const std::size_t hilos = std::min<std::size_t>(nuevas.size() / 4 + 1, std::size_t(std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 8)));
-    std::latch hecho(std::ptrdiff_t(hilos - 1));
-    for (std::size_t t = 1; t < hilos; ++t)
-        QThreadPool::globalInstance()->start([&] {
-            decodificar();
-            hecho.count_down();
-        });
-    decodificar();
-    hecho.wait();
+    lecturas::enHilos(std::min<std::size_t>(nuevas.size() / 4 + 1, lecturas::hilosDeLectura()), decodificar);
     for (Lectura& l : nuevas) {
         if (!l.vale) continue;
         const QString id = l.r.version.id();
