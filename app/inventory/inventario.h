@@ -33,3 +33,8 @@ QCoro::Task<std::shared_ptr<OrdenProduccion>> elegirOrdenExistente(QWidget* cont
 // itself.
 QWidget* nuevaSeccionFotos(const ListaFotos& fotos, bool editable, std::function<void()> agregar,
                            std::function<void(const Foto& foto)> quitar);
+// Why a picked photo was refused, in the user's language, by the picker's refusal code.
+QString mensajeFotoRechazada(const QString& codigo);
+// The viewer of one photo: the whole photo fitted, "Remove photo" while editable (which closes the
+// viewer first and then hands alQuitar the photo itself), and "Close".
+QCoro::Task<> verFotoGrande(QWidget* ventana, Foto foto, bool editable, std::function<void(const Foto&)> alQuitar);

@@ -195,6 +195,16 @@ void dibujar(QPainter& p, Tipo t, const QColor& c) {
     case Tipo::Marca:
         p.drawPolyline(QPolygonF({{5, 12.5}, {10, 17.5}, {19, 7}}));
         break;
+    case Tipo::Pausa:
+        p.drawLine(QPointF(9, 5), QPointF(9, 19));
+        p.drawLine(QPointF(15, 5), QPointF(15, 19));
+        break;
+    case Tipo::Reanudar:
+        p.drawPolygon(QPolygonF({{7, 4.5}, {19, 12}, {7, 19.5}}));
+        break;
+    case Tipo::Detener:
+        p.drawRoundedRect(QRectF(6, 6, 12, 12), 1.5, 1.5);
+        break;
     }
 }
 

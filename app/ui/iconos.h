@@ -10,7 +10,7 @@ namespace iconos {
 enum class Tipo {
     Persona, Personas, Candado, Ayuda, Salir, Subir, Bajar, Mas, Caja, Hoja, Brazo, Formas, Portapapeles,
     Fabrica, Historial, Globo, Entrar, Chevron, Atras, Empresa, Imagen, Basura, Lupa, Cerrar, Marca,
-    Camara, Termometro, Impresora, Lapiz, FlechaAbajo, FlechaArriba, Cruce, Aviso
+    Camara, Termometro, Impresora, Lapiz, FlechaAbajo, FlechaArriba, Cruce, Aviso, Pausa, Reanudar, Detener
 };
 
 QIcon icono(Tipo t, const QColor& color, int lado = 24);

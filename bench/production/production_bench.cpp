@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "../mediana.h"
+#include "planta_grande.h"
 #include "core/listas.h"
 #include "production/reglas/arranque.h"
 #include "production/reglas/configuracion.h"
@@ -15,91 +16,9 @@
 
 namespace {
 
+using banco::codigo;
+using banco::llenar;
 using banco::mediana;
-
-QString codigo(const char* prefijo, int i, int ancho) { return prefijo + QStringLiteral("%1").arg(i, ancho, 10, QLatin1Char('0')); }
-
-// 2,000 materials; 300 machines, 240 of them running an order; 20,000 orders (newest first),
-// the running ones spread over the list; the runs' records and stock outs, and older runs'.
-void llenar() {
-    reiniciarListas();
-    materiales.clear();
-    for (int i = 0; i < 2000; ++i) {
-        auto m = std::make_shared<MaterialAlmacen>(codigo("M", i, 5), QStringLiteral("Resin %1").arg(i), 500,
-                                                   QStringLiteral("2026-01-01"));
-        m->grado = QStringLiteral("G%1").arg(i % 40);
-        materiales << m;
-    }
-    for (int i = 0; i < 20000; ++i) {
-        auto o = std::make_shared<OrdenProduccion>();
-        o->id = QStringLiteral("ORD-%1").arg(1700000000000LL + i);
-        o->numeroOrden = codigo("OR-", 20000 - i, 5);
-        o->cantidadPiezas = 10000;
-        o->estado = EstadoOrden::completada;
-        listaOrdenes << o;
-    }
-    for (int i = 0; i < 300; ++i) {
-        auto m = std::make_shared<Maquina>(codigo("INY-", i + 1, 3), QStringLiteral("Norpress"), QStringLiteral("X"), 150,
-                                           2020, QStringLiteral("ana"), QString());
-        if (i < 240) {
-            const auto& o = listaOrdenes[(i * 83) % 20000];
-            o->estado = EstadoOrden::corriendo;
-            o->maquina = m->nombre;
-            m->enUso = true;
-            m->usoOrden = o->numeroOrden;
-            const auto& mat = materiales[(i * 13) % 2000];
-            m->usoMaterialCodigo = mat->codigo;
-            m->usoMaterial = mat->nombreCompleto();
-            m->usoPiezas = 20000;
-            m->usoRequerido = 1500;
-        }
-        listaMaquinas << m;
-    }
-    for (int i = 0; i < 5000; ++i) {
-        auto k = std::make_shared<Molde>(codigo("MO", i + 1, 4), QStringLiteral("Part %1").arg(i), QString::number(i),
-                                         QString(EstadoMolde::enRack), QStringLiteral("ana"));
-        if (i < 240) {
-            k->estado = EstadoMolde::enMaquina;
-            k->maquina = listaMaquinas[i]->nombre;
-            listaMaquinas[i]->usoMoldeCodigo = k->codigo;
-        }
-        listaMoldes << k;
-    }
-    const QDateTime t0(QDate(2024, 1, 1), QTime(6, 0));
-    // Three records in four belong to a current run, the rest to older orders of the machines.
-    for (int i = 0; i < 50000; ++i) {
-        auto r = std::make_shared<RegistroProduccion>();
-        const auto& m = listaMaquinas[i % 240];
-        r->fechaHora = FechaHora(t0.addSecs(qint64(i) * 900));
-        r->maquina = m->nombre;
-        r->orden = (i / 240) % 4 == 3 ? codigo("OR-", (i * 7) % 20000 + 1, 5) : m->usoOrden;
-        r->shots = 500;
-        r->cavidades = 2;
-        r->piezas = i % 50 == 0 ? 990 : 1000;
-        r->scrap = 0;
-        r->consumidoLb = 12.5;
-        produccion << r;
-    }
-    ordenarProduccion(produccion);
-    for (int i = 0; i < 100000; ++i) {
-        auto mv = std::make_shared<Movimiento>();
-        const auto& m = listaMaquinas[i % 300];
-        const auto& mat = materiales[(i * 7) % 2000];
-        mv->fechaHora = FechaHora(t0.addSecs(qint64(i) * 450));
-        mv->codigo = mat->codigo;
-        mv->material = mat->nombreCompleto();
-        mv->tipo = i % 5 == 0 ? QStringLiteral("IN") : i % 11 == 0 ? QStringLiteral("TRANSFER") : QStringLiteral("OUT");
-        mv->cantidad = 25 + i % 50;
-        if (mv->tipo == QLatin1String("OUT")) {
-            mv->maquina = m->nombre;
-            mv->maquinaId = m->nombre;
-            mv->orden = (i / 300) % 3 == 0 ? codigo("OR-", (i * 11) % 20000 + 1, 5) : m->usoOrden;
-        }
-        mv->usuario = QStringLiteral("ana");
-        movimientos << mv;
-    }
-    ordenarMovimientos(movimientos);
-}
 
 void fila(const char* que, double ms, double piso, const char* deQue) {
     std::printf("  %-44s %8.3f ms   floor %7.3f ms (%s)\n", que, ms, piso, deQue);
@@ -142,16 +61,7 @@ int main(int argc, char** argv) {
     const char* o20 = "20,000 orders";
 
     // The machine whose order is furthest down listaOrdenes: the slowest look-up of its order.
-    std::shared_ptr<Maquina> m;
-    qsizetype peor = -1;
-    for (const auto& x : listaMaquinas) {
-        if (!x->enUso) continue;
-        for (qsizetype i = 0; i < listaOrdenes.size(); ++i)
-            if (listaOrdenes[i]->numeroOrden == x->usoOrden && i > peor) {
-                peor = i;
-                m = x;
-            }
-    }
+    const auto [m, peor] = banco::maquinaMasHonda();
     const auto o = ordenPorNumero(m->usoOrden);
     const auto r = produccionDe(*m);
     std::printf("one machine (%s): its run has %lld records; its order is number %lld of the list\n", qPrintable(m->nombre),

@@ -45,27 +45,9 @@ public:
         QWidget* contenido = v->parentWidget();
 
         // The order delivered, and the picker of existing orders beside it.
-        auto* fila = new QWidget(contenido);
-        auto* h = new QHBoxLayout(fila);
-        h->setContentsMargins(0, 0, 0, 0);
-        auto* columna = new QVBoxLayout;
-        orden_ = ui::campo(fila, columna, ::tr(QStringLiteral("Order # *"), QStringLiteral("Orden # *")),
-                           QStringLiteral("campoOrdenConfiguracion"), false, f.orden);
+        QToolButton* buscar = nullptr;
+        orden_ = campoOrdenConBusqueda(contenido, v, QStringLiteral("campoOrdenConfiguracion"), f.orden, &buscar);
         bloquear(orden_);
-        h->addLayout(columna, 1);
-        auto* buscar = new QToolButton(fila);
-        buscar->setObjectName(QStringLiteral("botonBuscarOrden"));
-        buscar->setIcon(iconos::icono(iconos::Tipo::Lupa, tema::color(tema::blanco)));
-        buscar->setToolTip(::tr(QStringLiteral("Search existing orders"), QStringLiteral("Buscar en las órdenes existentes")));
-        buscar->setAccessibleName(buscar->toolTip());
-        buscar->setFixedSize(36, 36);
-        // Level with the field: under its label, above the room the form keeps after it.
-        auto* alBoton = new QVBoxLayout;
-        alBoton->addStretch(1);
-        alBoton->addWidget(buscar);
-        alBoton->addSpacing(4);
-        h->addLayout(alBoton);
-        v->addWidget(fila);
         v->addWidget(ui::lineaTenue(contenido, bloqueado(true), QStringLiteral("ordenBloqueada")));
 
         if (const QString nuevo = lineaMoldeNuevo(s_); !nuevo.isEmpty()) {
@@ -108,37 +90,7 @@ public:
         bloquear(material);
         v->addWidget(ui::lineaTenue(contenido, bloqueado(false), QStringLiteral("materialBloqueado")));
 
-        auto* titulo = new QLabel(::tr(QStringLiteral("Order details - from the order sheet (optional)"),
-                                       QStringLiteral("Datos de la orden - de la hoja de orden (opcional)")),
-                                  contenido);
-        titulo->setObjectName(QStringLiteral("encabezadoHojaOrden"));
-        titulo->setWordWrap(true);
-        titulo->setStyleSheet(tema::hoja(QStringLiteral("color: @coral; font-weight: bold;")));
-        v->addSpacing(6);
-        v->addWidget(titulo);
-
-        const struct {
-            const char *en, *es, *nombre;
-            QString FormularioConfiguracion::*campo;
-            bool numero;
-        } campos[] = {
-            {"Part #", "Parte #", "campoParteNumero", &FormularioConfiguracion::parteNumero, false},
-            {"Part name", "Nombre de la parte", "campoParteNombre", &FormularioConfiguracion::parteNombre, false},
-            {"Client", "Cliente", "campoCliente", &FormularioConfiguracion::cliente, false},
-            {"PO", "PO", "campoPO", &FormularioConfiguracion::po, false},
-            {"Lot (FG / job lot)", "Lote (FG / lote de trabajo)", "campoLote", &FormularioConfiguracion::lote, false},
-            {"Pieces", "Piezas", "campoPiezas", &FormularioConfiguracion::piezas, true},
-            {"Cycle time", "Tiempo de ciclo", "campoCiclo", &FormularioConfiguracion::ciclo, false},
-            {"Cavities", "Cavidades", "campoCavidades", &FormularioConfiguracion::cavidades, true},
-            {"Shot weight", "Peso del disparo", "campoDisparo", &FormularioConfiguracion::disparo, false},
-            {"Material required (lb)", "Material requerido (lb)", "campoRequerido", &FormularioConfiguracion::requerido, true},
-            {"Work center", "Centro de trabajo", "campoWorkCenter", &FormularioConfiguracion::workCenter, false},
-            {"Note", "Nota", "campoNota", &FormularioConfiguracion::nota, false},
-        };
-        for (const auto& c : campos)
-            campos_.push_back({ui::campo(contenido, v, ::tr(QString::fromUtf8(c.en), QString::fromUtf8(c.es)),
-                                         QString::fromLatin1(c.nombre), c.numero, f.*(c.campo)),
-                               c.campo});
+        campos_ = camposHojaOrden(contenido, v, f);
         v->addStretch(1);
 
         QPointer<DialogoConfiguracion> self(this);
@@ -191,7 +143,7 @@ private:
     QLineEdit* orden_;
     QComboBox* molde_;
     QStringList codigos_;
-    std::vector<std::pair<QLineEdit*, QString FormularioConfiguracion::*>> campos_;
+    CamposHojaOrden campos_;
 };
 
 class PreguntasConDialogos : public PreguntasConfiguracion {
@@ -233,6 +185,67 @@ bool tomarRegistros(SalidaAMaquina& s, RespuestasConfiguracion& r) {
 }
 
 }  // namespace
+
+QLineEdit* campoOrdenConBusqueda(QWidget* contenido, QVBoxLayout* v, const QString& nombre, const QString& texto,
+                                 QToolButton** buscar) {
+    auto* fila = new QWidget(contenido);
+    auto* h = new QHBoxLayout(fila);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* columna = new QVBoxLayout;
+    QLineEdit* orden = ui::campo(fila, columna, ::tr(QStringLiteral("Order # *"), QStringLiteral("Orden # *")), nombre, false, texto);
+    h->addLayout(columna, 1);
+    auto* b = new QToolButton(fila);
+    b->setObjectName(QStringLiteral("botonBuscarOrden"));
+    b->setIcon(iconos::icono(iconos::Tipo::Lupa, tema::color(tema::blanco)));
+    b->setToolTip(::tr(QStringLiteral("Search existing orders"), QStringLiteral("Buscar en las órdenes existentes")));
+    b->setAccessibleName(b->toolTip());
+    b->setFixedSize(36, 36);
+    // Level with the field: under its label, above the room the form keeps after it.
+    auto* alBoton = new QVBoxLayout;
+    alBoton->addStretch(1);
+    alBoton->addWidget(b);
+    alBoton->addSpacing(4);
+    h->addLayout(alBoton);
+    v->addWidget(fila);
+    *buscar = b;
+    return orden;
+}
+
+CamposHojaOrden camposHojaOrden(QWidget* contenido, QVBoxLayout* v, const FormularioConfiguracion& f) {
+    CamposHojaOrden campos;
+    auto* titulo = new QLabel(::tr(QStringLiteral("Order details - from the order sheet (optional)"),
+                                   QStringLiteral("Datos de la orden - de la hoja de orden (opcional)")),
+                              contenido);
+    titulo->setObjectName(QStringLiteral("encabezadoHojaOrden"));
+    titulo->setWordWrap(true);
+    titulo->setStyleSheet(tema::hoja(QStringLiteral("color: @coral; font-weight: bold;")));
+    v->addSpacing(6);
+    v->addWidget(titulo);
+
+    const struct {
+        const char *en, *es, *nombre;
+        QString FormularioConfiguracion::*campo;
+        bool numero;
+    } filas[] = {
+        {"Part #", "Parte #", "campoParteNumero", &FormularioConfiguracion::parteNumero, false},
+        {"Part name", "Nombre de la parte", "campoParteNombre", &FormularioConfiguracion::parteNombre, false},
+        {"Client", "Cliente", "campoCliente", &FormularioConfiguracion::cliente, false},
+        {"PO", "PO", "campoPO", &FormularioConfiguracion::po, false},
+        {"Lot (FG / job lot)", "Lote (FG / lote de trabajo)", "campoLote", &FormularioConfiguracion::lote, false},
+        {"Pieces", "Piezas", "campoPiezas", &FormularioConfiguracion::piezas, true},
+        {"Cycle time", "Tiempo de ciclo", "campoCiclo", &FormularioConfiguracion::ciclo, false},
+        {"Cavities", "Cavidades", "campoCavidades", &FormularioConfiguracion::cavidades, true},
+        {"Shot weight", "Peso del disparo", "campoDisparo", &FormularioConfiguracion::disparo, false},
+        {"Material required (lb)", "Material requerido (lb)", "campoRequerido", &FormularioConfiguracion::requerido, true},
+        {"Work center", "Centro de trabajo", "campoWorkCenter", &FormularioConfiguracion::workCenter, false},
+        {"Note", "Nota", "campoNota", &FormularioConfiguracion::nota, false},
+    };
+    for (const auto& c : filas)
+        campos.push_back({ui::campo(contenido, v, ::tr(QString::fromUtf8(c.en), QString::fromUtf8(c.es)),
+                                     QString::fromLatin1(c.nombre), c.numero, f.*(c.campo)),
+                           c.campo});
+    return campos;
+}
 
 void PreguntasConfiguracion::aplicar(const Plan& plan) { aplicarPlan(plan); }
 

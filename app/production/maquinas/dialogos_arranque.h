@@ -6,10 +6,16 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "production/vocabulario.h"
 
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
 class QWidget;
+struct FormularioConfiguracion;
 
 // "Order already closed": completes when closed ("OK", or a tap outside).
 QCoro::Task<> avisarOrdenCerrada70(QWidget* contexto, OrdenProduccion orden);
@@ -23,3 +29,12 @@ QCoro::Task<bool> confirmarTransferenciaMolde70(QWidget* contexto, std::shared_p
 // "Who watches this machine?": the chosen user of role "Operator", none when cancelled. A tap
 // outside does not close it.
 QCoro::Task<std::optional<QString>> elegirVigilante78(QWidget* contexto);
+
+// --- What the set-up form and the mark-in-use form share, added to v inside contenido.
+
+// "Order # *" with the search of existing orders beside it (its button in *buscar).
+QLineEdit* campoOrdenConBusqueda(QWidget* contenido, QVBoxLayout* v, const QString& nombre, const QString& texto,
+                                 QToolButton** buscar);
+// The heading of the order sheet and its fields, from "Part #" to "Note", each bound to its member.
+using CamposHojaOrden = std::vector<std::pair<QLineEdit*, QString FormularioConfiguracion::*>>;
+CamposHojaOrden camposHojaOrden(QWidget* contenido, QVBoxLayout* v, const FormularioConfiguracion& f);

@@ -1,15 +1,21 @@
 #pragma once
-// The screen of one machine. Until its body is built it shows its app bar: the machine's name,
-// "Edit Machine" for the production editors and "Delete Machine" for administrators.
+// The screen of one machine: its state, run, production, operators, photos and identity, and the
+// tiles of every action on it, offered by role and state.
 //
 // It holds the machine it was opened with for its life (RegistroSeguido): every action takes up
 // the machine the list holds now under the same name before it decides, and again after every
 // wait, and saves only what it changed. One .cpp per duty.
 #include <QCoro/QCoroTask>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/listas.h"
 #include "ui/pantalla.h"
+
+class QScrollArea;
+enum class AccionDetalle;
+class PreguntasConfiguracion;
 
 class PantallaDetalleMaquina : public ui::Pantalla {
     Q_OBJECT
@@ -54,8 +60,20 @@ public:
     // pantalla_detalle_maquina_datos_orden.cpp: the order data of the run
     QCoro::Task<> _editarDatosOrden();
 
+    // --- The body (pantalla_detalle_maquina*.cpp): what a tile runs, and the image picker, which a
+    // test answers in its place (the picked image's bytes, none when cancelled).
+    void _accion(AccionDetalle a);
+    using SelectorFoto = std::function<QCoro::Task<std::optional<QByteArray>>(QWidget* contexto)>;
+    static SelectorFoto elegirFoto;
+    // The questions of marking in use: the app's dialogs; a test answers with a script.
+    static std::function<std::shared_ptr<PreguntasConfiguracion>(QWidget* contexto)> preguntasMarcar;
+
 private:
     void _ponerBarra();
+    QWidget* _cuerpo();
+    QWidget* _tarjetaEnUso(QWidget* padre);
+    QWidget* _fotos(QWidget* padre);
+    QScrollArea* _scroll = nullptr;
 
     RegistroSeguido<Maquina> _maquina;
     std::shared_ptr<Usuario> _usuario;

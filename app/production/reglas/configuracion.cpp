@@ -189,7 +189,7 @@ PlanConfiguracion planConfiguracion(const SalidaAMaquina& s, const RespuestasCon
     m.usoMaterialCodigo = f.materialCodigo;
     m.usoNota = v.nota;
     m.usoDesde = fmtFechaHora(ahora);
-    m.usoManual = false;
+    m.usoManual = s.manual;
     m.operadorAutorizado.clear();
     m.operadorAutorizadoPor.clear();
     if (r.vigilante) {

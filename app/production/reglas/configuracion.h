@@ -23,6 +23,7 @@ struct SalidaAMaquina {
     QString orden;                              // the stock out's order number, trimmed
     double requeridoLb = 0;                     // its "Order requires (lb)"
     QString usuario;                            // the acting user's name
+    bool manual = false;                        // marked in use by hand on the machine's screen
 };
 
 // --- The set-up form.
@@ -104,9 +105,9 @@ struct PlanConfiguracion {
     std::shared_ptr<OrdenProduccion> orden;  // the order made or brought up to date
 };
 // In this order: a new mould for a text that names none (appended to listaMoldes); the machine in
-// use since ahora with the run from a stock out (usoManual false), its stop, short pause and
-// waiting cleared, the watcher as its operator; the mould off every other machine and on this one
-// (rack and position emptied), saved; the machine saved; the watcher's "registro" event; the order,
+// use since ahora with the run from a stock out (usoManual false; true when marked by hand), its
+// stop, short pause and waiting cleared, the watcher as its operator; the mould off every other
+// machine and on this one (rack and position emptied), saved; the machine saved; the watcher's "registro" event; the order,
 // new ("Running", first in listaOrdenes, its identifier from idOrdenNueva) or synchronised.
 PlanConfiguracion planConfiguracion(const SalidaAMaquina& s, const RespuestasConfiguracion& r, const FechaHora& ahora);
 

@@ -1,5 +1,7 @@
 // Signing in on the sign-in screen against a company's user list.
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include "pantallas.h"
 #include "core/sesion.h"
@@ -219,12 +221,19 @@ TEST_F(Login, UserBoundToTheirMachineGetsItsScreenOnTop) {
     EXPECT_EQ(maquinaOperador, "");
 }
 
-TEST_F(Login, OperatorWithoutMachineGoesStraightToTheMainScreen) {
+TEST_F(Login, OperatorWithNoMachineToPickGoesBackToTheMainScreen) {
     poner("usuarios/ana", usuarioDoc("ana", "1", "Operator"));
     poner("maquinas/INY-1", maquinaDoc({"INY-1", "operador", "luis"}));
     abrir();
     ASSERT_TRUE(esperarQue([&] { return cargado(); }));
     entrar("ana", "1");
+    QPushButton* volver = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        for (auto* d : DialogoBase::abiertos())
+            if (d->objectName() == "dialogoPicker") volver = d->findChild<QPushButton*>("botonVolver");
+        return volver != nullptr;
+    }));
+    QTest::mouseClick(volver, Qt::LeftButton);
     ASSERT_TRUE(esperarQue([&] { return en("PantallaInventario"); }));
     kit::avanzar(100);
     EXPECT_EQ(nav()->profundidad(), 1);
