@@ -473,9 +473,9 @@ struct ConFotos {
 };
 
 // Keys and positions sorted stably by the keys, as a stable sort by antes would leave them.
-// Dates (whole numbers compared as numbers, the usual key) by their bytes, least significant
-// first: a few passes over the array instead of a comparison sort's twenty-odd, for a list of
-// hundreds of thousands.
+// Dates (whole numbers that antes compares as numbers, one way or the other: the usual key) by
+// their bytes, least significant first: a few passes over the array where a comparison sort of
+// hundreds of thousands makes some twenty.
 template <class K, class Antes>
 void ordenarClaves(std::vector<std::pair<K, std::uint32_t>>& k, Antes antes) {
     auto porClave = [&](const auto& a, const auto& b) { return antes(a.first, b.first); };
