@@ -60,7 +60,9 @@ TEST_F(DetalleFlujos, UnTurnoQueNoSeConfirmaSeGuardaDespuesConElMismoDocumento) 
     escribir("campoRazon", "flash");
 
     // The server answers too late: the form waits, cannot be dismissed, and then says so.
-    server->setFaults(*db, docstore::Faults{.delayMs = 12'000});
+    docstore::Faults tarde;
+    tarde.delayMs = 12'000;
+    server->setFaults(*db, tarde);
     pulsar("botonGuardar");
     auto* guardar = buscar<QAbstractButton>("botonGuardar");
     EXPECT_EQ(guardar->text(), "Saving...");
