@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Drives the first-run, sign-in, main, users and New User screens through the AT-SPI
+# Drives the first-run, sign-in, main (and its floor tabs), users and New User screens through the AT-SPI
 # accessibility tree (Qt's bridge, as a screen reader sees them) and reports every object a person
 # drives without a name. Needs a build (./scripts/build.sh) and the Debian packages xvfb, dbus,
 # at-spi2-core and python3-pyatspi. Not part of the test suite.

@@ -125,6 +125,9 @@ void aplicarPlan(const Plan& plan) {
                            if (Nube::_idSeguro(p.anterior) != Nube::_idSeguro(p.clave)) Nube::borrarFotosDe(p.tipo, p.anterior);
                            Nube::sincronizarFotos(p.tipo, p.clave, p.fotos);
                        },
+                       [](const cambio::ReemplazarRegistroProduccion& p) { reemplazarRegistroProduccion(p.anterior, p.nuevo); },
+                       [](const cambio::InsertarEdicionTurno& p) { edicionesTurnos.prepend(p.edicion); },
+                       [](const cambio::GuardarEdicionTurno& p) { Nube::guardarEdicionTurno(*p.edicion); },
                    },
                    c);
 }

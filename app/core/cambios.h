@@ -67,6 +67,12 @@ struct GuardarFotosMaterial { std::shared_ptr<MaterialAlmacen> material; };
 // stored under the new key and the old key's slots freed, so that a later record with the old key
 // does not inherit them. Two keys of one document name the same slots: they are written over.
 struct MoverFotos { QString tipo; QString anterior; QString clave; ListaFotos fotos; };
+// An edited shift record in the place of the listed one (reemplazarRegistroProduccion); its own
+// save is the verified update, made before the plan.
+struct ReemplazarRegistroProduccion { std::shared_ptr<RegistroProduccion> anterior, nuevo; };
+// An edit of a shift record first in edicionesTurnos, and its audit document.
+struct InsertarEdicionTurno { std::shared_ptr<EdicionTurno> edicion; };
+struct GuardarEdicionTurno { std::shared_ptr<EdicionTurno> edicion; };
 }  // namespace cambio
 
 using Cambio = std::variant<cambio::PonerMaterial, cambio::PonerMolde, cambio::PonerMaquina, cambio::PonerUsuario,
@@ -76,7 +82,8 @@ using Cambio = std::variant<cambio::PonerMaterial, cambio::PonerMolde, cambio::P
                             cambio::GuardarMolde, cambio::GuardarMaquina, cambio::GuardarUsuario, cambio::GuardarOrden,
                             cambio::GuardarMovimiento, cambio::GuardarEventoOperador, cambio::GuardarEventoMaquina,
                             cambio::GuardarCambioStock, cambio::BorrarMaterial, cambio::BorrarMaquina,
-                            cambio::GuardarFotosMaterial, cambio::MoverFotos>;
+                            cambio::GuardarFotosMaterial, cambio::MoverFotos,
+                            cambio::ReemplazarRegistroProduccion, cambio::InsertarEdicionTurno, cambio::GuardarEdicionTurno>;
 using Plan = std::vector<Cambio>;
 
 // Carries out every step in order: the lists in memory, then each save as it comes.

@@ -15,8 +15,8 @@ namespace ui {
 class Pestana;
 }
 
-// --- The floor's tabs on the main screen, and the machine detail screen. Until each is built it
-// stands in as an empty page (the detail: its app bar).
+// --- The floor's tabs on the main screen, and the detail screens they open. Until each detail is
+// built it stands in as its app bar over an empty page.
 // A tab is made once per main screen and kept (ui/pestana.h): the main screen tells it of every
 // change of the store, and it brings itself up to date in place when shown, or when it is next
 // shown; its figures over all records are indexes the store keeps (core/indices.h). pantalla is
@@ -28,9 +28,9 @@ ui::Pestana* nuevaPestanaOrdenes(QWidget* pantalla, std::shared_ptr<Usuario> usu
 ui::Pestana* nuevaPestanaMaquinasRegistro(QWidget* pantalla, std::shared_ptr<Usuario> usuario);  // "Machines"
 // The machine detail screen (a PantallaDetalleMaquina) for the machine and the acting user.
 QWidget* nuevaPantallaDetalleMaquina(std::shared_ptr<Maquina> maquina, std::shared_ptr<Usuario> usuario);
-
 // The mould detail screen (a PantallaDetalleMolde) and the order detail screen (a
-// PantallaDetalleOrden) for the record and the acting user. Until each is built it stands in as
+// PantallaDetalleOrden) for the record and the acting user, which the moulds and orders tabs open.
+// Until each is built it stands in as
 // an empty screen with its app bar.
 QWidget* nuevaPantallaDetalleMolde(std::shared_ptr<Molde> molde, std::shared_ptr<Usuario> usuario);
 QWidget* nuevaPantallaDetalleOrden(std::shared_ptr<OrdenProduccion> orden, std::shared_ptr<Usuario> usuario);
@@ -119,9 +119,8 @@ QCoro::Task<bool> configurarMaquinaDesdeSalida(QWidget* contexto, std::shared_pt
 // "Does the machine stay running or paused?": true for running (also when dismissed).
 QCoro::Task<bool> preguntarCorriendoOPausa(QWidget* contexto, std::shared_ptr<Maquina> maquina);
 
-// --- The machine and mould registers: their dialogs, and a machine's deletion. Until the machines
-// and moulds tabs are built, the machine dialog is reached from the machine detail's "Edit
-// Machine" and the mould dialog from nothing but its callers' tests.
+// --- The machine and mould registers: their dialogs, which the machines and moulds tabs and the
+// machine detail's "Edit Machine" open, and a machine's deletion.
 
 // "New Machine" (no machine) or "Edit Machine": completes once the dialog has closed and its
 // result was applied. A rename moves the machine's document and photos.

@@ -182,8 +182,12 @@ QCoro::Task<bool> confirmarRiesgo(QWidget* padre, const QString& titulo, const Q
 }
 
 QCoro::Task<> informar(QWidget* padre, const QString& titulo, const QString& texto) {
+    return informar(padre, titulo, texto, QStringLiteral("OK"), QStringLiteral("dialogoAviso"));
+}
+
+QCoro::Task<> informar(QWidget* padre, QString titulo, QString texto, QString boton, QString nombre) {
     auto* d = new ui::Dialogo<bool>(padre);
-    d->setObjectName(QStringLiteral("dialogoAviso"));
+    d->setObjectName(nombre);
     d->setTitulo(titulo);
     auto* l = new QLabel(texto, d);
     l->setObjectName(QStringLiteral("textoAviso"));
@@ -191,6 +195,6 @@ QCoro::Task<> informar(QWidget* padre, const QString& titulo, const QString& tex
     l->setWordWrap(true);
     d->cuerpo()->addWidget(l);
     QPointer<ui::Dialogo<bool>> p(d);
-    d->agregarBoton(QStringLiteral("OK"), QStringLiteral("botonAceptar"), {}, [p] { if (p) p->responder(true); }, true);
+    d->agregarBoton(boton, QStringLiteral("botonAceptar"), {}, [p] { if (p) p->responder(true); }, true);
     co_await d->respuesta();
 }

@@ -111,5 +111,6 @@ QCoro::Task<bool> preguntar(QWidget* padre, const QString& titulo, const QString
 // asked through here.
 QCoro::Task<bool> confirmarRiesgo(QWidget* padre, const QString& titulo, const QString& texto, const QString& seguir,
                                   const QString& cancelar = {});
-// A message with one button to close it.
+// A message with one button to close it: "OK", or boton with the dialog named nombre.
 QCoro::Task<> informar(QWidget* padre, const QString& titulo, const QString& texto);
+QCoro::Task<> informar(QWidget* padre, QString titulo, QString texto, QString boton, QString nombre);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 
 #include "ui/tema.h"
 #include "ui/texto_acotado.h"
@@ -24,6 +25,36 @@ QVariant ModeloListaBase::data(const QModelIndex& i, int rol) const {
     case RolAvatar: return f.avatar;
     default: return {};
     }
+}
+
+void VistaFilasFijas::dataChanged(const QModelIndex& desde, const QModelIndex& hasta, const QList<int>& roles) {
+    if (altoSegunDatos_ && desde.isValid() && hasta.isValid() && model()) {
+        QStyleOptionViewItem o;
+        initViewItemOption(&o);
+        for (int fila = desde.row(); fila <= hasta.row(); ++fila) {
+            const QModelIndex i = model()->index(fila, 0, desde.parent());
+            const QRect r = visualRect(i);
+            o.rect = r;
+            if (r.isValid() && itemDelegateForIndex(i)->sizeHint(o, i).height() != r.height()) {
+                QListView::dataChanged(desde, hasta, roles);
+                return;
+            }
+        }
+    }
+    QAbstractItemView::dataChanged(desde, hasta, roles);
+}
+
+void estiloListaDeCartas(QListView* v) {
+    v->setFrameShape(QFrame::NoFrame);
+    v->setSelectionMode(QAbstractItemView::NoSelection);
+    v->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    v->verticalScrollBar()->setSingleStep(24);
+    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setMouseTracking(true);
+    v->viewport()->setCursor(Qt::PointingHandCursor);
+    v->setAttribute(Qt::WA_TranslucentBackground);
+    v->viewport()->setAutoFillBackground(false);
+    v->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
 }
 
 namespace {

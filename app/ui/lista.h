@@ -127,15 +127,25 @@ private:
 
 // A list whose rows keep their size when their data changes (cards of a fixed height): a changed
 // row is drawn again alone, where a plain list lays every row out again and draws all it shows.
+// Cards whose height follows their data (their number of lines) say so: a changed row is then
+// measured, and the list is laid out again only when its height changed.
 class VistaFilasFijas : public QListView {
 public:
     using QListView::QListView;
+    void setAltoSegunDatos(bool si) { altoSegunDatos_ = si; }
 
 protected:
-    void dataChanged(const QModelIndex& desde, const QModelIndex& hasta, const QList<int>& roles = {}) override {
-        QAbstractItemView::dataChanged(desde, hasta, roles);
-    }
+    void dataChanged(const QModelIndex& desde, const QModelIndex& hasta, const QList<int>& roles = {}) override;
+
+private:
+    bool altoSegunDatos_ = false;
 };
+
+// Room a list leaves below its last card for the floating button of its screen.
+inline constexpr int kPieBotonFlotante = 88;
+// A list view of painted cards: no frame, no selection, scrolled by pixels, the pointer a hand
+// over its cards, drawn on the screen's background.
+void estiloListaDeCartas(QListView* v);
 
 // A scrolling list of cards, margen from the edges, espacio between cards; tocable when a tap on a
 // card does something (the view's clicked signal).

@@ -11,6 +11,11 @@ void Pestana::cambiaron() {
     refrescar();
 }
 
+void Pestana::cambiaronEn(QWidget* pantalla) {
+    if (!pantalla) return;
+    for (Pestana* p : pantalla->findChildren<Pestana*>()) p->cambiaron();
+}
+
 void Pestana::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!pendiente_) return;

@@ -13,6 +13,9 @@ public:
     using QWidget::QWidget;
     // The lists changed.
     void cambiaron();
+    // The lists changed, told to every tab of the screen (what the screen does after a store
+    // change; a flow that changed the lists itself does it when it ends).
+    static void cambiaronEn(QWidget* pantalla);
     // Changes came while it was hidden.
     bool pendiente() const { return pendiente_; }
     // Brings what it shows up to date with the lists (pages that show none do nothing).

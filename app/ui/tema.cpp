@@ -160,6 +160,11 @@ QPushButton[flotante="etiqueta"] { background: @coral; color: @blanco; border: n
     padding: 12px 18px; font-weight: bold; font-size: 11pt; }
 QPushButton[flotante="redondo"] { background: @coral; border: none; border-radius: 28px; }
 QPushButton[flotante]:hover { background: @coralHover; }
+QPushButton[chip="true"] { background: transparent; color: @onSurfaceVariant; border: 1px solid @outline;
+    border-radius: 8px; padding: 6px 12px; font-weight: 600; min-height: 18px; }
+QPushButton[chip="true"]:hover { background: @blanco/0.06; }
+QPushButton[chip="true"]:checked { background: @secondaryContainer; color: @onSecondaryContainer; border-color: @secondaryContainer; }
+QPushButton[chip="true"]:focus { border: 2px solid @primary; padding: 5px 11px; }
 
 /* Text fields */
 QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox, QDateEdit {
@@ -169,7 +174,7 @@ QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox, QDate
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
 QComboBox:focus, QDateEdit:focus { border: 2px solid @primary; padding: 7px 9px; }
 QLineEdit[error="true"] { border: 2px solid @coral; padding: 7px 9px; }
-QLineEdit:disabled { color: @disabledFg; border-color: @outlineVariant; }
+QLineEdit:disabled, QComboBox:disabled, QDateEdit:disabled { color: @disabledFg; border-color: @outlineVariant; }
 QComboBox::drop-down { border: none; width: 28px; subcontrol-origin: padding; subcontrol-position: center right; }
 QComboBox::down-arrow { image: url(:/imagenes/flecha_abajo.png); width: 12px; height: 12px; }
 QComboBox QAbstractItemView { background: @surfaceContainerHigh; color: @onSurface;

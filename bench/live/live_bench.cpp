@@ -1,10 +1,11 @@
 // The real app under Xvfb, measured from outside: a change written by another process (this
 // one) on the plant's embedded database, from just before its commit to the first frame of the
 // app's window that shows it, beside the bare program that sees the same kind of commit
-// (bench/anchors). Three changes: a material's stock on the materials tab, a movement of today on
-// the summary tab, a stock out to a machine on the by-machine tab. Also the app's memory signed
-// in against the document data stored, and sign-in right after the load against sign-in a few
-// seconds later.
+// (bench/anchors). Five changes: a material's stock on the materials tab, a movement of today on
+// the summary tab, a stock out to a machine on the by-machine tab, and on the machines tab (with
+// 300 machines) a production record of a machine's run and the machine itself. Also the app's
+// memory signed in against the document data stored, and sign-in right after the load against
+// sign-in a few seconds later.
 //   live_bench [scale]   the plant of store_bench at that scale (1: 2,000 materials, 100,000
 //                        movements); QUARNEL_BENCH_PLANT=file keeps it for the next run
 // Needs Xvfb and xdotool (scripts/install-deps.sh), and a build of the app (build/quarnel).
@@ -39,6 +40,8 @@ using docstore::Map;
 namespace {
 
 const QString kRaiz = QStringLiteral("empresas/planta/");
+// Where the Machines tab's label is on the tab bar of a Viewer's main screen.
+constexpr int kXMaquinas = 770;
 constexpr int kVueltas = 40;
 QString g_evidencia;  // where screenshots go (QUARNEL_BENCH_SHOTS)
 
@@ -245,14 +248,31 @@ int main(int argc, char** argv) {
     // A user to sign in with (a Viewer: no reminder or offer comes over the screens).
     if (!otro.escribir("usuarios", "bench", Map{{"nombre", "bench"}, {"contrasena", "1"}, {"rol", "Viewer"}})) return 1;
     // What an earlier run left (one that was stopped) goes first: every round must change what is shown.
+    // The machines tab's rounds act on M-0 (in use with order "0"); the plant's 200 machines get
+    // 100 more for it, which go again at the end.
+    Maquina m0(QStringLiteral("M-0"), "Acme", "X", 150, 2019, "admin", "");
+    m0.enUso = true;
+    m0.usoOrden = QStringLiteral("0");
     auto quitarRondas = [&] {
         auto lote = otro.db->batch();
         for (const char* tipo : {"IN", "OUT"})
             for (int k = 0; k <= kVueltas; ++k)
                 lote.remove(otro.db->collection(kRaiz + "movimientos").document(QStringLiteral("vivo-%1-%2").arg(tipo).arg(k)));
+        for (int k = 0; k <= kVueltas; ++k)
+            lote.remove(otro.db->collection(kRaiz + "produccion").document(QStringLiteral("vivo-%1").arg(k)));
+        for (int i = 200; i < 300; ++i) lote.remove(otro.db->collection(kRaiz + "maquinas").document(QStringLiteral("M-%1").arg(i)));
+        lote.set(otro.db->collection(kRaiz + "maquinas").document(m0.nombre), Nube::_maqMap(m0));
         esperar(lote.commit());
     };
     quitarRondas();
+    {
+        auto lote = otro.db->batch();
+        for (int i = 200; i < 300; ++i) {
+            Maquina m(QStringLiteral("M-%1").arg(i), "Acme", "X", 150, 2019, "admin", "");
+            lote.set(otro.db->collection(kRaiz + "maquinas").document(m.nombre), Nube::_maqMap(m));
+        }
+        if (!esperar(lote.commit())) return 1;
+    }
     const anchors::Stored guardado = anchors::sqliteStored(planta, "/fotos");
 
     // The X server and the app, as a computer of the plant starts it.
@@ -377,6 +397,24 @@ int main(int argc, char** argv) {
     const auto tResumen = escenario("summary", [&](int k) { movimiento("IN", QString(), k); });
     elegir(390, QStringLiteral("por_maquina_x%1.png").arg(escala));
     const auto tMaquinas = escenario("by_machine", [&](int k) { movimiento("OUT", "M-0", k); });
+    // The machines tab: M-0's card, first by name. A record of its run that does not square
+    // raises its review count; the machine's operator changes its operator line.
+    elegir(kXMaquinas, QStringLiteral("maquinas_x%1.png").arg(escala));
+    const auto tRegistro = escenario("machines_record", [&](int k) {
+        RegistroProduccion r;
+        r.fechaHora = FechaHora::ahora();
+        r.maquina = m0.nombre;
+        r.orden = m0.usoOrden;
+        r.cavidades = 4;
+        r.shots = 500;
+        r.piezas = 1990;
+        otro.enviar("produccion", QStringLiteral("vivo-%1").arg(k), Nube::_prodMap(r));
+    });
+    const auto tMaquina = escenario("machines_machine", [&](int k) {
+        Maquina m = m0;
+        m.operadorActual = QStringLiteral("op-%1").arg(k);
+        otro.enviar("maquinas", m.nombre, Nube::_maqMap(m));
+    });
 
     const anchors::Latency piso = anchors::sqliteCommitSeen(dir.path(), kVueltas);
     auto linea = [&](const char* que, const std::vector<double>& v) {
@@ -388,6 +426,8 @@ int main(int argc, char** argv) {
     linea("  a material's stock, materials tab", tMateriales);
     linea("  a movement of today, summary tab", tResumen);
     linea("  a stock out to a machine, by-machine tab", tMaquinas);
+    linea("  a production record of a machine's run, machines tab", tRegistro);
+    linea("  a machine, machines tab", tMaquina);
     std::printf("memory signed in: %.0f MiB resident against %.0f MB of document data stored (photos %.0f MB): %.2fx (target <= 2x)\n",
                 rss / 1048576.0, guardado.bytes / 1e6, guardado.part / 1e6, double(rss) / double(guardado.bytes));
     std::printf("sign-in (Return -> the main screen's first frame): right after the load %.0f ms, 5 s later %.0f ms: %+.0f %% "
@@ -396,7 +436,7 @@ int main(int argc, char** argv) {
 
     a.proc.terminate();
     a.proc.waitForFinished(10'000);
-    // A kept plant stays as it was written (the rounds' movements go).
+    // A kept plant stays as it was written (the rounds' writes and the machines added go).
     quitarRondas();
     xvfb.terminate();
     xvfb.waitForFinished(5000);

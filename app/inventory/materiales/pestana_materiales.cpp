@@ -20,6 +20,7 @@
 #include "inventory/reglas/materiales.h"
 #include "ui/texto_acotado.h"
 #include "ui/iconos.h"
+#include "ui/busqueda.h"
 #include "ui/campos.h"
 #include "ui/tema.h"
 
@@ -251,28 +252,14 @@ PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, 
     v->setContentsMargins(0, 12, 0, 0);
     v->setSpacing(8);
 
-    busqueda_ = new QLineEdit(busqueda, this);
-    busqueda_->setObjectName(QStringLiteral("busquedaMateriales"));
-    const QString etiqueta =
-        ::tr("Search material, grade, code, location...", "Buscar material, grado, código, ubicación...");
-    busqueda_->setPlaceholderText(etiqueta);
-    busqueda_->setAccessibleName(etiqueta);
-    ui::iconoDelCampo(busqueda_, iconos::icono(iconos::Tipo::Lupa, tema::color(tema::blanco, 0.7)));
-    borrar_ = busqueda_->addAction(iconos::icono(iconos::Tipo::Cerrar, tema::color(tema::blanco, 0.8)),
-                                   QLineEdit::TrailingPosition);
-    borrar_->setObjectName(QStringLiteral("borrarBusqueda"));
-    borrar_->setToolTip(::tr("Clear search", "Borrar búsqueda"));
-    borrar_->setText(borrar_->toolTip());
-    borrar_->setVisible(!busqueda.isEmpty());
+    busqueda_ = ui::campoBusqueda(this, QStringLiteral("busquedaMateriales"), QStringLiteral("borrarBusqueda"),
+                                  ::tr("Search material, grade, code, location...", "Buscar material, grado, código, ubicación..."),
+                                  busqueda);
     auto* fila = new QHBoxLayout;
     fila->setContentsMargins(16, 0, 16, 0);
     fila->addWidget(busqueda_);
     v->addLayout(fila);
-    connect(borrar_, &QAction::triggered, busqueda_, [this] { busqueda_->clear(); });
-    connect(busqueda_, &QLineEdit::textChanged, this, [this](const QString& t) {
-        borrar_->setVisible(!t.isEmpty());
-        emit busquedaCambiada(t);
-    });
+    connect(busqueda_, &QLineEdit::textChanged, this, &PestanaMateriales::busquedaCambiada);
 
     modelo_ = new ModeloMateriales(this);
     vista_ = new ui::VistaFilasFijas(this);
@@ -281,16 +268,7 @@ PestanaMateriales::PestanaMateriales(bool puedeEditar, const QString& busqueda, 
     vista_->setModel(modelo_);
     tarjeta_ = new TarjetaMaterial(puedeEditar, &miniaturas_, vista_);
     vista_->setItemDelegate(tarjeta_);
-    vista_->setFrameShape(QFrame::NoFrame);
-    vista_->setSelectionMode(QAbstractItemView::NoSelection);
-    vista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    vista_->verticalScrollBar()->setSingleStep(24);
-    vista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    vista_->setMouseTracking(true);
-    vista_->viewport()->setCursor(Qt::PointingHandCursor);
-    vista_->setAttribute(Qt::WA_TranslucentBackground);
-    vista_->viewport()->setAutoFillBackground(false);
-    vista_->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    ui::estiloListaDeCartas(vista_);
     // Enter on the card in focus opens it, as a tap does.
     connect(vista_, &QListView::activated, this, [this](const QModelIndex& i) {
         if (const auto m = modelo_->lista().value(i.row()); m && tarjeta_->alTocar) tarjeta_->alTocar(m);

@@ -94,7 +94,6 @@ signals:
 private:
     std::function<ListaMateriales()> filtrados_;
     QLineEdit* busqueda_;
-    QAction* borrar_;
     QListView* vista_;
     QLabel* vacio_;
     ModeloMateriales* modelo_;

@@ -20,6 +20,7 @@
 #include "inventory/inventario.h"
 #include "production/produccion.h"
 #include "production/reglas/detalle_maquina.h"
+#include "production/reglas/edicion_turno.h"
 #include "production/reglas/estado_maquina.h"
 #include "ui/campos.h"
 #include "ui/fila.h"
@@ -415,7 +416,7 @@ QWidget* PantallaDetalleMaquina::_tarjetaEnUso(QWidget* padre) {
     if (!ediciones.isEmpty()) {
         v->addWidget(encabezado(::tr("Edit history", "Historial de ediciones"), QStringLiteral("encabezadoEdiciones"), card));
         for (qsizetype i = 0; i < std::min<qsizetype>(ediciones.size(), kLineasEdiciones); ++i) {
-            auto* l = etiqueta(lineaEdicion(*ediciones[i], QString()), QStringLiteral("lineaEdicion"), card);
+            auto* l = etiqueta(lineaEdicion(*ediciones[i], resumenCambiosEdicion(*ediciones[i])), QStringLiteral("lineaEdicion"), card);
             l->setProperty("rol", "lineaPequena");
             v->addWidget(l);
         }

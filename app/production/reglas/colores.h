@@ -10,3 +10,5 @@ inline constexpr std::uint32_t kColorNaranja = 0xFFFF9800;     // stopped
 inline constexpr std::uint32_t kColorVerde = 0xFF4CAF50;       // available
 inline constexpr std::uint32_t kColorVerdeClaro = 0xFF69F0AE;  // enough left
 inline constexpr std::uint32_t kColorTenue = 0x61FFFFFF;       // nothing to tell: white at 38%
+inline constexpr std::uint32_t kColorTeal700 = 0xFF00796B;    // an automatic machine
+inline constexpr std::uint32_t kColorMarino = 0xFF0A1F3C;     // a mould in no known state

@@ -190,6 +190,14 @@ QByteArray Document::save(const DocumentInfo& info) const {
     return bytes;
 }
 
+void setPaper(QPagedPaintDevice& device, const PageFormat& page) {
+    const QPageLayout paper = paperFor(page);
+    if (device.setPageLayout(paper))
+        return;
+    device.setPageSize(paper.pageSize());
+    device.setPageOrientation(paper.orientation());
+}
+
 bool Document::draw(QPagedPaintDevice& device) const {
     // Measured as save() measures, on a PDF writer at 72 dpi, so that the pages break alike.
     QByteArray unused;
@@ -202,7 +210,7 @@ bool Document::draw(QPagedPaintDevice& device) const {
 
     QPainter painter;
     for (size_t i = 0; i < pages.size(); ++i) {
-        device.setPageLayout(paperFor(pages[i].format));
+        setPaper(device, pages[i].format);
         if (i == 0) {
             if (!painter.begin(&device))
                 return false;

@@ -47,14 +47,6 @@ pdf::PageFormat formatOf(const QPrinter& printer) {
     return {full.width(), full.height(), {m.left(), m.top(), m.right(), m.bottom()}};
 }
 
-QPageLayout paperFor(QSizeF points) {
-    const bool landscape = points.width() > points.height();
-    const QSizeF upright = landscape ? points.transposed() : points;
-    return QPageLayout(QPageSize(upright, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-}
-
 // One page's picture and the page's size in points.
 struct PageImage {
     QImage image;
@@ -201,7 +193,7 @@ bool drawPdfPages(const QByteArray& pdf, QPagedPaintDevice& device, int maxDpi, 
             QPainter(&flat).drawImage(0, 0, page.image);
             page.image = flat;
         }
-        device.setPageLayout(paperFor(page.points));
+        pdf::setPaper(device, pdf::PageFormat::custom(page.points.width(), page.points.height()));
         if (i == 0) {
             if (!painter.begin(&device))
                 return false;

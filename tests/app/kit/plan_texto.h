@@ -69,6 +69,13 @@ inline QString lineaDe(const Cambio& c) {
             [](const cambio::MoverFotos& p) {
                 return QStringLiteral("mover %1 fotos %2 de %3 a %4").arg(p.fotos.size()).arg(p.tipo, p.anterior, p.clave);
             },
+            [](const cambio::ReemplazarRegistroProduccion& p) {
+                return QStringLiteral("registro %1 reemplazado").arg(p.nuevo->docId);
+            },
+            [](const cambio::InsertarEdicionTurno& p) { return QStringLiteral("+edicion %1").arg(p.edicion->docId); },
+            [](const cambio::GuardarEdicionTurno& p) {
+                return QStringLiteral("guardar edicion %1 por %2").arg(p.edicion->docId, p.edicion->editadoPor);
+            },
         },
         c);
 }

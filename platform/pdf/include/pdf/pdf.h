@@ -211,6 +211,11 @@ private:
     std::vector<Part> parts_;
 };
 
+// Puts the device on paper of the page's size, a wide page as upright paper turned. A printer
+// that cannot print to the paper's edge refuses such a layout whole, its turn with it (a wide
+// page would come out upright and cut off): the paper and the turn are then set on their own.
+void setPaper(QPagedPaintDevice& device, const PageFormat& page);
+
 // The face that stands in for Helvetica (for tests and diagnostics).
 QString helveticaFamily();
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QTabBar>
 #include <QToolButton>
 
 #include <cstdio>
@@ -62,6 +63,13 @@ int main(int argc, char** argv) {
             .set(docstore::Map{{"codigo", codigo}, {"nombre", nombre}, {"grado", grado}, {"lote", "L-7"},
                                {"ubicacion", "Rack 2"}, {"cantidad", lb}, {"stockMinimo", 10.0}});
     }
+    // The floor's tabs: a machine in use, a mould on it, an order.
+    (void)db->document("empresas/acme/maquinas/M-01")
+        .set(docstore::Map{{"nombre", "M-01"}, {"marca", "Norpress"}, {"enUso", true}, {"usoOrden", "100"}});
+    (void)db->document("empresas/acme/moldes/CA0001")
+        .set(docstore::Map{{"codigo", "CA0001"}, {"nombre", "Cap"}, {"estado", "On machine"}, {"maquina", "M-01"}, {"rack", "A1"}});
+    (void)db->document("empresas/acme/ordenes/ORD-1")
+        .set(docstore::Map{{"numeroOrden", "100"}, {"cliente", "Acme"}, {"estado", "Running"}, {"maquina", "M-01"}});
     kit::avanzar(100);
     {
         MyApp primera;
@@ -86,6 +94,14 @@ int main(int argc, char** argv) {
     anunciarYEsperar("sign-in");
     entrar("admin", "9");
     anunciarYEsperar("main");
+    // The floor's tabs, each chosen on the tab bar.
+    auto* barra = qobject_cast<QTabBar*>(buscar(app, "barraPestanas"));
+    for (const auto& [clave, pantalla] : {std::pair{"Maquinas", "machines-tab"}, {"Moldes", "molds-tab"}, {"Ordenes", "orders-tab"}}) {
+        for (int i = 0; i < barra->count(); ++i)
+            if (barra->tabData(i).toString() == QLatin1String(clave)) barra->setCurrentIndex(i);
+        anunciarYEsperar(pantalla);
+    }
+    barra->setCurrentIndex(0);
     qobject_cast<QToolButton*>(buscar(app, "accionUsuarios"))->click();
     anunciarYEsperar("users");
     qobject_cast<QPushButton*>(buscar(app, "botonAgregarUsuario"))->click();

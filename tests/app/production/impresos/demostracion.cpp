@@ -3,50 +3,24 @@
 // a fresh database file; Ana, an Editor, signs in; the floor's screens are opened above the main
 // screen as the machine and mould details open them; both printouts are printed to PDF files
 // through the print dialog. Pictures of each step go to the folder, with the two PDF files.
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "core/nube_interno.h"
-#include "core/pantallas/my_app.h"
-#include "core/pantallas/pantalla_login.h"
 #include "docstore/docstore.h"
+#include "demostracion.h"
 #include "empresa.h"
 #include "printing/printing.h"
 #include "production/produccion.h"
-#include "ui/dialogo.h"
-#include "ui/navegador.h"
 
 namespace {
 
-QString carpeta;
-MyApp* raiz = nullptr;
-int paso = 0;
+using namespace demostracion;
 
-void esperar(int ms) { kit::avanzar(ms); }
-void foto(const QString& nombre) {
-    const QString ruta = QStringLiteral("%1/%2_%3.png").arg(carpeta).arg(++paso, 2, 10, QLatin1Char('0')).arg(nombre);
-    const QRect r = raiz->geometry();
-    QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(ruta);
-    std::printf("%s\n", qPrintable(ruta));
-}
-template <class W = QWidget>
-W* buscar(const char* nombre) {
-    QWidget* arriba = raiz->navegador()->pantallaActual();
-    return arriba ? arriba->findChild<W*>(QLatin1String(nombre)) : nullptr;
-}
-void pulsar(const char* nombre) {
-    if (auto* b = buscar<QAbstractButton>(nombre)) b->click();
-    else std::printf("no button %s\n", nombre);
-    esperar(600);
-}
 void abrir(QWidget* pantalla, const QString& nombre) {
     raiz->navegador()->abrir(pantalla);
     esperar(900);
@@ -100,10 +74,7 @@ RegistroProduccion registro(int i, const QString& maquina, const QString& orden,
 }
 
 void sembrar(docstore::Database& db) {
-    auto poner = [&](const QString& ruta, const docstore::Map& m) {
-        auto w = db.document(QStringLiteral("empresas/acme/") + ruta).set(m).wait();
-        kit::resultado(w, 10, docstore::Status(docstore::Code::Internal, QStringLiteral("unfinished")), 10000);
-    };
+    auto poner = [&](const QString& ruta, const docstore::Map& m) { escribir(db, ruta, m); };
     poner(QStringLiteral("usuarios/ana"), kit::usuarioDoc(QStringLiteral("ana"), QStringLiteral("1"), QStringLiteral("Editor")));
     MaterialAlmacen pc(QStringLiteral("PC0001"), QStringLiteral("Polycarbonate"), 1200, QStringLiteral("2025-02-20"));
     pc.grado = QStringLiteral("Makrolon 2405 clear");
@@ -153,31 +124,8 @@ void sembrar(docstore::Database& db) {
 
 int main(int argc, char** argv) {
     QApplication a(argc, argv);
-    carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demostracion");
-    QDir().mkpath(carpeta);
-    docstore::Settings s;
-    s.backend = QStringLiteral("sqlite");
-    s.sqlitePath = carpeta + QStringLiteral("/quarnel.db");
-    for (const char* f : {"", "-wal", "-shm"}) QFile::remove(s.sqlitePath + QLatin1String(f));
-    auto otroComputador = docstore::open(s);
-    sembrar(*otroComputador);
-
-    Nube::empresaActual = QStringLiteral("acme");
-    Nube::usarBaseDatos(docstore::open(s));
-    MyApp app;
-    raiz = &app;
-    app.resize(1280, 860);
-    app.move(0, 0);
-    app.show();
-    kit::esperarQue([&] {
-        auto* l = qobject_cast<PantallaLogin*>(app.navegador()->pantallaActual());
-        return l && !l->_cargando;
-    }, 10000);
-    buscar<QLineEdit>("campoUsuario")->setText(QStringLiteral("ana"));
-    buscar<QLineEdit>("campoClave")->setText(QStringLiteral("1"));
-    pulsar("botonEntrar");
-    kit::esperarQue([] { return produccion.size() == 49 && Nube::_numSubs() == 10; }, 10000);
-    esperar(800);
+    const Abierta abierta = abrirYEntrar(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demostracion"), sembrar,
+                                         QStringLiteral("ana"), QStringLiteral("1"), [] { return produccion.size() == 49; });
 
     auto maquina = maquinaPorNombre(QStringLiteral("INY-07"));
     auto molde = moldePorCodigo(maquina->usoMoldeCodigo);

@@ -68,6 +68,14 @@ inline QString valor(const docstore::Value& v) {
     if (v.isString()) return QLatin1Char('"') + v.toString() + QLatin1Char('"');
     if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     if (v.isNull()) return QStringLiteral("null");
+    if (v.isMap()) {  // a record inside a document (an edit's before and after), field by field
+        const docstore::Map m = v.toMap();
+        QStringList claves = m.keys();
+        claves.sort();
+        QStringList partes;
+        for (const QString& k : claves) partes << k + QStringLiteral(": ") + valor(m.value(k));
+        return QStringLiteral("{") + partes.join(QStringLiteral(", ")) + QStringLiteral("}");
+    }
     return Nube::_texto(v);
 }
 inline void volcar(QTextStream& out, docstore::Database& db, const QString& coleccion) {
