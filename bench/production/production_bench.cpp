@@ -13,6 +13,10 @@
 #include "production/reglas/arranque.h"
 #include "production/reglas/configuracion.h"
 #include "production/reglas/figuras.h"
+#include "production/reglas/liberacion.h"
+#include "production/reglas/operadores.h"
+#include "production/reglas/paro.h"
+#include "production/reglas/pausas.h"
 
 namespace {
 
@@ -159,5 +163,60 @@ int main(int argc, char** argv) {
              sumidero = double(planConfiguracion(s, r0, ahora).plan.size());
          }),
          pisoOrdenes * 3 + pisoMoldes, "20,000 orders x 3 + 5,000 moulds");
+
+    // The machine's interruptions, ends of a run and operators: each flow's step with every
+    // answer given (the longest road to done) and its plan, for the machine above. Not applied.
+    std::printf("the machine's interruptions and ends of a run (step + plan):\n");
+    const Usuario editor(QStringLiteral("ana"), QStringLiteral("1"), QStringLiteral("Editor"));
+    const auto yo = std::make_shared<Usuario>(editor);
+    double peorFlujo = 0;
+    auto flujo = [&](const char* que, double ms, double piso, const char* deQue) {
+        fila(que, ms, piso, deQue);
+        peorFlujo = std::max(peorFlujo, ms);
+    };
+    RespuestasPausa rp;
+    rp.motivo = QStringLiteral("Short break");
+    flujo("short pause", mediana(n, [&] {
+              sumidero = double(pasoPausaRapida(*m, editor, rp).tipo) + double(planPausaRapida(m, rp, ahora).size());
+          }),
+          0, "no list walked");
+    const RespuestaEspera re{false, QString(MotivoEspera::material), QStringLiteral("note")};
+    RespuestasEspera rre;
+    rre.respuesta = re;
+    flujo("waiting status", mediana(n, [&] {
+              sumidero = double(pasoEspera(*m, rre).tipo) + double(planEspera(m, re, ahora).size());
+          }),
+          0, "no list walked");
+    RespuestasParo rs;
+    rs.valores = ValoresParo{QString(MotivoParo::moldeDanado), QStringLiteral("cracked"), 20, QStringLiteral("B-4")};
+    flujo("stop for a damaged mould, with a leftover", mediana(n, [&] {
+              sumidero = double(pasoParo(*m, editor, false, rs).tipo) + double(planParo(m, editor.nombre, false, rs, ahora).plan.size());
+          }),
+          pisoProd + pisoMovs + pisoOrdenes * 2 + pisoMoldes, "the passes it makes");
+    RespuestasParo rc = rs;
+    rc.valores->motivo.clear();
+    rc.motivoManual = QStringLiteral("Customer cancelled");
+    flujo("completion with pieces missing, with a leftover", mediana(n, [&] {
+              sumidero = double(pasoParo(*m, editor, true, rc).tipo) + double(planParo(m, editor.nombre, true, rc, ahora).plan.size());
+          }),
+          pisoProd + pisoMovs + pisoOrdenes * 2 + pisoMoldes, "the passes it makes");
+    RespuestasLiberacion rl;
+    rl.motivo = QStringLiteral("Order change");
+    rl.destino = DestinoElegido{QString(DestinoMolde::rack), QStringLiteral("R1"), QStringLiteral("2")};
+    rl.ubicacion = QStringLiteral("B-4");
+    rl.sobranteLb = 20;
+    rl.materialCodigo = materiales.last()->codigo;
+    flujo("release to the rack, with a leftover", mediana(n, [&] {
+              sumidero = double(pasoLiberacion(*m, rl).tipo) + double(planLiberacion(m, editor.nombre, rl, ahora).plan.size());
+          }),
+          pisoProd + pisoMovs + pisoOrdenes * 3 + pisoMoldes, "the passes it makes");
+    RespuestasOperador ro;
+    ro.autorizante = QStringLiteral("jefe");
+    flujo("continue work, taken over", mediana(n, [&] {
+              sumidero = double(pasoOperador(AccionOperador::Continuar, *m, yo->nombre, ro, ahora).tipo) +
+                         double(planOperador(AccionOperador::Continuar, m, yo, ro, ahora).plan.size());
+          }),
+          pisoMoldes, "5,000 moulds (the mould-repair check)");
+    std::printf("  target: each flow's step and plan under 1 ms: %s\n", peorFlujo < 1 ? "met" : "NOT met");
     return 0;
 }

@@ -29,12 +29,12 @@ QCoro::Task<> avisarOrdenCerrada70(QWidget* contexto, OrdenProduccion orden) {
     co_await informar(contexto, t.titulo, t.texto);
 }
 
-QCoro::Task<std::optional<QString>> autorizarOrdenCompartida(QWidget* contexto, QString orden, QString maquina) {
-    const TextosAutorizacion t = textosAutorizacionCompartida(orden, maquina);
+QCoro::Task<std::optional<QString>> autorizarConAdministrador(QWidget* contexto, TextosAutorizacion t, QString nombre,
+                                                               QString nombreTexto) {
     QPointer<ui::Dialogo<QString>> d = new ui::Dialogo<QString>(contexto);
-    d->setObjectName(QStringLiteral("dialogoOrdenCompartida"));
+    d->setObjectName(nombre);
     d->setTitulo(t.dialogo.titulo);
-    d->cuerpo()->addWidget(texto(d, t.dialogo.texto, QStringLiteral("textoOrdenCompartida")));
+    d->cuerpo()->addWidget(texto(d, t.dialogo.texto, nombreTexto));
     auto* usuario = new QLineEdit(d);
     usuario->setObjectName(QStringLiteral("campoUsuarioSupervisor"));
     usuario->setPlaceholderText(t.campoUsuario);
@@ -44,7 +44,7 @@ QCoro::Task<std::optional<QString>> autorizarOrdenCompartida(QWidget* contexto, 
     clave->setEchoMode(QLineEdit::Password);
     d->cuerpo()->addWidget(usuario);
     d->cuerpo()->addWidget(clave);
-    // Enter goes on to the password; running the order on a second machine is never taken by Enter.
+    // Enter goes on to the password; what needs an administrator is never taken by Enter.
     QObject::connect(usuario, &QLineEdit::returnPressed, clave, [clave] { clave->setFocus(); });
     d->agregarBoton(t.dialogo.cancelar, QStringLiteral("botonCancelar"), QStringLiteral("texto"),
                     [d] { if (d) d->descartar(); });
@@ -55,6 +55,12 @@ QCoro::Task<std::optional<QString>> autorizarOrdenCompartida(QWidget* contexto, 
     });
     usuario->setFocus();
     co_return co_await d->respuesta();
+}
+
+QCoro::Task<std::optional<QString>> autorizarOrdenCompartida(QWidget* contexto, QString orden, QString maquina) {
+    auto tarea = autorizarConAdministrador(contexto, textosAutorizacionCompartida(orden, maquina),
+                                           QStringLiteral("dialogoOrdenCompartida"), QStringLiteral("textoOrdenCompartida"));
+    co_return co_await std::move(tarea);
 }
 
 QCoro::Task<bool> confirmarTransferenciaMolde70(QWidget* contexto, std::shared_ptr<Molde> molde, QString destino) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "production/reglas/arranque.h"
 #include "production/vocabulario.h"
 
 class QLineEdit;
@@ -23,6 +24,10 @@ QCoro::Task<> avisarOrdenCerrada70(QWidget* contexto, OrdenProduccion orden);
 // second machine; the authorising user's name as stored, none when cancelled or dismissed. A
 // wrong pair keeps the dialog open with its error line. Enter never authorises.
 QCoro::Task<std::optional<QString>> autorizarOrdenCompartida(QWidget* contexto, QString orden, QString maquina);
+// The same dialog with other texts (and object names nombre, nombreTexto for its text line): the
+// first administrator whose name and password match, as the shared run decides.
+QCoro::Task<std::optional<QString>> autorizarConAdministrador(QWidget* contexto, TextosAutorizacion textos, QString nombre,
+                                                               QString nombreTexto);
 // "Mold already in use": true without asking when the mould is not on another machine; else the
 // user's answer (false when cancelled or dismissed). Enter never moves the mould.
 QCoro::Task<bool> confirmarTransferenciaMolde70(QWidget* contexto, std::shared_ptr<Molde> molde, QString destino);

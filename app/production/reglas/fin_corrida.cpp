@@ -73,5 +73,7 @@ bool devolverSobrante(const std::shared_ptr<MaterialAlmacen>& material, const Mo
     plan.push_back(cambio::PonerMaterial{material, std::move(v)});
     plan.push_back(cambio::InsertarMovimiento{mov});
     plan.push_back(cambio::GuardarCambioStock{material, mov, lb});
+    // The increment carries the stock alone: a new location is saved after it, by itself.
+    if (!ubicacion.isEmpty() && ubicacion != material->ubicacion) plan.push_back(cambio::GuardarMaterial{material});
     return true;
 }

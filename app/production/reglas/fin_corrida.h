@@ -27,7 +27,8 @@ Movimiento movimientoSobrante(const MaterialAlmacen& material, const Maquina& m,
                               const FechaHora& ahora, const QString& nota);
 // The leftover back in stock: the material's stock grows by the movement's pounds (an increment
 // on the server, in one batch with the movement, which fails whole when the material is gone), its
-// location becomes ubicacion when that is not empty, the movement goes first in movimientos.
+// location becomes ubicacion when that is not empty (saved after it), the movement goes first in
+// movimientos.
 // False, and nothing added, when the pounds are not a finite number above 0.
 bool devolverSobrante(const std::shared_ptr<MaterialAlmacen>& material, const Movimiento& movimiento,
                       const QString& ubicacion, Plan& plan);

@@ -105,12 +105,18 @@ TEST_F(FinCorrida, ElSobranteVuelveComoUnCambioDeStock) {
     Plan plan;
     ASSERT_TRUE(devolverSobrante(mat, mov, QStringLiteral("B7"), plan));
     EXPECT_EQ(kit::lineas(plan), QStringList({QStringLiteral("material AB0001 = 112.5 lb"), QStringLiteral("+movimiento IN 12.5"),
-                                              QStringLiteral("guardar stock AB0001 +12.5 con su movimiento")}));
+                                              QStringLiteral("guardar stock AB0001 +12.5 con su movimiento"),
+                                              QStringLiteral("guardar material AB0001")}));
     EXPECT_EQ(std::get<cambio::PonerMaterial>(plan[0]).valor.ubicacion, QStringLiteral("B7"));
 
     Plan sinUbicacion;
     ASSERT_TRUE(devolverSobrante(mat, mov, QString(), sinUbicacion));
     EXPECT_EQ(std::get<cambio::PonerMaterial>(sinUbicacion[0]).valor.ubicacion, QStringLiteral("A1"));
+    // The same location: the stock change alone.
+    Plan mismaUbicacion;
+    ASSERT_TRUE(devolverSobrante(mat, mov, QStringLiteral("A1"), mismaUbicacion));
+    EXPECT_EQ(sinUbicacion.size(), 3u);
+    EXPECT_EQ(mismaUbicacion.size(), 3u);
 
     // Nothing to return, or not a number that can be written: nothing on the plan.
     for (double lb : {0.0, -3.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
