@@ -4,24 +4,6 @@
 
 #include <QStringList>
 
-Foto Foto::deRanura(docstore::DocumentSnapshot ranura) {
-    Foto f;
-    f.ranura_ = std::move(ranura);
-    return f;
-}
-
-QByteArray Foto::bytes() const {
-    if (!ranura_) return bytes_;
-    return QByteArray::fromBase64(ranura_->utf8(QStringLiteral("datos")));
-}
-
-QByteArray Foto::base64() const { return ranura_ ? ranura_->utf8(QStringLiteral("datos")) : bytes_.toBase64(); }
-
-bool Foto::operator==(const Foto& o) const {
-    if (ranura_ && o.ranura_ && ranura_->sameVersion(*o.ranura_)) return true;
-    return bytes() == o.bytes();
-}
-
 QString MaterialAlmacen::nombreCompleto() const {
     return grado.isEmpty() ? nombre : nombre + QLatin1Char(' ') + grado;
 }

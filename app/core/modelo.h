@@ -12,25 +12,21 @@
 #include <memory>
 #include <optional>
 
-// A photo: the image file's bytes, unchanged. One that came from the database keeps its slot
-// document, whose stored Base64 text the lists hold anyway, and decodes it when asked: so the
-// lists hold each photo once, and the bytes exist only while a screen uses them.
+// A photo: the image file's bytes, unchanged, shared by every copy (the slot's Base64 text is
+// not kept: the store holds its slot as a version alone); the picture is decoded only to be shown.
 class Foto {
 public:
     Foto() = default;
     Foto(QByteArray bytes) : bytes_(std::move(bytes)) {}
     Foto(const char* bytes) : bytes_(bytes) {}
-    // A slot whose "datos" the caller found to be valid Base64.
-    static Foto deRanura(docstore::DocumentSnapshot ranura);
 
-    QByteArray bytes() const;
+    QByteArray bytes() const { return bytes_; }
     // The photo as the slot stores it.
-    QByteArray base64() const;
-    bool operator==(const Foto& o) const;
+    QByteArray base64() const { return bytes_.toBase64(); }
+    bool operator==(const Foto& o) const { return bytes_ == o.bytes_; }
 
 private:
     QByteArray bytes_;
-    std::optional<docstore::DocumentSnapshot> ranura_;
 };
 
 // Up to three image files, unchanged, in slot order.

@@ -102,18 +102,6 @@ void Nube::_avisarRechazo(const docstore::RefusedWrite& r) {
     else decir();
 }
 
-void Nube::_releerMateriales() {
-    if (!_db) return;
-    auto lectura = col(QStringLiteral("materiales")).get();
-    // No reference to the database is kept across the wait.
-    [](QCoro::Task<docstore::Result<docstore::QuerySnapshot>> t) -> QCoro::Task<> {
-        const auto r = co_await t;
-        if (!r.ok() || !_db) co_return;
-        _alMateriales(*r);
-        _llamarAlCambiar();
-    }(std::move(lectura));
-}
-
 const std::shared_ptr<docstore::Database>& Nube::baseDatos() { return _db; }
 
 bool Nube::baseDeDatosLocal() { return _db && _db->backendName() == QLatin1String("sqlite"); }

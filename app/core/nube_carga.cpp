@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <chrono>
 #include <cstdint>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using docstore::QuerySnapshot;
 
@@ -65,21 +68,58 @@ QCoro::Task<docstore::Result<QuerySnapshot>> leerAdelantando(const char* nombre,
 }
 
 // What each document of a collection of materials, moulds or machines was read with: all again
-// from a snapshot that is not incremental, else by its changes.
+// from a snapshot that is not incremental, else by its changes. A document held as its version
+// alone keeps the key noted when that version was read.
 void recordar(const QString& coleccion, const QuerySnapshot& s, const Unidos* unidos,
               QString (*clave)(const docstore::DocumentSnapshot&)) {
-    const bool incremental = unidos ? unidos->incremental : s.incremental();
-    if (!incremental || !Nube::_leidos.contains(coleccion)) return Nube::_recordarLeidos(coleccion, s, clave);
+    Unidos solo;
+    if (!unidos) {
+        solo.sumar(s);
+        unidos = &solo;
+    }
+    if (!unidos->incremental || !Nube::_leidos.contains(coleccion)) {
+        const QHash<QString, QString> antes = Nube::_leidos.value(coleccion);
+        QHash<QString, QString> l;
+        l.reserve(s.size());
+        for (const auto& d : s) {
+            const docstore::DocumentSnapshot* f = unidos->contenido(d);
+            l.insert(d.id(), f ? clave(*f) : antes.value(d.id()));
+        }
+        Nube::_leidos.insert(coleccion, std::move(l));
+        return;
+    }
     auto& l = Nube::_leidos[coleccion];
-    auto uno = [&](const QString& id, const docstore::DocumentSnapshot* d) {
-        if (d) l.insert(id, clave(*d));
-        else l.remove(id);
-    };
-    if (unidos)
-        for (auto it = unidos->cambios.cbegin(); it != unidos->cambios.cend(); ++it) uno(it.key(), it.value() ? &*it.value() : nullptr);
-    else
-        for (const docstore::DocumentChange& ch : s.changes())
-            uno(ch.doc.id(), ch.type == docstore::DocumentChange::Type::Removed ? nullptr : &ch.doc);
+    for (auto it = unidos->cambios.cbegin(); it != unidos->cambios.cend(); ++it) {
+        if (!it.value()) l.remove(it.key());
+        else if (it.value()->hasData()) l.insert(it.key(), clave(*it.value()));
+    }
+}
+
+// The content of the documents a list's handling could not find (records changed in place whose
+// document the listener holds as its version alone), read again; then the records are read from
+// it, as from a snapshot, and the screens are told.
+template <class T, class K>
+void releer(const char* nombre, Lecturas<T, K>& c, void (*aplicar)(const QuerySnapshot&, const Unidos*)) {
+    if (c.pedir.empty() || !c.ultima) return;
+    QList<docstore::DocumentSnapshot> docs(c.pedir.begin(), c.pedir.end());
+    c.pedir.clear();
+    auto lectura = Nube::col(QString::fromLatin1(nombre)).getAgain(std::move(docs));
+    // No reference to the database is kept across the wait.
+    [](QCoro::Task<docstore::Result<QList<docstore::DocumentSnapshot>>> t, Lecturas<T, K>& c, std::uint64_t gen,
+       void (*aplicar)(const QuerySnapshot&, const Unidos*)) -> QCoro::Task<> {
+        const auto r = co_await t;
+        if (!r.ok() || gen != c.generacion || !c.ultima || !Nube::_escuchando) co_return;
+        // Only the versions the list still holds: a later one came with its content.
+        Unidos u;
+        for (const docstore::DocumentSnapshot& d : *r) {
+            auto e = c.buscar(d.id());
+            if (e != c.porId.end() && e->doc.id() == d.id() && e->doc.sameVersion(d)) u.cambios.insert(d.id(), d);
+        }
+        if (u.cambios.isEmpty()) co_return;
+        const QuerySnapshot s = *c.ultima;
+        aplicar(s, &u);
+        Nube::_llamarAlCambiar();
+    }(std::move(lectura), c, c.generacion, aplicar);
 }
 
 template <class T, class N>
@@ -106,38 +146,46 @@ void Nube::_alMateriales(const QuerySnapshot& s, bool conservarFotos, const Unid
     manejarOrdenada(materiales, s, g_lecturasMat, conservarFotos, leerMat, sinClave, nunca, unidos,
                     fotosPor<MaterialAlmacen>(codigoDe, conservarFotos));
     recordar(QStringLiteral("materiales"), s, unidos, codigoLeido);
+    releer("materiales", g_lecturasMat, [](const QuerySnapshot& q, const Unidos* u) { _alMateriales(q, true, u); });
 }
 
 void Nube::_alMovimientos(const QuerySnapshot& s, bool deEscucha, const Unidos* unidos) {
     manejarOrdenada(movimientos, s, g_lecturasMov, deEscucha, leerMov, claveMov, antesDe<Movimiento>, unidos);
+    releer("movimientos", g_lecturasMov, [](const QuerySnapshot& q, const Unidos* u) { _alMovimientos(q, true, u); });
 }
 
 void Nube::_alProduccion(const QuerySnapshot& s, bool deEscucha, const Unidos* unidos) {
     manejarOrdenada(produccion, s, g_lecturasProd, deEscucha, leerProd, claveProd, antesDe<RegistroProduccion>, unidos);
+    releer("produccion", g_lecturasProd, [](const QuerySnapshot& q, const Unidos* u) { _alProduccion(q, true, u); });
 }
 
 void Nube::_alEdiciones(const QuerySnapshot& s, bool deEscucha, const Unidos* unidos) {
     manejarOrdenada(edicionesTurnos, s, g_lecturasEd, deEscucha, leerEd, claveEd, antesDe<EdicionTurno>, unidos);
+    releer("edicionesProduccion", g_lecturasEd, [](const QuerySnapshot& q, const Unidos* u) { _alEdiciones(q, true, u); });
 }
 
 void Nube::_alMoldes(const QuerySnapshot& s, bool conservarFotos, const Unidos* unidos) {
     manejarOrdenada(listaMoldes, s, g_lecturasMol, conservarFotos, leerMol, sinClave, nunca, unidos,
                     fotosPor<Molde>(codigoDe, conservarFotos));
     recordar(QStringLiteral("moldes"), s, unidos, codigoLeido);
+    releer("moldes", g_lecturasMol, [](const QuerySnapshot& q, const Unidos* u) { _alMoldes(q, true, u); });
 }
 
 void Nube::_alMaquinas(const QuerySnapshot& s, bool conservarFotos, const Unidos* unidos) {
     manejarOrdenada(listaMaquinas, s, g_lecturasMaq, conservarFotos, leerMaq, sinClave, nunca, unidos,
                     fotosPor<Maquina>(nombreDe, conservarFotos));
     recordar(QStringLiteral("maquinas"), s, unidos, nombreLeido);
+    releer("maquinas", g_lecturasMaq, [](const QuerySnapshot& q, const Unidos* u) { _alMaquinas(q, true, u); });
 }
 
 void Nube::_alOrdenes(const QuerySnapshot& s, bool deEscucha, const Unidos* unidos) {
     manejarOrdenada(listaOrdenes, s, g_lecturasOrd, deEscucha, leerOrd, claveOrd, antesDe<OrdenProduccion>, unidos);
+    releer("ordenes", g_lecturasOrd, [](const QuerySnapshot& q, const Unidos* u) { _alOrdenes(q, true, u); });
 }
 
 void Nube::_alEventosOperador(const QuerySnapshot& s, bool deEscucha, const Unidos* unidos) {
     manejarOrdenada(listaEventosOperador, s, g_lecturasEv, deEscucha, leerEv, claveEv, antesDe<EventoOperador>, unidos);
+    releer("eventosOperador", g_lecturasEv, [](const QuerySnapshot& q, const Unidos* u) { _alEventosOperador(q, true, u); });
 }
 
 void Nube::_alUsuarios(const QuerySnapshot& s) {
@@ -151,6 +199,35 @@ void Nube::_alUsuarios(const QuerySnapshot& s) {
         return _texto(d.get(QStringLiteral("nombre")), d.id());
     });
     _usuariosLeidos();
+}
+
+void Nube::_releerMateriales() {
+    if (!_db) return;
+    auto& c = g_lecturasMat;
+    if (_escuchando && c.ultima && c.deEscucha) {
+        // Listening: the records changed in place are read again from their documents, and a
+        // list changed otherwise is made again from the last snapshot.
+        const auto& cambiados = cambiadosEnSitio<MaterialAlmacen>();
+        for (const auto& e : c.porId)
+            if (cambiados.contains(e.rec.get())) c.pedir.push_back(e.doc);
+        if (!c.pedir.empty()) {
+            releer("materiales", c, [](const QuerySnapshot& q, const Unidos* u) { _alMateriales(q, true, u); });
+            return;
+        }
+        const QuerySnapshot s = *c.ultima;
+        const Unidos nada;
+        _alMateriales(s, true, &nada);
+        _llamarAlCambiar();
+        return;
+    }
+    auto lectura = col(QStringLiteral("materiales")).get();
+    // No reference to the database is kept across the wait.
+    [](QCoro::Task<docstore::Result<docstore::QuerySnapshot>> t) -> QCoro::Task<> {
+        const auto r = co_await t;
+        if (!r.ok() || !_db) co_return;
+        _alMateriales(*r);
+        _llamarAlCambiar();
+    }(std::move(lectura));
 }
 
 void Nube::_usuariosLeidos() {
@@ -230,6 +307,11 @@ QCoro::Task<> Nube::cargarTodo() {
     }
 
     enLinea = true;
+    // Listeners already open start again from these readings: the lists now hold their versions.
+    if (_escuchando) {
+        _cerrarSubs();
+        _abrirSubs();
+    }
     _cargarFotosEnFondo();
 }
 
@@ -256,6 +338,20 @@ struct Pendiente {
 };
 std::vector<Pendiente> g_pendientes;
 bool g_entregaPedida = false;
+// The memory of what the load read has been handed back since the listeners opened.
+bool g_memoriaDevuelta = false;
+
+// Once every list holds its documents' versions alone (the listeners' first snapshots handled),
+// the content the load read is gone; the allocator keeps such memory for later unless told, so
+// it is handed back to the system, on a later turn, after the lists the snapshots replaced, and
+// off this thread: handing back a few hundred MB takes tens of ms.
+void devolverMemoria() {
+#if defined(__GLIBC__)
+    if (!QCoreApplication::instance()) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QThreadPool::globalInstance()->start([] { malloc_trim(0); }); }, Qt::QueuedConnection);
+#endif
+}
 
 class Entregas : public QObject {
 public:
@@ -295,14 +391,21 @@ void Nube::_entregarPendientes() {
         g_pendientes[i] = Pendiente{p.nombre, p.manejar, std::nullopt, {}, 0, true};
         alguno = true;
         if (p.manejar) p.manejar(*p.ultimo, p.cuantos > 1 ? &p.unidos : nullptr);
-        else _recibirFotos(p.ultimo->documents());
+        else _recibirFotos(*p.ultimo, p.cuantos > 1 ? &p.unidos : nullptr);
     }
     if (!alguno) return;
     enLinea = true;
+    if (!g_memoriaDevuelta && _primerasRecibidas()) {
+        g_memoriaDevuelta = true;
+        devolverMemoria();
+    }
     _llamarAlCambiar();
 }
 
 docstore::ListenerRegistration Nube::_abrirSub(const QString& nombre, Manejar manejar, const QuerySnapshot& desde) {
+    // The lists and the photos keep what they need of each document: the client holds their
+    // collections as versions alone. The users' handler reads every document again.
+    const bool versiones = nombre != QLatin1String("usuarios");
     std::size_t at = 0;
     while (at < g_pendientes.size() && g_pendientes[at].nombre != nombre) ++at;
     if (at == g_pendientes.size()) g_pendientes.push_back({nombre, manejar, std::nullopt, {}, 0});
@@ -312,15 +415,16 @@ docstore::ListenerRegistration Nube::_abrirSub(const QString& nombre, Manejar ma
         [at](const QuerySnapshot& snap) {
             Pendiente& p = g_pendientes[at];
             p.ultimo = snap;
-            if (p.manejar) p.unidos.sumar(snap);
+            p.unidos.sumar(snap);
             ++p.cuantos;
             pedirEntrega();
         },
-        [](const docstore::Status&) {});
+        [](const docstore::Status&) {}, versiones ? docstore::Keep::versions : docstore::Keep::data);
 }
 
 void Nube::_abrirSubs() {
     _escuchando = true;
+    g_memoriaDevuelta = false;
     struct Sub {
         const char* nombre;
         Manejar manejar;

@@ -1,9 +1,10 @@
 // Photo slots: three documents per material, mould and machine in the `fotos` collection.
+#include "core/lecturas.h"
 #include "core/nube_interno.h"
 
 #include <QHash>
 #include <array>
-#include <QSet>
+#include <atomic>
 #include <map>
 #include <optional>
 
@@ -64,6 +65,28 @@ void Nube::borrarFotosDe(const QString& tipo, const QString& codigo) {
 
 void Nube::_recibirFotos(const QList<docstore::DocumentSnapshot>& docs) {
     _adjuntarFotos(docs);
+    _fotosLlegadas();
+}
+
+void Nube::_recibirFotos(const docstore::QuerySnapshot& s, const lecturas::Unidos* unidos) {
+    lecturas::Unidos solo;
+    if (!unidos) {
+        solo.sumar(s);
+        unidos = &solo;
+    }
+    QList<docstore::DocumentSnapshot> docs;
+    docs.reserve(s.size());
+    // Each slot with the content of its version when the snapshots brought it; the others as
+    // versions alone, whose photos were made when their content came.
+    for (const auto& d : s) {
+        const docstore::DocumentSnapshot* f = unidos->contenido(d);
+        docs.push_back(f ? *f : d);
+    }
+    _adjuntarFotos(docs);
+    _fotosLlegadas();
+}
+
+void Nube::_fotosLlegadas() {
     if (_fotosRecibidas) return;
     _fotosRecibidas = true;
     const auto pendientes = std::move(_fotosPendientes);
@@ -76,16 +99,43 @@ void Nube::_recibirFotos(const QList<docstore::DocumentSnapshot>& docs) {
 }
 
 namespace {
-// Whether a slot's text decodes as Base64, remembered by the slot's version: a photos snapshot
-// that changed one slot checks that one alone.
-QHash<QString, std::pair<docstore::DocumentSnapshot, bool>> g_validas;
+// What each slot held, by the slot's version: its owner, its place and its photo (none when its
+// text is not a picture's Base64), so that a snapshot reads only the slots that changed, and a
+// slot held as its version alone still gives its photo.
+struct Ranura {
+    docstore::DocumentSnapshot version;
+    QString tipo, codigo;
+    std::int64_t indice = 0;
+    std::optional<Foto> foto;
+};
+QHash<QString, Ranura> g_ranuras;
 
-bool esValida(const docstore::DocumentSnapshot& d, const QByteArray& datos) {
-    auto it = g_validas.constFind(d.id());
-    if (it != g_validas.constEnd() && it->first.sameVersion(d)) return it->second;
-    const bool ok = Nube::_base64Valido(datos);
-    g_validas.insert(d.id(), {d, ok});
-    return ok;
+// A slot to read from its content (on any thread: a document's content is only read).
+struct Lectura {
+    const docstore::DocumentSnapshot* doc = nullptr;
+    Ranura r;
+    bool vale = false;  // it holds a photo's text
+};
+
+// The slot's fields and its photo: kept as the image file's bytes, the slot's text not kept.
+void leerRanura(Lectura& l) {
+    const docstore::DocumentSnapshot& d = *l.doc;
+    l.r.version = d.withoutData();
+    const QByteArray datos = d.utf8(QStringLiteral("datos"));
+    if (datos.isEmpty()) {
+        // Not a text: its text form (no slot of this app stores one).
+        const QString otro = Nube::_texto(d.get(QStringLiteral("datos")));
+        if (otro.isEmpty()) return;
+        if (auto dec = QByteArray::fromBase64Encoding(otro.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            dec && otro.toLatin1() == otro.toUtf8())
+            l.r.foto = Foto(std::move(*dec));
+    } else if (Nube::_base64Valido(datos)) {
+        l.r.foto = Foto(QByteArray::fromBase64(datos));
+    }
+    l.vale = true;
+    l.r.tipo = Nube::_texto(d.get(QStringLiteral("tipo")));
+    l.r.codigo = Nube::_texto(d.get(QStringLiteral("codigo")));
+    l.r.indice = Nube::_numI(d.get(QStringLiteral("indice"))).value_or(0);
 }
 }  // namespace
 
@@ -109,29 +159,39 @@ bool Nube::_base64Valido(const QByteArray& b64) {
 }
 
 void Nube::_adjuntarFotos(const QList<docstore::DocumentSnapshot>& docs) {
-    QHash<QString, std::map<std::int64_t, Foto>> paquetes;
-    QSet<QString> vistas;
+    std::vector<Lectura> nuevas;
+    QHash<QString, Ranura> vistas;
+    vistas.reserve(docs.size());
     for (const auto& d : docs) {
-        // The text is looked at in place: the photo keeps its slot and decodes when shown.
-        const QByteArray datos = d.utf8(QStringLiteral("datos"));
-        // Not a text: its text form, decoded now (no slot of this app stores one).
-        const QString otro = datos.isEmpty() ? _texto(d.get(QStringLiteral("datos"))) : QString();
-        if (datos.isEmpty() && otro.isEmpty()) continue;
-        vistas.insert(d.id());
-        std::optional<Foto> foto;
-        if (!datos.isEmpty()) {
-            if (esValida(d, datos)) foto = Foto::deRanura(d);
-        } else if (auto dec = QByteArray::fromBase64Encoding(otro.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-                   dec && otro.toLatin1() == otro.toUtf8()) {
-            foto = Foto(std::move(*dec));
+        if (auto it = g_ranuras.constFind(d.id()); it != g_ranuras.constEnd() && it->version.sameVersion(d)) {
+            vistas.insert(d.id(), *it);
+            continue;
         }
-        if (!foto) continue;
-        const QString tipo = _texto(d.get(QStringLiteral("tipo")));
-        const QString codigo = _texto(d.get(QStringLiteral("codigo")));
-        const std::int64_t indice = _numI(d.get(QStringLiteral("indice"))).value_or(0);
-        paquetes[tipo + QLatin1Char('_') + codigo][indice] = std::move(*foto);
+        if (!d.hasData()) continue;  // a version whose content never came: nothing to show
+        Lectura l;
+        l.doc = &d;
+        nuevas.push_back(std::move(l));
     }
-    g_validas.removeIf([&](const auto& e) { return !vistas.contains(e.key()); });
+    // The new slots read and decoded on several threads: a slot is large, and many come at once
+    // at the start (copying their text out alone would hold this thread for tens of ms).
+    std::atomic<std::size_t> proxima{0};
+    auto decodificar = [&] {
+        for (std::size_t i; (i = proxima.fetch_add(1)) < nuevas.size();) leerRanura(nuevas[i]);
+    };
+    lecturas::enHilos(std::min<std::size_t>(nuevas.size() / 4 + 1, lecturas::hilosDeLectura()), decodificar);
+    for (Lectura& l : nuevas) {
+        if (!l.vale) continue;
+        const QString id = l.r.version.id();
+        vistas.insert(id, std::move(l.r));
+    }
+    g_ranuras = vistas;
+    // In the documents' order, as they came: of two slots for one place, the later one's.
+    QHash<QString, std::map<std::int64_t, Foto>> paquetes;
+    for (const auto& d : docs) {
+        auto it = vistas.constFind(d.id());
+        if (it == vistas.constEnd() || !it->foto) continue;
+        paquetes[it->tipo + QLatin1Char('_') + it->codigo][it->indice] = *it->foto;
+    }
     if (paquetes.isEmpty()) return;
     auto fotosDe = [](const std::map<std::int64_t, Foto>& p) {
         ListaFotos l;

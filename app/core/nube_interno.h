@@ -161,6 +161,13 @@ inline std::vector<std::pair<QString, FotoPendiente>> _fotosPendientes;
 
 QString _idFoto(const QString& tipo, const QString& codigo, int indice);
 void _recibirFotos(const QList<docstore::DocumentSnapshot>& docs);
+// The photos listener's snapshot (the last of a burst, unidos): the listener keeps versions, and
+// each slot's photo is made when its content comes.
+void _recibirFotos(const docstore::QuerySnapshot& s, const Unidos* unidos);
+// The first photos have come: the user's requests made meanwhile are applied and written.
+void _fotosLlegadas();
+// The photos of the slots given (documents with their content, or versions whose photo was
+// made before) attached to their records.
 void _adjuntarFotos(const QList<docstore::DocumentSnapshot>& docs);
 // Whether a slot's text decodes as standard Base64 (checked without decoding it).
 bool _base64Valido(const QByteArray& b64);

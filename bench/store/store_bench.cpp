@@ -43,6 +43,27 @@ bool hasta(const std::function<bool()>& listo, int ms = 300'000) {
     return listo();
 }
 
+// The longest the event loop went without turning while it runs: a timer of 5 ms that measures
+// its own lateness.
+class Latido {
+public:
+    Latido() {
+        t_.setInterval(5);
+        QObject::connect(&t_, &QTimer::timeout, [this] {
+            if (pulso_.isValid()) hueco_ = std::max(hueco_, pulso_.nsecsElapsed() / 1e6);
+            pulso_.start();
+        });
+        t_.start();
+    }
+    void parar() { t_.stop(); }
+    double hueco() const { return hueco_; }
+
+private:
+    QTimer t_;
+    QElapsedTimer pulso_;
+    double hueco_ = 0;
+};
+
 void girarDurante(int ms) {
     QTimer fin;
     fin.setSingleShot(true);
@@ -232,6 +253,8 @@ int main(int argc, char** argv) {
 
     // A fresh client, as at start-up: the load, then the sign-in screen listens.
     Nube::usarBaseDatos(docstore::open(s));
+    // The window's answer meanwhile, from the load to every list current.
+    Latido latidoCarga;
     reloj.restart();
     auto carga = Nube::cargarTodo();
     hasta([&] { return carga.isReady(); });
@@ -248,6 +271,7 @@ int main(int argc, char** argv) {
         return Nube::_primerasRecibidas() && Nube::_fotosRecibidas && !Nube::_cargandoFotos;
     });
     const double tAlDia = reloj.nsecsElapsed() / 1e6;
+    latidoCarga.parar();
     qsizetype mismos = 0;
     for (const auto& m : movimientos) mismos += deLaCarga.contains(m.get()) ? 1 : 0;
     deLaCarga.clear();
@@ -268,6 +292,7 @@ int main(int argc, char** argv) {
                 qPrintable(anchors::withFloor(tAlDia, diez.ms)));
     std::printf("  the ten subscriptions' first snapshots handled at %.0f ms; movement records they kept from the load: %lld of %lld\n",
                 tDiez, (long long)mismos, (long long)movimientos.size());
+    std::printf("  the longest the window went without answering meanwhile: %.0f ms (target < 100 ms)\n", latidoCarga.hueco());
 
     std::printf("memory signed in: %.0f MiB resident (%.0f MiB before the load) against %.0f MB of document data stored "
                 "(photos %.0f MB): %.2fx\n",
@@ -414,29 +439,22 @@ int main(int argc, char** argv) {
         Nube::escuchar(&pantalla, [&] { alCambiar(); });
         hasta([&] { return Nube::_primerasRecibidas() && Nube::_fotosRecibidas && !Nube::_cargandoFotos; });
         llamadas = 0;
-        QElapsedTimer pulso, total;
-        double hueco = 0;
-        QTimer latido;
-        latido.setInterval(5);
-        QObject::connect(&latido, &QTimer::timeout, [&] {
-            if (pulso.isValid()) hueco = std::max(hueco, pulso.nsecsElapsed() / 1e6);
-            pulso.start();
-        });
+        QElapsedTimer total;
         QProcess escritor;
         escritor.setProcessChannelMode(QProcess::ForwardedChannels);
         total.start();
-        latido.start();
+        Latido latido;
         escritor.start(QCoreApplication::applicationFilePath(), {"--burst", s.sqlitePath, QString::number(kRafaga)});
         double fin = 0;
         hasta([&] {
             if (materiales.size() >= antes + kRafaga && fin == 0) fin = total.nsecsElapsed() / 1e6;
             return fin > 0 && escritor.state() == QProcess::NotRunning;
         }, 120'000);
-        latido.stop();
+        latido.parar();
         const double escrito = fin;
         std::printf("an import of %d materials on another computer -> all in this one's list: %.0f ms after its first write "
                     "(target < 2000 ms), in %d updates; the longest the window went without answering: %.0f ms\n",
-                    kRafaga, escrito, llamadas, hueco);
+                    kRafaga, escrito, llamadas, latido.hueco());
         Nube::dejarDeEscuchar(&pantalla);
         auto c = otro->collection(kRaiz + "materiales");
         for (int i = 0; i < kRafaga;) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/textos.h"
 #include "inventory/reglas/materiales.h"
@@ -75,10 +76,16 @@ constexpr int kEntreLineas = 2;
 }  // namespace
 
 int TarjetaMaterial::altoTarjeta(const QFont& base) {
+    // Asked once per row when the list lays itself out: measuring five faces each time made a
+    // list of 100,000 cards stall the window for a tenth of a second on every update.
+    static thread_local std::optional<std::pair<QFont, int>> ultimo;
+    if (ultimo && ultimo->first == base) return ultimo->second;
     const Fuentes f(base);
     const int filaStock = std::max(altoLinea(f.stock), kAltoBoton);
     const int contenido = altoLinea(f.titulo) + 2 * (kEntreLineas + altoLinea(f.linea)) + 4 + filaStock;
-    return std::max(kAlto, 8 + 2 * kRelleno + contenido);
+    const int alto = std::max(kAlto, 8 + 2 * kRelleno + contenido);
+    ultimo.emplace(base, alto);
+    return alto;
 }
 
 TarjetaMaterial::TarjetaMaterial(bool puedeEditar, Miniaturas* miniaturas, QAbstractItemView* vista)

@@ -42,12 +42,22 @@ QString DocumentSnapshot::path() const {
     return s_->collection.isEmpty() ? s_->id : s_->collection + u'/' + s_->id;
 }
 bool DocumentSnapshot::exists() const { return s_->exists; }
-const Map& DocumentSnapshot::data() const { return s_->body.map(); }
-bool DocumentSnapshot::contains(const QString& key) const { return s_->body.contains(key); }
-QByteArray DocumentSnapshot::utf8(const QString& key) const { return s_->body.utf8(key); }
+bool DocumentSnapshot::sameVersion(const DocumentSnapshot& o) const { return s_ == o.s_ || s_->version == o.s_->version; }
+bool DocumentSnapshot::hasData() const { return s_->hasBody() || !s_->exists; }
+DocumentSnapshot DocumentSnapshot::withoutData() const {
+    if (!s_->hasBody() || !s_->exists) return *this;
+    DocumentSnapshot d = *this;
+    auto v = std::make_shared<detail::DocState>(*s_);
+    v->version = s_->version;
+    d.s_ = std::move(v);
+    return d;
+}
+const Map& DocumentSnapshot::data() const { return s_->body().map(); }
+bool DocumentSnapshot::contains(const QString& key) const { return s_->body().contains(key); }
+QByteArray DocumentSnapshot::utf8(const QString& key) const { return s_->body().utf8(key); }
 Value DocumentSnapshot::get(const QString& key) const {
     Value v;
-    s_->body.find(key, v);
+    s_->body().find(key, v);
     return v;
 }
 
@@ -180,6 +190,11 @@ ListenerRegistration Query::addSnapshotListener(QObject* context, QueryListener 
 
 ListenerRegistration Query::addSnapshotListener(QObject* context, const QuerySnapshot& from, QueryListener onNext,
                                                 ErrorListener onError) const {
+    return addSnapshotListener(context, from, std::move(onNext), std::move(onError), Keep::data);
+}
+
+ListenerRegistration Query::addSnapshotListener(QObject* context, const QuerySnapshot& from, QueryListener onNext,
+                                                ErrorListener onError, Keep keep) const {
     auto l = std::make_shared<detail::ListenerState>();
     l->key = detail::ViewKey{path_, {}};
     l->query = Access::def(*this);
@@ -187,7 +202,15 @@ ListenerRegistration Query::addSnapshotListener(QObject* context, const QuerySna
     l->onError = std::move(onError);
     const bool whole = !l->query.filterKey && !l->query.orderKey && l->query.limit < 0;
     if (whole) l->from = Access::origin(from);
+    l->keepVersions = whole && keep == Keep::versions;
     return startListener(client_, std::move(l), context, error());
+}
+
+QCoro::Task<Result<QList<DocumentSnapshot>>> CollectionReference::getAgain(QList<DocumentSnapshot> docs) const {
+    if (!isValid()) co_return error();
+    auto task = client_->getAgain(path_, std::move(docs));
+    auto r = co_await task;
+    co_return r;
 }
 
 QString CollectionReference::id() const { return path_.mid(path_.lastIndexOf(u'/') + 1); }

@@ -3,6 +3,7 @@
 
 #include "codec.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -220,30 +221,134 @@ QCoro::Task<Result<QuerySnapshot>> Client::getQuery(QString collection, QueryDef
     co_return r.status();
 }
 
+void Backend::readAgain(const QString& collection, std::vector<DocPtr> versions,
+                        std::function<void(Result<std::vector<DocPtr>>)> done) {
+    auto match = [](const std::vector<DocPtr>& asked, std::vector<DocPtr> read) {
+        for (std::size_t i = 0; i < asked.size(); ++i)
+            if (!read[i] || !read[i]->exists || read[i]->seq != asked[i]->seq || read[i]->pending) read[i] = nullptr;
+        return read;
+    };
+    if (versions.size() > 64) {
+        readCollection(collection, [versions = std::move(versions), match, done = std::move(done)](Result<std::vector<DocPtr>> r) {
+            if (!r.ok()) return done(r.status());
+            QHash<QString, DocPtr> byId;
+            byId.reserve(qsizetype(r.value().size()));
+            for (const DocPtr& d : r.value()) byId.insert(d->id, d);
+            std::vector<DocPtr> read;
+            read.reserve(versions.size());
+            for (const DocPtr& v : versions) read.push_back(byId.value(v->id));
+            done(match(versions, std::move(read)));
+        });
+        return;
+    }
+    struct Many {
+        std::vector<DocPtr> asked, read;
+        std::size_t left = 0;
+        Status failed;
+        std::function<void(Result<std::vector<DocPtr>>)> done;
+    };
+    auto m = std::make_shared<Many>();
+    m->read.resize(versions.size());
+    m->left = versions.size();
+    m->done = std::move(done);
+    m->asked = std::move(versions);
+    if (m->asked.empty()) return m->done(std::vector<DocPtr>());
+    for (std::size_t i = 0; i < m->asked.size(); ++i)
+        readDocument(collection, m->asked[i]->id, [m, i, match](Result<DocPtr> r) {
+            if (r.ok()) m->read[i] = r.value();
+            else if (m->failed.ok()) m->failed = r.status();
+            if (--m->left > 0) return;
+            if (!m->failed.ok()) return m->done(m->failed);
+            m->done(match(m->asked, std::move(m->read)));
+        });
+}
+
+QCoro::Task<Result<QList<DocumentSnapshot>>> Client::getAgain(QString collection, QList<DocumentSnapshot> docs) {
+    // Documents that have their content answer as they are.
+    std::vector<DocPtr> asked;
+    for (const DocumentSnapshot& d : docs)
+        if (!d.hasData()) asked.push_back(Access::state(d));
+    if (asked.empty()) co_return docs;
+    using R = Result<std::vector<DocPtr>>;
+    struct A {
+        R r;
+        SnapshotMetadata meta;
+    };
+    auto st = std::make_shared<ReadState<A>>();
+    backend_->readAgain(collection, asked, [a = std::make_shared<Answer<ReadState<A>>>(st)](R r) {
+        a->state().finish(A{std::move(r), {}});
+    });
+    // Named awaiters: gcc 12 may destroy a temporary awaiter twice.
+    ReadAwaiter<A> awaiter{st};
+    A a = co_await awaiter;
+    if (!a.r.ok()) co_return a.r.status();
+    QList<DocumentSnapshot> out;
+    out.reserve(docs.size());
+    std::size_t k = 0;
+    for (const DocumentSnapshot& d : docs) {
+        if (d.hasData()) {
+            out.push_back(d);
+            continue;
+        }
+        const DocPtr& read = a.r.value()[k++];
+        if (read) out.push_back(Access::doc(withBody(Access::state(d), *read), d.metadata()));
+    }
+    co_return out;
+}
+
 std::shared_ptr<ListenerState> Client::listen(std::shared_ptr<ListenerState> l) {
     l->client = weak_from_this();
+    const bool plain = !l->query.filterKey && !l->query.orderKey && l->query.limit < 0;
+    const bool own = l->keepVersions && plain && !l->key.isDocument();
     auto it = viewByKey_.find(l->key);
     std::uint64_t viewId;
-    if (it == viewByKey_.end()) {
+    if (own || it == viewByKey_.end()) {
         viewId = nextViewId_++;
         ViewData& v = views_[viewId];
         v.id = viewId;
         v.key = l->key;
-        viewByKey_[l->key] = viewId;
+        v.versionsOnly = own;
+        if (own) {
+            l->ownView = viewId;
+            ownViews_.emplace(l->key.collection, viewId);
+        } else {
+            viewByKey_[l->key] = viewId;
+        }
         v.listeners.push_back(l);
         const auto from = std::move(l->from);
         if (!from || from->client != this || from->collection != l->key.collection || l->key.isDocument()) {
             backend_->watch(viewId, l->key);
             return l;
         }
-        // The reading is the view's content as of its change number: its documents are shared,
-        // and the backend sends only what changed after it.
-        v.docs = std::make_shared<DocChunks>(from->docs ? *from->docs : DocChunks());
+        // The reading is the view's content as of its change number: its documents are shared
+        // (as versions alone, for a listener that keeps versions: it has their content in the
+        // reading), and the backend sends only what changed after it.
+        if (own) {
+            std::vector<DocumentSnapshot> docs;
+            if (from->docs) {
+                docs.reserve(std::size_t(from->docs->size));
+                VersionMaker versions;
+                from->docs->forEach([&](const DocumentSnapshot& d) {
+                    const DocPtr& st = Access::state(d);
+                    docs.push_back(st->pending ? d : Access::doc(versions.make(st), d.metadata()));
+                });
+            }
+            v.docs = DocChunks::build(std::move(docs));
+        } else {
+            v.docs = std::make_shared<DocChunks>(from->docs ? *from->docs : DocChunks());
+        }
         v.docs->forEach([&](const DocumentSnapshot& d) { v.pending += Access::state(d)->pending ? 1 : 0; });
         v.loaded = true;
         v.seq = from->seq;
         backend_->watchFrom(viewId, l->key, from->seq);
         // The first snapshot on a later turn, like any listener's.
+        if (own) {
+            std::weak_ptr<ListenerState> weak = l;
+            post(this, [this, viewId, weak] {
+                if (auto ls = weak.lock()) deliverFirst(viewId, ls);
+            });
+            return l;
+        }
     }
     it = viewByKey_.find(l->key);
     viewId = it->second;
@@ -257,6 +362,15 @@ std::shared_ptr<ListenerState> Client::listen(std::shared_ptr<ListenerState> l) 
         });
     }
     return l;
+}
+
+template <class F>
+void Client::forViewsOf(const QString& collection, const QString& id, F&& f) {
+    std::vector<std::uint64_t> ids;
+    for (const ViewKey& k : {ViewKey{collection, {}}, ViewKey{collection, id}})
+        if (auto kit = viewByKey_.find(k); kit != viewByKey_.end()) ids.push_back(kit->second);
+    for (auto [o, end] = ownViews_.equal_range(collection); o != end; ++o) ids.push_back(o->second);
+    for (std::uint64_t v : ids) f(views_[v]);
 }
 
 void Client::deliverFirst(std::uint64_t viewId, const std::shared_ptr<ListenerState>& l) {
@@ -274,6 +388,17 @@ void Client::deliverFirst(std::uint64_t viewId, const std::shared_ptr<ListenerSt
 void Client::removeListener(ListenerState* l) {
     if (!l->active) return;
     l->active = false;
+    if (l->ownView) {
+        const std::uint64_t viewId = std::exchange(l->ownView, 0);
+        for (auto [o, end] = ownViews_.equal_range(l->key.collection); o != end; ++o)
+            if (o->second == viewId) {
+                ownViews_.erase(o);
+                break;
+            }
+        views_.erase(viewId);
+        if (backend_) backend_->unwatch(viewId);
+        return;
+    }
     auto it = viewByKey_.find(l->key);
     if (it == viewByKey_.end()) return;
     const std::uint64_t viewId = it->second;
@@ -301,7 +426,18 @@ DocumentSnapshot Client::snapshotOf(const ViewData& v, const DocPtr& d) const {
 void Client::putDoc(ViewData& v, const DocPtr& d) {
     // Snapshots already handed out keep the blocks they hold.
     if (v.docs.use_count() > 1) v.docs = std::make_shared<DocChunks>(*v.docs);
-    std::optional<DocumentSnapshot> old = d->exists ? v.docs->put(snapshotOf(v, d)) : v.docs->erase(d->id);
+    std::optional<DocumentSnapshot> old;
+    if (!d->exists) {
+        old = v.docs->erase(d->id);
+        if (v.versionsOnly) v.fresh.erase(d->id);
+    } else if (v.versionsOnly && !d->pending) {
+        // Its content waits for the delivery that tells of it; the view keeps the version.
+        old = v.docs->put(snapshotOf(v, versionOnly(d)));
+        v.fresh.insert_or_assign(d->id, snapshotOf(v, d));
+    } else {
+        old = v.docs->put(snapshotOf(v, d));
+        if (v.versionsOnly) v.fresh.erase(d->id);
+    }
     if (old && Access::state(*old)->pending) --v.pending;
     if (d->exists && d->pending) ++v.pending;
     // The first change since the last delivery keeps what that delivery showed.
@@ -332,6 +468,8 @@ void Client::deliver(ViewData& v, const std::shared_ptr<ListenerState>& l, bool 
             changes.reserve(qsizetype(v.touched.size()));
             for (const auto& [id, before] : v.touched) {
                 const DocumentSnapshot* now = v.docs->find(id);
+                if (now && !v.fresh.empty())
+                    if (auto f = v.fresh.find(id); f != v.fresh.end()) now = &f->second;
                 if (now && before) {
                     if (!Access::state(*now)->pending != !Access::state(*before)->pending || !now->sameVersion(*before))
                         changes.push_back({DocumentChange::Type::Modified, *now});
@@ -347,7 +485,9 @@ void Client::deliver(ViewData& v, const std::shared_ptr<ListenerState>& l, bool 
         // this listener has them already, so its next snapshot cannot be told as changes.
         l->syncGen = inRound || v.touched.empty() ? v.gen : 0;
         const SnapshotMetadata meta{v.fromCache, v.pending > 0};
-        if (l->onQuery) l->onQuery(Access::query(Access::list(v.docs), meta, incremental, std::move(changes)));
+        std::shared_ptr<const DocChunks> docs = v.docs;
+        if (v.versionsOnly && !incremental) docs = withFresh(v);
+        if (l->onQuery) l->onQuery(Access::query(Access::list(std::move(docs)), meta, incremental, std::move(changes)));
         return;
     }
     rebuildOrdered(v);
@@ -374,7 +514,18 @@ void Client::notifyView(std::uint64_t viewId) {
     if (auto vit = views_.find(viewId); vit != views_.end()) {
         vit->second.touched.clear();
         vit->second.wholeChanged = false;
+        // Its listener has had the content: from now on the view holds the versions alone.
+        vit->second.fresh.clear();
+        vit->second.firstLoad.reset();
     }
+}
+
+std::shared_ptr<const DocChunks> Client::withFresh(ViewData& v) {
+    if (v.firstLoad) return v.firstLoad;
+    if (v.fresh.empty()) return v.docs;
+    auto out = std::make_shared<DocChunks>(*v.docs);
+    for (const auto& [id, d] : v.fresh) out->put(d);
+    return out;
 }
 
 void Client::viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>& docs, std::int64_t seq) {
@@ -414,15 +565,25 @@ void Client::viewLoaded(std::uint64_t viewId, const Result<std::vector<DocPtr>>&
         for (const QString& id : gone) putDoc(v, makeMissing(v.key.collection, id));
     } else {
         // Loads come in identifier order.
-        std::vector<DocumentSnapshot> all;
+        std::vector<DocumentSnapshot> all, versions;
+        VersionMaker versionOf;
         all.reserve(docs.value().size());
+        if (v.versionsOnly) versions.reserve(docs.value().size());
         v.pending = 0;
         for (const DocPtr& d : docs.value()) {
             if (!d->exists) continue;
             all.push_back(snapshotOf(v, d));
+            if (v.versionsOnly) versions.push_back(d->pending ? all.back() : snapshotOf(v, versionOf.make(d)));
             if (d->pending) ++v.pending;
         }
-        v.docs = DocChunks::build(std::move(all));
+        if (v.versionsOnly) {
+            // The first snapshot brings every document's content; the view keeps the versions.
+            v.firstLoad = DocChunks::build(std::move(all));
+            v.docs = DocChunks::build(std::move(versions));
+            v.fresh.clear();
+        } else {
+            v.docs = DocChunks::build(std::move(all));
+        }
         v.wholeChanged = true;
         v.orderedValid = false;
     }
@@ -442,6 +603,13 @@ void Client::viewSource(std::uint64_t viewId, bool fromCache, bool announce) {
     all.reserve(std::size_t(v.docs->size));
     v.docs->forEach([&](const DocumentSnapshot& d) { all.push_back(snapshotOf(v, Access::state(d))); });
     v.docs = DocChunks::build(std::move(all));
+    for (auto& [id, d] : v.fresh) d = snapshotOf(v, Access::state(d));
+    if (v.firstLoad) {
+        std::vector<DocumentSnapshot> first;
+        first.reserve(std::size_t(v.firstLoad->size));
+        v.firstLoad->forEach([&](const DocumentSnapshot& d) { first.push_back(snapshotOf(v, Access::state(d))); });
+        v.firstLoad = DocChunks::build(std::move(first));
+    }
     v.wholeChanged = true;
     if (!v.loaded || !announce) return;
     // A view that turns to this computer's copy, or back to the server, says so once.
@@ -453,22 +621,20 @@ void Client::changes(const std::vector<Change>& group) {
     auto self = shared_from_this();
     std::vector<std::uint64_t> touched;
     for (const Change& c : group) {
-        for (const ViewKey& k : {ViewKey{c->collection, {}}, ViewKey{c->collection, c->id}}) {
-            auto kit = viewByKey_.find(k);
-            if (kit == viewByKey_.end()) continue;
-            ViewData& v = views_[kit->second];
-            if (!v.loaded || c->seq <= v.seq) continue;
+        forViewsOf(c->collection, c->id, [&](ViewData& v) {
+            if (!v.loaded || c->seq <= v.seq) return;
+            if (v.key.isDocument() && v.key.id != c->id) return;
             const DocumentSnapshot* f = v.docs->find(c->id);
             const DocPtr had = f ? Access::state(*f) : nullptr;
             // The same version again, or an older one: nothing to do.
-            if (had && had->seq >= c->seq) continue;
-            if (!c->exists && !had) continue;
+            if (had && had->seq >= c->seq) return;
+            if (!c->exists && !had) return;
             // A write of this client confirmed as it was shown: no new snapshot for that.
-            const bool confirmed = had && c->exists && had->pending && !c->pending && had->body.same(c->body);
+            const bool confirmed = had && c->exists && had->pending && !c->pending && had->body().same(c->body());
             putDoc(v, c);
-            if (confirmed) continue;
+            if (confirmed) return;
             if (std::find(touched.begin(), touched.end(), v.id) == touched.end()) touched.push_back(v.id);
-        }
+        });
     }
     for (std::uint64_t id : touched) notifyView(id);
 }

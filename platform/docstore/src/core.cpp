@@ -323,10 +323,10 @@ std::vector<DocumentSnapshot> runQuery(const QueryDef& q, const std::vector<DocP
         if (!d->exists) continue;
         if (q.filterKey) {
             Value v;
-            if (!d->body.find(*q.filterKey, v) || compareValues(v, q.filterValue) != 0) continue;
+            if (!d->body().find(*q.filterKey, v) || compareValues(v, q.filterValue) != 0) continue;
         }
         Pick p{&d, {}};
-        if (q.orderKey && !d->body.find(*q.orderKey, p.order)) continue;
+        if (q.orderKey && !d->body().find(*q.orderKey, p.order)) continue;
         picked.push_back(std::move(p));
     }
     if (q.orderKey) {

@@ -128,6 +128,8 @@ DocumentList::const_iterator& DocumentList::const_iterator::operator++() {
     return *this;
 }
 
+const DocumentSnapshot* DocumentList::find(const QString& id) const { return d_ ? d_->find(id) : nullptr; }
+
 QList<DocumentSnapshot> DocumentList::toList() const {
     QList<DocumentSnapshot> out;
     out.reserve(size());

@@ -26,6 +26,8 @@ public:
     explicit Body(std::shared_ptr<const Map> map);
     // An encoding that is not valid gives an empty body.
     static Body fromEncoded(QByteArray encoded);
+    // An encoding that is a part of a block many documents share (they were read together).
+    static Body inBlock(std::shared_ptr<const QByteArray> block, qsizetype at, qsizetype size);
     Body(const Body& o);
     Body(Body&& o) noexcept;  // only before it is shared
     Body& operator=(const Body&) = delete;
@@ -43,29 +45,72 @@ public:
     bool same(const Body& o) const;
 
 private:
-    bool inPlace() const { return entries_.count >= 0 && !raw_.isEmpty(); }
+    bool inPlace() const { return entries_.count >= 0 && size_ > 0; }
+    // The encoding read in place: its own block (raw_), or a part of a shared one (block_).
     QByteArray raw_;
+    std::shared_ptr<const QByteArray> block_;
+    const char* at_ = nullptr;
+    qsizetype size_ = 0;
     // A block read in place gets its map on the first data(), once (an atomic exchange: two
     // threads asking at once may both decode, and one result stays).
     mutable std::shared_ptr<const Map> map_;
     Entries entries_;
 };
 
-// One stored document as a client saw it. Immutable once made.
+// One stored document as a client saw it. Immutable once made. Each is a version of its own
+// (a copy too); the form without a body (versionOnly) is the same version, for a view that keeps
+// versions only.
 struct DocState {
-    DocState() = default;
-    DocState(QString collection, QString id, bool exists, std::int64_t seq, Body body)
-        : collection(std::move(collection)), id(std::move(id)), exists(exists), seq(seq), body(std::move(body)) {}
-    DocState(const DocState&) = default;
+    DocState(const DocState& o);  // the same content, another version (a version alone: without it)
+    DocState& operator=(const DocState&) = delete;
 
     QString collection;  // collection path
     QString id;
     bool exists = false;
     bool pending = false;  // shows writes of this client that the server has not confirmed
     std::int64_t seq = 0;  // change sequence number of its last write
-    Body body;
+    std::uint64_t version = 0;  // never 0; shared only by a version and its forms without a body
+
+    bool hasBody() const { return stored_; }
+    // Empty without one.
+    const Body& body() const;
+
+protected:
+    DocState(QString collection, QString id, bool exists, std::int64_t seq);
+    friend struct StoredState;
+    bool stored_ = false;  // a StoredState
 };
 using DocPtr = std::shared_ptr<const DocState>;
+
+// A document with its content.
+struct StoredState final : DocState {
+    StoredState(QString collection, QString id, bool exists, std::int64_t seq, Body body)
+        : DocState(std::move(collection), std::move(id), exists, seq), stored(std::move(body)) {
+        stored_ = true;
+    }
+    StoredState(const StoredState& o) : DocState(o), stored(o.stored) { stored_ = true; }
+    Body stored;
+};
+
+// Versions alone made in blocks, one allocation for many (a block goes with the last of them).
+class VersionMaker {
+public:
+    // The same version as d without its content (d itself when it has none).
+    DocPtr make(const DocPtr& d);
+
+private:
+    static constexpr std::size_t kBlock = 4096;
+    std::shared_ptr<std::vector<DocState>> block_;
+};
+
+// A copy of a document that can then be changed before it is shared: another version.
+std::shared_ptr<DocState> copyDoc(const DocPtr& d);
+// A document made with that content (pending false, a version of its own).
+std::shared_ptr<DocState> makeState(const QString& collection, const QString& id, bool exists, std::int64_t seq, Body body);
+// The same version without its content (d itself when it has none).
+DocPtr versionOnly(const DocPtr& d);
+// The same version with a content read again (stored as that version).
+DocPtr withBody(const DocPtr& version, const DocState& read);
 
 DocPtr makeDoc(const QString& collection, const QString& id, std::shared_ptr<const Map> data,
                std::int64_t seq);
@@ -233,6 +278,13 @@ public:
         watch(viewId, key);
     }
 
+    // Documents this client holds as versions alone, with their content read again: for each
+    // (in the order given), the stored document when it is still that version (the same change
+    // number), else null (changed since, or gone). By default a few are read one by one and
+    // many with their whole collection.
+    virtual void readAgain(const QString& collection, std::vector<DocPtr> versions,
+                           std::function<void(Result<std::vector<DocPtr>>)> done);
+
     // The backend that talks to the server (itself, unless this one wraps another).
     virtual Backend& serverBackend() { return *this; }
     // Writes of this client not confirmed by the server yet, and who hears of changes.
@@ -309,6 +361,9 @@ struct ListenerState {
     std::uint64_t id = 0;
     bool active = true;
     bool isDocument = false;
+    // A whole-collection listener that keeps versions: its view is its own (ownView).
+    bool keepVersions = false;
+    std::uint64_t ownView = 0;
     ViewKey key;
     QueryDef query;
     DocumentListener onDoc;
@@ -399,6 +454,7 @@ public:
 
     QCoro::Task<Result<DocumentSnapshot>> getDocument(QString collection, QString id, Source source);
     QCoro::Task<Result<QuerySnapshot>> getQuery(QString collection, QueryDef q, Source source, PartListener onPart = {});
+    QCoro::Task<Result<QList<DocumentSnapshot>>> getAgain(QString collection, QList<DocumentSnapshot> docs);
 
     std::shared_ptr<ListenerState> listen(std::shared_ptr<ListenerState> l);
     void removeListener(ListenerState* l);
@@ -429,7 +485,19 @@ private:
         // Identifier-ordered documents for the queries, rebuilt lazily after a change.
         std::vector<DocPtr> ordered;
         bool orderedValid = false;
+        // A view of a listener that keeps versions: docs holds each document as its version
+        // alone (with its content while it holds writes not confirmed), and the content of the
+        // versions not delivered yet waits here; a first load's documents wait in firstLoad.
+        bool versionsOnly = false;
+        std::map<QString, DocumentSnapshot, IdLess> fresh;
+        std::shared_ptr<DocChunks> firstLoad;
     };
+    // The views a change of that collection concerns (loaded or not).
+    template <class F>
+    void forViewsOf(const QString& collection, const QString& id, F&& f);
+    // The list a listener that keeps versions is given when it cannot be told as changes: the
+    // view's, with the content of every version it has not delivered yet.
+    std::shared_ptr<const DocChunks> withFresh(ViewData& v);
     void rebuildOrdered(ViewData& v);
     // Puts a document's new state (gone: not exists) into the view and notes the change.
     void putDoc(ViewData& v, const DocPtr& d);
@@ -450,6 +518,8 @@ private:
     std::uint64_t nextViewId_ = 1;
     std::map<std::uint64_t, ViewData> views_;
     std::map<ViewKey, std::uint64_t> viewByKey_;
+    // The views of listeners that keep versions, by collection.
+    std::multimap<QString, std::uint64_t> ownViews_;
 };
 
 }  // namespace docstore::detail

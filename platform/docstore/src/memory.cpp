@@ -236,7 +236,7 @@ private:
             } else {
                 auto& coll = server_->data[w.collection];
                 auto d = coll.find(w.id);
-                if (d != coll.end()) cur = d->second->body.mapPtr();
+                if (d != coll.end()) cur = d->second->body().mapPtr();
             }
             auto r = applyWrite(w, cur);
             if (!r.ok()) return r.status();

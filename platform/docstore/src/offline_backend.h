@@ -38,6 +38,8 @@ public:
                             std::function<void(Result<std::vector<DocPtr>>, SnapshotMetadata)> done) override;
     void watch(std::uint64_t viewId, const ViewKey& key) override;
     void unwatch(std::uint64_t viewId) override;
+    void readAgain(const QString& collection, std::vector<DocPtr> versions,
+                   std::function<void(Result<std::vector<DocPtr>>)> done) override;
     Backend& serverBackend() override { return server_->serverBackend(); }
     int pendingWriteCount() const override { return int(outbox_.size()); }
     void addPendingWriteListener(QObject* context, std::function<void(int)> fn) override;

@@ -308,7 +308,7 @@ Status LocalCopy::writeDoc(sqlite3* db_, const DocPtr& d) {
     Statement put(db_, "INSERT OR REPLACE INTO offline_docs(coll, id, data, seq) VALUES (?1, ?2, ?3, ?4)");
     put.blob(1, c);
     put.blob(2, i);
-    put.blob(3, d->body.encoded());
+    put.blob(3, d->body().encoded());
     put.integer(4, d->seq);
     return put.ok() && put.step() == SQLITE_DONE ? Status() : failure(db_, QStringLiteral("The local copy could not be written"));
 }

@@ -25,7 +25,7 @@ bool sameShown(const DocPtr& a, const DocPtr& b) {
     if (!a || !b) return false;
     if (a->exists != b->exists || a->pending != b->pending) return false;
     if (!a->exists) return true;
-    return a->body.same(b->body);
+    return a->body().same(b->body());
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ OfflineBackend::Sim OfflineBackend::step(const Sim& s, const Write& w) {
 
 OfflineBackend::Sim OfflineBackend::stateBefore(const Key& k, std::int64_t limit, const Lookup& lookup, Memo& memo) const {
     const DocPtr b = lookup(k);
-    Sim s = b ? Sim{true, b->exists ? b->body.mapPtr() : nullptr} : Sim{false, nullptr};
+    Sim s = b ? Sim{true, b->exists ? b->body().mapPtr() : nullptr} : Sim{false, nullptr};
     auto p = pendingByKey_.find(k);
     if (p == pendingByKey_.end()) return s;
     for (std::int64_t seq : p->second) {
@@ -114,7 +114,7 @@ DocPtr OfflineBackend::overlay(const DocPtr& base, const Lookup& lookup) const {
     Memo memo;
     const Lookup withBase = [&](const Key& k) -> DocPtr { return k == key ? base : lookup(k); };
     const Sim s = stateBefore(key, std::numeric_limits<std::int64_t>::max(), withBase, memo);
-    auto d = std::make_shared<DocState>(base->collection, base->id, s.data != nullptr, base->seq, Body(s.data));
+    auto d = makeState(base->collection, base->id, s.data != nullptr, base->seq, Body(s.data));
     d->pending = true;
     return d;
 }
@@ -145,7 +145,7 @@ DocPtr OfflineBackend::stamp(const DocPtr& d) {
         seq_ = d->seq;
         return d;
     }
-    auto c = std::make_shared<DocState>(*d);
+    auto c = copyDoc(d);
     c->seq = ++seq_;
     return c;
 }
@@ -464,6 +464,26 @@ void OfflineBackend::readDocumentFrom(const QString& collection, const QString& 
         },
         [this, collection, id](const DocPtr& d) { copy_.storeScope(ViewKey{collection, id}, {d}); },
         [this](const DocPtr& d) { return overlay(d, viewLookup()); });
+}
+
+void OfflineBackend::readAgain(const QString& collection, std::vector<DocPtr> versions,
+                               std::function<void(Result<std::vector<DocPtr>>)> done) {
+    if (!hasLocalCopy()) {
+        server_->readAgain(collection, std::move(versions), std::move(done));
+        return;
+    }
+    // What the client was given is kept here whole (its numbers are this backend's own): the
+    // version asked for, while it is still the one shown.
+    std::vector<DocPtr> out;
+    out.reserve(versions.size());
+    for (const DocPtr& v : versions) {
+        auto it = shown_.find(Key{collection, v->id});
+        out.push_back(it != shown_.end() && it->second->version == v->version && it->second->hasBody() ? it->second : nullptr);
+    }
+    auto alive = alive_;
+    post(guard_.get(), [alive, out = std::move(out), done = std::move(done)]() mutable {
+        if (*alive) done(std::move(out));
+    });
 }
 
 void OfflineBackend::readCollectionFrom(const QString& collection, Source source,

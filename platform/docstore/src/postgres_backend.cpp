@@ -331,15 +331,16 @@ private:
         }
         const int n = PQntuples(r.r);
         out.reserve(out.size() + n);
-        for (int row = 0; row < n; ++row) {
-            const auto rowSeq = int8At(r.r, row, 2);
-            if (!rowSeq) {
-                rollbackWrite();
-                return unexpected();
+        {
+            RunMaker made(collection, out, rowsRead);
+            for (int row = 0; row < n; ++row) {
+                const auto rowSeq = int8At(r.r, row, 2);
+                if (!rowSeq) {
+                    rollbackWrite();
+                    return unexpected();
+                }
+                made.add(PQgetvalue(r.r, row, 0), PQgetlength(r.r, row, 0), PQgetvalue(r.r, row, 1), PQgetlength(r.r, row, 1), *rowSeq);
             }
-            out.push_back(makeStoredDoc(collection, QString::fromUtf8(PQgetvalue(r.r, row, 0), PQgetlength(r.r, row, 0)),
-                                        bytesAt(r.r, row, 1), *rowSeq));
-            if (rowsRead && *rowsRead) (*rowsRead)(out);
         }
         return exec("COMMIT");
     }

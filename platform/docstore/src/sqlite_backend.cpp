@@ -302,9 +302,12 @@ private:
 
     Status collect(Stmt& st, const QString& collection, std::vector<DocPtr>& out, const RowsRead* rowsRead = nullptr) {
         int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            out.push_back(makeStoredDoc(collection, st.text(0), st.blob(1), sqlite3_column_int64(st.get(), 2)));
-            if (rowsRead && *rowsRead) (*rowsRead)(out);
+        {
+            RunMaker run(collection, out, rowsRead);
+            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+                run.add(static_cast<const char*>(sqlite3_column_blob(st.get(), 0)), sqlite3_column_bytes(st.get(), 0),
+                        static_cast<const char*>(sqlite3_column_blob(st.get(), 1)), sqlite3_column_bytes(st.get(), 1),
+                        sqlite3_column_int64(st.get(), 2));
         }
         st.reset();
         if (rc != SQLITE_DONE) return error(QStringLiteral("The documents could not be read"));

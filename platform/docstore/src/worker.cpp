@@ -18,6 +18,45 @@ constexpr int kIdleWaitMs = 1000;
 constexpr std::int64_t kHoldMs = 5000;
 }  // namespace
 
+void RunMaker::add(const char* id, qsizetype idSize, const char* data, qsizetype dataSize, std::int64_t seq) {
+    if (rows_.empty()) {
+        bytes_.clear();
+        bytes_.reserve(reserve_);
+        rows_.reserve(kRun);
+    }
+    Row r;
+    r.seq = seq;
+    r.id = bytes_.size();
+    r.idSize = idSize;
+    bytes_.append(id, idSize);
+    if (dataSize > kOwnBlock) {
+        r.own = QByteArray(data, dataSize);
+    } else {
+        r.data = bytes_.size();
+        r.dataSize = dataSize;
+        bytes_.append(data, dataSize);
+    }
+    rows_.push_back(std::move(r));
+    if (rows_.size() >= kRun) finish();
+}
+
+void RunMaker::finish() {
+    if (rows_.empty()) return;
+    reserve_ = std::max(reserve_, bytes_.size());
+    auto block = std::make_shared<const QByteArray>(std::exchange(bytes_, QByteArray()));
+    auto states = std::make_shared<std::vector<StoredState>>();
+    states->reserve(rows_.size());
+    out_.reserve(out_.size() + rows_.size());
+    // The identifiers last, side by side: they stay when the rest goes.
+    for (Row& r : rows_) {
+        Body b = r.own.isNull() ? Body::inBlock(block, r.data, r.dataSize) : Body::fromEncoded(std::move(r.own));
+        states->emplace_back(collection_, QString::fromUtf8(block->constData() + r.id, r.idSize), true, r.seq, std::move(b));
+        out_.push_back(DocPtr(states, &states->back()));
+    }
+    rows_.clear();
+    if (done_ && *done_) (*done_)(out_);
+}
+
 std::shared_ptr<const Map> decodeOrEmpty(const QByteArray& data) {
     auto m = decodeMap(data.constData(), std::size_t(data.size()));
     return m ? m : std::make_shared<const Map>();

@@ -26,6 +26,35 @@ struct RawDoc {
     std::int64_t seq = 0;
 };
 
+// The documents of a read, made in runs of a few thousand: a run's stored blocks are parts of one
+// allocation and its documents are made in another, so that when the content goes (a listener
+// that keeps versions holds the versions alone) its memory goes whole, and what stays of each
+// document (its identifier) is not scattered among what went. A large document keeps a block of
+// its own. done, when set, is called after each run with out as it stands.
+class RunMaker {
+public:
+    RunMaker(const QString& collection, std::vector<DocPtr>& out, const std::function<void(const std::vector<DocPtr>&)>* done)
+        : collection_(collection), out_(out), done_(done) {}
+    ~RunMaker() { finish(); }
+    void add(const char* id, qsizetype idSize, const char* data, qsizetype dataSize, std::int64_t seq);
+    void finish();
+
+private:
+    struct Row {
+        qsizetype id = 0, idSize = 0, data = 0, dataSize = 0;
+        std::int64_t seq = 0;
+        QByteArray own;  // a large document's block
+    };
+    static constexpr std::size_t kRun = 2048;
+    static constexpr qsizetype kOwnBlock = 16 * 1024;
+    const QString& collection_;
+    std::vector<DocPtr>& out_;
+    const std::function<void(const std::vector<DocPtr>&)>* done_;
+    QByteArray bytes_;
+    qsizetype reserve_ = 256 * 1024;
+    std::vector<Row> rows_;
+};
+
 // One connection to a database, used only on the worker thread.
 class Engine {
 public:

@@ -3,6 +3,9 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <set>
 
 #include "espera.h"
 
@@ -151,5 +154,126 @@ TEST_F(TiendaSqlite, LaCargaHaceLosRegistrosMientrasLee) {
     EXPECT_NE(movimientos[0].get(), ahora.get());
     EXPECT_EQ(movimientos[1].get(), primero.get());
 
+    Nube::dejarDeEscuchar(&pantalla);
+}
+
+// The lists hold their documents as versions alone: bursts of changes of every kind, many at a
+// time or a few, come out as a list made from a fresh read would be, every record left alone
+// kept; a record changed in place is read again from its document; photos follow their slots.
+TEST_F(TiendaSqlite, ConVersionesSolasLasListasSiguenALaBase) {
+    const auto movs = otro->collection(QStringLiteral("empresas/planta/movimientos"));
+    const auto mats = otro->collection(QStringLiteral("empresas/planta/materiales"));
+    const auto fotos = otro->collection(QStringLiteral("empresas/planta/fotos"));
+    const QDateTime base(QDate(2026, 3, 1), QTime(6, 0));
+    auto mov = [&](int i, int minuto) {
+        Movimiento m;
+        m.fechaHora = FechaHora(base.addSecs(qint64(minuto) * 60));  // some dates equal
+        m.codigo = QStringLiteral("M%1").arg(i);
+        m.cantidad = i;
+        return Nube::_movMap(m);
+    };
+    auto id = [](int i) { return QStringLiteral("d%1").arg(i, 4, 10, QChar(u'0')); };
+    auto escribir = [&](docstore::WriteBatch& b) {
+        auto w = b.commit();
+        auto t = w.wait();
+        return terminar(t) && w.status().ok();
+    };
+    std::mt19937 azar(22);
+    std::map<int, int> hay;  // what the base holds: document -> minute
+    {
+        auto b = otro->batch();
+        for (int i = 0; i < 400; ++i) b.set(movs.document(id(i)), mov(i, hay[i] = int(azar() % 300)));
+        for (const char* c : {"AB0001", "AB0002"}) b.set(mats.document(c), Nube::_matMap(MaterialAlmacen(c, "ABS", 10, "2026-12-09")));
+        for (const char* c : {"AB0001", "AB0002"})
+            b.set(fotos.document(QStringLiteral("mat_%1_0").arg(c)),
+                  Map{{"tipo", "mat"}, {"codigo", c}, {"indice", 0}, {"datos", QString::fromLatin1(QByteArray(c).toBase64())}});
+        ASSERT_TRUE(escribir(b));
+    }
+    auto carga = Nube::cargarTodo();
+    ASSERT_TRUE(terminar(carga));
+    QObject pantalla;
+    Nube::escuchar(&pantalla, [] {});
+    ASSERT_TRUE(hasta([&] { return Nube::_primerasRecibidas() && Nube::_fotosRecibidas && materiales.size() == 2; }));
+    ASSERT_EQ(materiales[0]->fotos, ListaFotos{"AB0001"});
+
+    // What a list made from the base now would hold, in its order.
+    auto esperado = [&] {
+        std::vector<std::pair<std::int64_t, int>> orden;
+        for (const auto& [i, minuto] : hay) orden.emplace_back(FechaHora(base.addSecs(qint64(minuto) * 60)).usDesdeEpoch(), i);
+        std::stable_sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        QStringList l;
+        for (const auto& [us, i] : orden) l << QStringLiteral("M%1 %2").arg(i).arg(us);
+        return l;
+    };
+    auto visto = [] {
+        QStringList l;
+        for (const auto& m : movimientos) l << QStringLiteral("%1 %2").arg(m->codigo).arg(m->fechaHora.usDesdeEpoch());
+        return l;
+    };
+    // Rounds of one batch each: few changes (each put by a search) or many (merged in one walk),
+    // new documents, removed ones, dates moved and values changed in place; now and then the
+    // list is sorted here, so the next snapshot makes it again whole from what the store kept.
+    for (int vuelta = 0; vuelta < 12; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        if (vuelta % 4 == 2) ordenarMovimientos(movimientos);
+        std::map<const Movimiento*, QString> antes;
+        for (const auto& m : movimientos) antes.emplace(m.get(), m->codigo);
+        std::set<int> tocados;
+        const int n = vuelta % 3 == 0 ? 3 : int(40 + azar() % 120);
+        auto b = otro->batch();
+        for (int k = 0; k < n; ++k) {
+            const int i = int(azar() % 500);
+            if (!tocados.insert(i).second) continue;
+            if (hay.count(i) && azar() % 3 == 0) {
+                b.remove(movs.document(id(i)));
+                hay.erase(i);
+            } else {
+                const int minuto = azar() % 2 ? int(azar() % 300) : hay.count(i) ? hay[i] : 7;
+                b.set(movs.document(id(i)), mov(i, hay[i] = minuto));
+            }
+        }
+        ASSERT_TRUE(escribir(b));
+        ASSERT_TRUE(hasta([&] { return visto() == esperado(); })) << visto().join(", ").toStdString();
+        for (const auto& m : movimientos) {
+            const int i = m->codigo.mid(1).toInt();
+            if (!tocados.count(i)) {
+                EXPECT_TRUE(antes.count(m.get())) << i;  // its record kept
+            }
+        }
+    }
+
+    // A record changed in place and not saved: the next snapshot reads it again from its document.
+    const auto cambiado = materiales[1];
+    cambiado->nombre = "local";
+    marcarCambiado(*cambiado);
+    auto b = otro->batch();
+    b.set(mats.document("AB0003"), Nube::_matMap(MaterialAlmacen("AB0003", "PP", 5, "2026-12-09")));
+    // A photo changed on the other computer, the other left alone.
+    b.set(fotos.document("mat_AB0001_0"), Map{{"tipo", "mat"}, {"codigo", "AB0001"}, {"indice", 0}, {"datos", QString::fromLatin1(QByteArray("nueva").toBase64())}});
+    ASSERT_TRUE(escribir(b));
+    ASSERT_TRUE(hasta([&] { return materiales.size() == 3 && materiales[1]->nombre == "ABS" && materiales[0]->fotos == ListaFotos{"nueva"}; }));
+    EXPECT_NE(materiales[1], cambiado);
+    EXPECT_EQ(materiales[1]->fotos, ListaFotos{"AB0002"});
+
+    // A record put at the list's end here before its document: the snapshot's list, with the
+    // records of the documents left alone kept; the document, when it comes, gets a record.
+    const auto propio = materiales[2];
+    const auto local = std::make_shared<MaterialAlmacen>("AB0004", "PE", 1, "2026-12-09");
+    materiales << local;
+    auto codigos = [] {
+        QStringList l;
+        for (const auto& m : materiales) l << m->codigo;
+        return l;
+    };
+    b = otro->batch();
+    b.set(mats.document("AB0005"), Nube::_matMap(MaterialAlmacen("AB0005", "PE", 2, "2026-12-09")));
+    ASSERT_TRUE(escribir(b));
+    ASSERT_TRUE(hasta([&] { return codigos() == QStringList({"AB0001", "AB0002", "AB0003", "AB0005"}); })) << codigos().join(' ').toStdString();
+    EXPECT_EQ(materiales[2], propio);
+    b = otro->batch();
+    b.set(mats.document("AB0004"), Nube::_matMap(*local));
+    ASSERT_TRUE(escribir(b));
+    ASSERT_TRUE(hasta([&] { return codigos() == QStringList({"AB0001", "AB0002", "AB0003", "AB0004", "AB0005"}); }));
+    EXPECT_NE(materiales[3], local);
     Nube::dejarDeEscuchar(&pantalla);
 }

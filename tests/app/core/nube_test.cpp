@@ -1,9 +1,13 @@
 #include "tienda.h"
+#include "core/lecturas.h"
 #include "core/textos.h"
 
 #include "docstore/offline.h"
 
 #include <QTemporaryDir>
+
+#include <functional>
+#include <random>
 
 using docstore::Map;
 using docstore::Value;
@@ -668,3 +672,32 @@ TEST(TextoDeRechazo, SaysWhatWasNotSavedAndWhy) {
     idiomaActual = "en";
 }
 }  // namespace
+
+// The lists' keys put in order: by their bytes for long lists of dates, as a stable sort
+// leaves them, equal keys in their first order, either way round and across zero.
+TEST(OrdenDeClaves, ComoUnOrdenEstable) {
+    std::mt19937_64 azar(7);
+    const std::function<bool(std::int64_t, std::int64_t)> ordenes[] = {
+        [](std::int64_t a, std::int64_t b) { return a > b; },
+        [](std::int64_t a, std::int64_t b) { return a < b; },
+    };
+    struct Caso {
+        std::size_t n;
+        std::int64_t desde, rango;
+    };
+    const Caso casos[] = {
+        {100, 0, 10},                                     // short: the comparison sort
+        {50'000, 1'767'225'600'000'000, 90'000'000'000},  // dates of a few days, some alike
+        {50'000, -1'000'000, 2'000'000},                  // either side of zero
+        {20'000, 5, 3},                                   // nearly all alike
+    };
+    for (const auto& antes : ordenes)
+        for (const Caso& c : casos) {
+            std::vector<std::pair<std::int64_t, std::uint32_t>> k;
+            for (std::uint32_t i = 0; i < c.n; ++i) k.emplace_back(c.desde + std::int64_t(azar() % std::uint64_t(c.rango)), i);
+            auto esperado = k;
+            std::stable_sort(esperado.begin(), esperado.end(), [&](const auto& a, const auto& b) { return antes(a.first, b.first); });
+            lecturas::ordenarClaves(k, antes);
+            EXPECT_EQ(k, esperado) << c.n << " " << c.desde;
+        }
+}

@@ -703,6 +703,105 @@ TEST_P(Conformance, ListenerStartsFromAReading) {
     EXPECT_TRUE(log.errors.empty());
 }
 
+// A listener that keeps versions gets each version's content once (its first snapshot, then
+// the changes), every other document as its version alone, and reads content again on demand.
+TEST_P(Conformance, ListenerThatKeepsVersionsGetsEachContentOnce) {
+    auto other = env_->client();
+    CollectionReference mine = coll(), theirs = other->collection(mine.path());
+    auto id = [](int i) { return QStringLiteral("d%1").arg(i, 3, 10, QLatin1Char('0')); };
+    auto b = other->batch();
+    for (int i = 0; i < 100; ++i) b.set(theirs.document(id(i)), {{"v", i}});
+    ASSERT_TRUE(awaitWrite(b.commit()).ok());
+    auto read = await(mine.get(Source::Server));
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read->size(), 100);
+    ASSERT_TRUE(awaitWrite(theirs.document(id(1)).set({{"v", -1}})).ok());  // after the reading
+
+    // What a listener learns of each document's content, as the snapshots bring it.
+    struct Learnt {
+        QueryLog log;
+        QHash<QString, Value> values;
+        int contents = 0;
+        QueryListener onNext() {
+            return [this](const QuerySnapshot& s) {
+                log.snaps.push_back(s);
+                auto learn = [&](const DocumentSnapshot& d) {
+                    if (!d.hasData()) return;
+                    ++contents;
+                    values.insert(d.id(), d.get("v"));
+                };
+                if (!s.incremental()) for (const DocumentSnapshot& d : s) learn(d);
+                else for (const DocumentChange& c : s.changes()) c.type == DocumentChange::Type::Removed ? void(values.remove(c.doc.id())) : learn(c.doc);
+            };
+        }
+    };
+    for (const bool fromReading : {true, false}) {
+        SCOPED_TRACE(fromReading);
+        Learnt l;
+        if (fromReading)
+            for (const DocumentSnapshot& d : *read) l.values.insert(d.id(), d.get("v"));
+        auto reg = mine.addSnapshotListener(nullptr, fromReading ? *read : QuerySnapshot(), l.onNext(), l.log.onError(), Keep::versions);
+        ASSERT_TRUE(spinUntil([&] { return l.values.value(id(1)) == Value(-1); }));
+        // Without a reading every content comes; with one, the listener has the rest there
+        // (the memory server cannot resume from a reading: its listeners read again).
+        const bool resumed = fromReading && GetParam() != "memory";
+        EXPECT_EQ(l.contents, resumed ? 1 : 100);
+        for (const DocumentSnapshot& d : l.log.snaps.front())
+            if (resumed && d.id() != id(1)) {
+                EXPECT_FALSE(d.hasData());
+                EXPECT_TRUE(d.sameVersion(read->documents()[d.id().mid(1).toInt()]));
+            }
+
+        ASSERT_TRUE(awaitWrite(theirs.document(id(50)).set({{"v", 500}})).ok());
+        ASSERT_TRUE(awaitWrite(theirs.document("new").set({{"v", 7}})).ok());
+        ASSERT_TRUE(spinUntil([&] { return l.values.value("new") == Value(7) && l.values.value(id(50)) == Value(500); }));
+        const QuerySnapshot last = l.log.snaps.back();
+        ASSERT_TRUE(last.incremental());
+        ASSERT_EQ(last.size(), 101);
+        // Every document is there, as its version alone.
+        const DocumentSnapshot& two = last.documents()[2];
+        EXPECT_FALSE(two.hasData());
+        EXPECT_TRUE(two.exists());
+        EXPECT_EQ(two.id(), id(2));
+        EXPECT_FALSE(two.contains("v"));
+        EXPECT_TRUE(two.sameVersion(l.log.snaps.front().documents()[2]));
+        // The first snapshot keeps what it had.
+        if (!fromReading) {
+            EXPECT_EQ(l.log.snaps.front().documents()[2].get("v"), Value(2));
+        }
+
+        // Read again: the very versions with their content, a few, then the whole collection.
+        for (const qsizetype n : {qsizetype(3), last.size()}) {
+            SCOPED_TRACE(n);
+            const QList<DocumentSnapshot> asked = last.documents().toList().mid(0, n);
+            auto again = await(mine.getAgain(asked));
+            ASSERT_TRUE(again.ok()) << again.status().message().toStdString();
+            ASSERT_EQ(again->size(), n);
+            for (qsizetype i = 0; i < n; ++i) {
+                EXPECT_TRUE((*again)[i].sameVersion(asked[i]));
+                EXPECT_EQ((*again)[i].get("v"), l.values.value(asked[i].id())) << qPrintable(asked[i].id());
+            }
+        }
+        // A version written over since is left out: its change is on its way.
+        ASSERT_TRUE(awaitWrite(theirs.document(id(3)).set({{"v", 33}})).ok());
+        auto again = await(mine.getAgain({last.documents()[3], last.documents()[4]}));
+        ASSERT_TRUE(again.ok());
+        ASSERT_EQ(again->size(), 1);
+        EXPECT_EQ((*again)[0].id(), id(4));
+        EXPECT_EQ((*again)[0].get("v"), Value(4));
+        ASSERT_TRUE(spinUntil([&] { return l.values.value(id(3)) == Value(33); }));
+
+        // Back as it was for the next round, but for d001.
+        auto undo = other->batch();
+        undo.set(theirs.document(id(3)), {{"v", 3}});
+        undo.set(theirs.document(id(50)), {{"v", 50}});
+        undo.remove(theirs.document("new"));
+        ASSERT_TRUE(awaitWrite(undo.commit()).ok());
+        ASSERT_TRUE(spinUntil([&] { return !l.values.contains("new"); }));
+        EXPECT_TRUE(l.log.errors.empty());
+    }
+}
+
 TEST_P(Conformance, AReadHandsOnItsDocumentsWhileItGoesOn) {
     // More than two runs and a deleted document among them: the runs hold what the answer
     // holds, in its order, and come on another thread.

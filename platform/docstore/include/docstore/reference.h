@@ -28,6 +28,19 @@ enum class Source {
     Server,   // the server only
 };
 
+// What a listener of a whole collection needs of its documents between snapshots.
+enum class Keep {
+    // Every document of every snapshot with its content.
+    data,
+    // The listener keeps what it needs of each document itself, so this client holds the
+    // documents as their versions alone: a document's content comes once, in the snapshot that
+    // first shows that version (among changes(), or the documents of a snapshot that is not
+    // incremental; for a listener that starts from a reading, the reading's); in the others the
+    // document is its version alone (hasData() false), but for documents with writes not
+    // confirmed yet. CollectionReference::getAgain reads the content again when needed.
+    versions,
+};
+
 using DocumentListener = std::function<void(const DocumentSnapshot&)>;
 using QueryListener = std::function<void(const QuerySnapshot&)>;
 using ErrorListener = std::function<void(const Status&)>;
@@ -93,6 +106,10 @@ public:
     // that a backend cannot resume from (another query, this computer's copy) is read again.
     ListenerRegistration addSnapshotListener(QObject* context, const QuerySnapshot& from, QueryListener onNext,
                                              ErrorListener onError = {}) const;
+    // The same, keeping what keep says (Keep::versions only for the whole collection: a
+    // query's listener keeps data).
+    ListenerRegistration addSnapshotListener(QObject* context, const QuerySnapshot& from, QueryListener onNext,
+                                             ErrorListener onError, Keep keep) const;
 
     bool isValid() const { return error_.ok() && client_ != nullptr; }
     Status error() const;
@@ -121,6 +138,13 @@ public:
 
     class AddResult;
     AddResult add(const Map& data) const;
+
+    // Documents of this collection held as their versions alone (a listener's, Keep::versions)
+    // with their content, read again: each one answered is the very version given (sameVersion),
+    // in the order given; one whose stored version is another by now (its change is on its way
+    // to the listener) or that is gone is left out. Documents that have their content answer
+    // as they are.
+    QCoro::Task<Result<QList<DocumentSnapshot>>> getAgain(QList<DocumentSnapshot> docs) const;
 
 private:
     friend struct detail::Access;

@@ -42,7 +42,14 @@ public:
     SnapshotMetadata metadata() const { return meta_; }
     // True when both show the very same stored version of one document; compares no content.
     // A listener's later snapshots share every document that did not change.
-    bool sameVersion(const DocumentSnapshot& o) const { return s_ == o.s_; }
+    bool sameVersion(const DocumentSnapshot& o) const;
+    // False for a document held as its version alone, without its content (a listener that
+    // keeps versions, Keep::versions): data() is then empty and get() null; the content is
+    // read again with CollectionReference::getAgain.
+    bool hasData() const;
+    // The same version without its content (itself when it has none), for whoever keeps a
+    // document past the snapshot that brought it and has what it needs of its content.
+    DocumentSnapshot withoutData() const;
 
 private:
     friend struct detail::Access;
@@ -89,6 +96,9 @@ public:
     const DocumentSnapshot& back() const { return at(size() - 1); }
     const_iterator begin() const;
     const_iterator end() const;
+    // The document with that identifier, or null, found by a binary search: only for a list in
+    // identifier order (a whole collection's).
+    const DocumentSnapshot* find(const QString& id) const;
     // A plain list of the same documents (a copy of every entry).
     QList<DocumentSnapshot> toList() const;
     operator QList<DocumentSnapshot>() const { return toList(); }
