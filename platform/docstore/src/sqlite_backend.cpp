@@ -111,8 +111,11 @@ public:
             "BEGIN IMMEDIATE;"
             "CREATE TABLE IF NOT EXISTS docstore_meta(k INTEGER PRIMARY KEY CHECK (k = 1), seq INTEGER NOT NULL);"
             "INSERT OR IGNORE INTO docstore_meta(k, seq) VALUES (1, 0);"
+            // A table with rowids: the key's index holds the names alone. Keyed by the names
+            // themselves, a large document (a photo) sits whole in the key tree, and a search
+            // that passes it reads all its pages to compare names.
             "CREATE TABLE IF NOT EXISTS docstore_docs(coll BLOB NOT NULL, id BLOB NOT NULL, data BLOB,"
-            " seq INTEGER NOT NULL, PRIMARY KEY (coll, id)) WITHOUT ROWID;"
+            " seq INTEGER NOT NULL, PRIMARY KEY (coll, id));"
             "CREATE INDEX IF NOT EXISTS docstore_docs_seq ON docstore_docs(seq);"
             "COMMIT;";
         if (Status s = exec(schema); !s.ok()) {
