@@ -74,6 +74,16 @@ inline void escribir(const char* nombre, const QString& texto) {
     if (auto* c = buscar<QLineEdit>(nombre)) c->setText(texto);
     else std::printf("no field %s\n", nombre);
 }
+// Typed key by key, as a person would.
+inline void teclear(const char* nombre, const QString& texto) {
+    if (auto* c = buscar<QLineEdit>(nombre)) {
+        c->setFocus();
+        QTest::keyClicks(c, texto);
+    } else {
+        std::printf("no field %s\n", nombre);
+    }
+    esperar(100);
+}
 inline void tocarFila(const char* lista, const QString& texto) {
     auto* v = buscar<QListView>(lista);
     for (int i = 0; v && i < v->model()->rowCount(); ++i) {

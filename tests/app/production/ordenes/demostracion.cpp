@@ -115,15 +115,6 @@ void sembrarOrden(docstore::Database& db) {
 
 PantallaDetalleOrden* detalle() { return qobject_cast<PantallaDetalleOrden*>(arriba()); }
 
-void teclear(const char* nombre, const QString& texto) {
-    if (auto* c = buscar<QLineEdit>(nombre)) {
-        c->setFocus();
-        QTest::keyClicks(c, texto);
-    } else {
-        std::printf("no field %s\n", nombre);
-    }
-    esperar(100);
-}
 void elegirEn(const char* combo, const QString& clave) {
     auto* c = buscar<QComboBox>(combo);
     const int i = c ? c->findData(clave) : -1;

@@ -25,15 +25,6 @@ namespace {
 
 using namespace demo;
 
-void teclear(const char* nombre, const QString& texto) {
-    if (auto* c = buscar<QLineEdit>(nombre)) {
-        c->setFocus();
-        QTest::keyClicks(c, texto);
-    } else {
-        std::printf("no field %s\n", nombre);
-    }
-    esperar(100);
-}
 void elegir(const char* clave) {
     auto* barra = arriba()->findChild<QTabBar*>("barraPestanas");
     for (int i = 0; i < barra->count(); ++i)
