@@ -23,10 +23,10 @@
 #include "core/pantallas/my_app.h"
 #include "core/pantallas/pantalla_login.h"
 #include "core/textos.h"
+#include "demostracion.h"
 #include "docstore/docstore.h"
 #include "empresa.h"
 #include "inventory/materiales/pestana_materiales.h"
-#include "demostracion.h"
 #include "muestra.h"
 #include "printing/printing.h"
 #include "ui/dialogo.h"
@@ -87,9 +87,9 @@ void volcarMaterial(docstore::Database& db, QTextStream& out, const QString& tit
 int main(int argc, char** argv) {
     QApplication a(argc, argv);
     pausaPulsar = 600;
-    // The database file stays in the folder, for a look with sqlite3 after the walk.
     QFile f;
     QTextStream out;
+    // The database file stays in the folder, for a look with sqlite3 after the walk.
     const Abierta abierta = abrir(carpetaPedida(argc, argv), [&](docstore::Database& otro) {
         const QString db = carpeta + QStringLiteral("/quarnel.db");
         const auto planta = muestra::llenar();
