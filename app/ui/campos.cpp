@@ -49,6 +49,14 @@ QLabel* lineaTenue(QWidget* padre, const QString& texto, const QString& nombre) 
     return l;
 }
 
+QLabel* textoLlano(QWidget* padre, const QString& texto, const QString& nombre) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(nombre);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    return l;
+}
+
 QVBoxLayout* formularioLargo(QWidget* dialogo, QBoxLayout* cuerpo, const QString& nombre, int espacio) {
     auto* scroll = new QScrollArea(dialogo);
     scroll->setObjectName(nombre);

@@ -24,6 +24,8 @@ QLineEdit* campo(QWidget* padre, QBoxLayout* en, const QString& etiqueta, const 
 QAction* iconoDelCampo(QLineEdit* campo, const QIcon& icono);
 // Small dim text (12 px), never editable.
 QLabel* lineaTenue(QWidget* padre, const QString& texto, const QString& nombre = {});
+// Wrapped text that names records (machines, orders, moulds): never read as markup.
+QLabel* textoLlano(QWidget* padre, const QString& texto, const QString& nombre);
 
 // A long form inside a dialog's body: a scrolling area, named nombre, whose column is returned;
 // the field in focus is kept in view.

@@ -10,19 +10,9 @@
 
 #include "core/textos.h"
 #include "production/reglas/arranque.h"
+#include "ui/campos.h"
 #include "ui/dialogo.h"
 #include "ui/filas.h"
-
-namespace {
-QLabel* texto(QWidget* padre, const QString& t, const QString& nombre) {
-    auto* l = new QLabel(t, padre);
-    l->setObjectName(nombre);
-    // It names records (orders, machines, moulds): never read as markup.
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    return l;
-}
-}  // namespace
 
 QCoro::Task<> avisarOrdenCerrada70(QWidget* contexto, OrdenProduccion orden) {
     const TextosDialogo t = avisoOrdenCerrada(orden);
@@ -34,7 +24,7 @@ QCoro::Task<std::optional<QString>> autorizarConAdministrador(QWidget* contexto,
     QPointer<ui::Dialogo<QString>> d = new ui::Dialogo<QString>(contexto);
     d->setObjectName(nombre);
     d->setTitulo(t.dialogo.titulo);
-    d->cuerpo()->addWidget(texto(d, t.dialogo.texto, nombreTexto));
+    d->cuerpo()->addWidget(ui::textoLlano(d, t.dialogo.texto, nombreTexto));
     auto* usuario = new QLineEdit(d);
     usuario->setObjectName(QStringLiteral("campoUsuarioSupervisor"));
     usuario->setPlaceholderText(t.campoUsuario);
@@ -76,15 +66,15 @@ QCoro::Task<std::optional<QString>> elegirVigilante78(QWidget* contexto) {
     d->setObjectName(QStringLiteral("dialogoVigilante"));
     d->setCierraAlTocarFuera(false);
     d->setTitulo(::tr(QStringLiteral("Who watches this machine?"), QStringLiteral("¿Quién vigila esta máquina?")));
-    d->cuerpo()->addWidget(texto(d,
-                                 ::tr(QStringLiteral("An automatic machine needs a watcher"),
-                                      QStringLiteral("Una máquina automática necesita un vigilante")),
-                                 QStringLiteral("textoVigilante")));
+    d->cuerpo()->addWidget(ui::textoLlano(d,
+                                          ::tr(QStringLiteral("An automatic machine needs a watcher"),
+                                               QStringLiteral("Una máquina automática necesita un vigilante")),
+                                          QStringLiteral("textoVigilante")));
     if (nombres.isEmpty()) {
-        d->cuerpo()->addWidget(texto(d,
-                                     ::tr(QStringLiteral("There are no users with the Operator role to watch it."),
-                                          QStringLiteral("No hay usuarios con el rol Operator para vigilarla.")),
-                                     QStringLiteral("sinVigilantes")));
+        d->cuerpo()->addWidget(ui::textoLlano(d,
+                                              ::tr(QStringLiteral("There are no users with the Operator role to watch it."),
+                                                   QStringLiteral("No hay usuarios con el rol Operator para vigilarla.")),
+                                              QStringLiteral("sinVigilantes")));
     } else {
         auto* modelo = new ModeloFilas(d);
         QList<FilaLista> filas;

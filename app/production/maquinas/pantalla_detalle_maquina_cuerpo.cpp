@@ -325,7 +325,7 @@ QWidget* PantallaDetalleMaquina::_tarjetaEnUso(QWidget* padre) {
     v->addWidget(uso);
     for (const FilaDetalle& f : filasEnUso(m)) {
         if (f.valor.isEmpty()) continue;
-        if (!f.material || !editar) {
+        if (f.tipo != FilaDetalle::Tipo::Material || !editar) {
             v->addWidget(_fila(f.etiqueta, f.valor));
             continue;
         }

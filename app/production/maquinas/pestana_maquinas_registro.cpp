@@ -59,7 +59,7 @@ QCoro::Task<> elegirMaquinaDelDia(QPointer<QWidget> pantalla, std::shared_ptr<Us
 
 }  // namespace
 
-void ModeloMaquinasRegistro::poner(QList<FilaMaquina> filas) {
+void ModeloMaquinasRegistro::poner(QList<FilaPestanaMaquina> filas) {
     const bool mismoLargo = filas.size() == filas_.size();
     cambiarFilas(filas_, std::move(filas), [](const auto&, const auto&) { return false; });
     // A machine changed in place keeps its row's value: its card is drawn again all the same.
@@ -70,7 +70,7 @@ void ModeloMaquinasRegistro::poner(QList<FilaMaquina> filas) {
 
 QVariant ModeloMaquinasRegistro::data(const QModelIndex& i, int rol) const {
     if (!i.isValid() || i.row() >= int(filas_.size()) || !filas_[i.row()].maquina) return {};
-    const FilaMaquina& f = filas_[i.row()];
+    const FilaPestanaMaquina& f = filas_[i.row()];
     switch (rol) {
     case Qt::DisplayRole: return f.maquina->nombre;
     case Qt::AccessibleTextRole: {
@@ -143,7 +143,7 @@ ListaMaquinas PestanaMaquinasRegistro::filtradas() const {
     return maquinasFiltradas(listaMaquinas, usuario_->rol, maquinaOperador, filtro_, busqueda_ ? busqueda_->text() : QString());
 }
 
-ui::DatosCarta PestanaMaquinasRegistro::datos(const FilaMaquina& f) const {
+ui::DatosCarta PestanaMaquinasRegistro::datos(const FilaPestanaMaquina& f) const {
     const TarjetaMaquina t = tarjetaMaquina(*f.maquina, f.alertas);
     ui::DatosCarta d;
     d.conImagen = true;
@@ -175,8 +175,8 @@ void PestanaMaquinasRegistro::refrescar() {
 }
 
 void PestanaMaquinasRegistro::mostrarLista() {
-    QList<FilaMaquina> filas;
-    for (const auto& m : filtradas()) filas << FilaMaquina{m, alertas_.de(*m), m->fotos.isEmpty() ? Foto() : m->fotos.first()};
+    QList<FilaPestanaMaquina> filas;
+    for (const auto& m : filtradas()) filas << FilaPestanaMaquina{m, alertas_.de(*m), m->fotos.isEmpty() ? Foto() : m->fotos.first()};
     const bool vacia = filas.isEmpty();
     modelo_->poner(std::move(filas));
     mostrar(vacia, listaMaquinas.isEmpty()

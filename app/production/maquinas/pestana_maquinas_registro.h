@@ -19,11 +19,11 @@ class QPushButton;
 
 // A card's row: the machine, the review count of its run and its first photo (which may arrive
 // after the machine).
-struct FilaMaquina {
+struct FilaPestanaMaquina {
     std::shared_ptr<Maquina> maquina;
     int alertas = 0;
     Foto foto;
-    bool operator==(const FilaMaquina& o) const {
+    bool operator==(const FilaPestanaMaquina& o) const {
         return maquina == o.maquina && alertas == o.alertas && foto == o.foto;
     }
 };
@@ -31,13 +31,13 @@ struct FilaMaquina {
 class ModeloMaquinasRegistro : public ui::PorFilas<QAbstractListModel> {
 public:
     using ui::PorFilas<QAbstractListModel>::PorFilas;
-    void poner(QList<FilaMaquina> filas);
-    const QList<FilaMaquina>& filas() const { return filas_; }
+    void poner(QList<FilaPestanaMaquina> filas);
+    const QList<FilaPestanaMaquina>& filas() const { return filas_; }
     int rowCount(const QModelIndex& padre = {}) const override { return padre.isValid() ? 0 : int(filas_.size()); }
     QVariant data(const QModelIndex& i, int rol) const override;
 
 private:
-    QList<FilaMaquina> filas_;
+    QList<FilaPestanaMaquina> filas_;
     std::uint64_t marcas_ = 0;
 };
 
@@ -56,7 +56,7 @@ public:
     ModeloMaquinasRegistro* modelo() const { return modelo_; }
 
 private:
-    ui::DatosCarta datos(const FilaMaquina& f) const;
+    ui::DatosCarta datos(const FilaPestanaMaquina& f) const;
     void mostrarLista();
     void abrir(const std::shared_ptr<Maquina>& m);
 

@@ -69,7 +69,7 @@ QCoro::Task<> moldeNuevo(QPointer<QWidget> pantalla, std::shared_ptr<Usuario> us
 
 }  // namespace
 
-void ModeloMoldes::poner(QList<FilaMolde> filas) {
+void ModeloMoldes::poner(QList<FilaPestanaMolde> filas) {
     const bool mismoLargo = filas.size() == filas_.size();
     cambiarFilas(filas_, std::move(filas), [](const auto&, const auto&) { return false; });
     // A mould changed in place keeps its row's value: its card is drawn again all the same.
@@ -80,7 +80,7 @@ void ModeloMoldes::poner(QList<FilaMolde> filas) {
 
 QVariant ModeloMoldes::data(const QModelIndex& i, int rol) const {
     if (!i.isValid() || i.row() >= int(filas_.size())) return {};
-    const FilaMolde& f = filas_[i.row()];
+    const FilaPestanaMolde& f = filas_[i.row()];
     if (rol != Qt::DisplayRole && rol != Qt::AccessibleTextRole) return {};
     if (!f.molde) return tituloRack(f.rack);
     if (rol == Qt::DisplayRole) return f.molde->codigo;
@@ -132,7 +132,7 @@ PestanaMoldes::PestanaMoldes(QWidget* pantalla, std::shared_ptr<Usuario> usuario
 
 ListaMoldes PestanaMoldes::filtrados() const { return moldesFiltrados(listaMoldes, filtro_, busqueda_->text()); }
 
-ui::DatosCarta PestanaMoldes::datos(const FilaMolde& f) const {
+ui::DatosCarta PestanaMoldes::datos(const FilaPestanaMolde& f) const {
     ui::DatosCarta d;
     if (!f.molde) {
         d.cabecera = tituloRack(f.rack);
@@ -156,11 +156,11 @@ ui::DatosCarta PestanaMoldes::datos(const FilaMolde& f) const {
 
 void PestanaMoldes::refrescar() {
     static MaquinasPorNombre maquinas;
-    QList<FilaMolde> filas;
-    auto fila = [&](const std::shared_ptr<Molde>& k) { filas << FilaMolde{k, k->rack, esperaDe(*k, maquinas)}; };
+    QList<FilaPestanaMolde> filas;
+    auto fila = [&](const std::shared_ptr<Molde>& k) { filas << FilaPestanaMolde{k, k->rack, esperaDe(*k, maquinas)}; };
     if (porRack_->isChecked()) {
         for (const GrupoRack& g : moldesPorRackActual(filtro_, busqueda_->text())) {
-            filas << FilaMolde{nullptr, g.rack, {}};
+            filas << FilaPestanaMolde{nullptr, g.rack, {}};
             for (const auto& k : g.moldes) fila(k);
         }
     } else {

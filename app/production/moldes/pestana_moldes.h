@@ -15,24 +15,24 @@ class QCheckBox;
 class QLineEdit;
 
 // A row: a mould's card, or (no mould) the header of its rack.
-struct FilaMolde {
+struct FilaPestanaMolde {
     std::shared_ptr<Molde> molde;
     QString rack;
     QString espera;  // the waiting reason of the machine the mould is on, shown on its card
-    bool operator==(const FilaMolde&) const = default;
+    bool operator==(const FilaPestanaMolde&) const = default;
 };
 
 class ModeloMoldes : public ui::PorFilas<QAbstractListModel> {
 public:
     using ui::PorFilas<QAbstractListModel>::PorFilas;
     // The rows shown from now on, taken by rows.
-    void poner(QList<FilaMolde> filas);
-    const QList<FilaMolde>& filas() const { return filas_; }
+    void poner(QList<FilaPestanaMolde> filas);
+    const QList<FilaPestanaMolde>& filas() const { return filas_; }
     int rowCount(const QModelIndex& padre = {}) const override { return padre.isValid() ? 0 : int(filas_.size()); }
     QVariant data(const QModelIndex& i, int rol) const override;
 
 private:
-    QList<FilaMolde> filas_;
+    QList<FilaPestanaMolde> filas_;
     std::uint64_t marcas_ = 0;
 };
 
@@ -51,7 +51,7 @@ public:
     ModeloMoldes* modelo() const { return modelo_; }
 
 private:
-    ui::DatosCarta datos(const FilaMolde& f) const;
+    ui::DatosCarta datos(const FilaPestanaMolde& f) const;
     void abrir(const std::shared_ptr<Molde>& k);
     void menuEstado(const std::shared_ptr<Molde>& k);
 

@@ -81,7 +81,7 @@ QList<FilaDetalle> filasEnUso(const Maquina& m) {
     f.append({t("Cycle", "Ciclo"), m.usoCiclo});
     f.append({t("Cavities", "Cavidades"), m.usoCavidades > 0 ? digitos(m.usoCavidades) : QString()});
     f.append({t("Shot", "Disparo"), m.usoDisparo});
-    f.append({QStringLiteral("Material"), m.usoMaterial, true});
+    f.append({QStringLiteral("Material"), m.usoMaterial, FilaDetalle::Tipo::Material});
     f.append({t("Material required", "Material requerido"),
               m.usoRequerido > 0 ? fmtNum(m.usoRequerido) + QStringLiteral(" lb") : QString()});
     f.append({t("Work center", "Centro de trabajo"), m.usoWorkCenter});

@@ -6,6 +6,7 @@
 #include "core/cambios.h"
 #include "production/reglas/colores.h"
 #include "production/reglas/figuras.h"
+#include "production/reglas/fila_detalle.h"
 
 #include <QList>
 #include <QString>
@@ -19,12 +20,6 @@ QString tituloDetalleMaquina(const Maquina& m);
 // Make and model, the ones not empty joined by a blank.
 QString subtituloDetalleMaquina(const Maquina& m);
 
-// A label-and-value row; an empty value is a row the screen leaves out.
-struct FilaDetalle {
-    QString etiqueta;
-    QString valor;
-    bool material = false;  // the material row: for the editors it opens the material
-};
 
 // --- Not in use.
 

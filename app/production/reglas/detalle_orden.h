@@ -3,23 +3,13 @@
 // card's rows (no row for an empty value), the production panel of an order that names a machine
 // (tiles, progress, shots, the six newest shift records) and which buttons it offers to whom.
 #include "production/reglas/figuras.h"
+#include "production/reglas/fila_detalle.h"
 
 #include <QList>
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
-
-// A label-and-value row of a detail screen. Tipo says what the row does beyond showing its value.
-struct FilaDetalle {
-    enum class Tipo {
-        Texto,
-        Material,  // ends in an open icon that opens the material (editing roles)
-        Estados,   // the mould's three state buttons
-    };
-    QString etiqueta, valor;
-    Tipo tipo = Tipo::Texto;
-};
 
 // The data card: client, part, PO, lot, pieces, machine ("Not assigned"), "Running on" when more
 // than one machine runs the order's number, mould, material (opening it for editing roles),

@@ -128,6 +128,14 @@ PlanOperador planOperador(AccionOperador a, const std::shared_ptr<Maquina>& m, c
     Plan& plan = res.plan;
     const QString yo = u->nombre;
     Maquina v = *m;
+    // The operator, or the authorised one, taken off: both fields of that slot cleared, a removal noted.
+    const auto retirar = [&](QString& quien, QString& junto) {
+        const QString quitado = quien;
+        quien.clear();
+        junto.clear();
+        guardar(m, v, plan);
+        registrarEventoOperador(v, TipoEventoOperador::retiro, quitado, yo, ahora, plan);
+    };
     switch (a) {
     case AccionOperador::Registrar: {
         if (!m->enUso) {
@@ -173,28 +181,18 @@ PlanOperador planOperador(AccionOperador a, const std::shared_ptr<Maquina>& m, c
         guardar(m, v, plan);
         registrarEventoOperador(v, TipoEventoOperador::cambio, *r.elegido, yo, ahora, plan);
         break;
-    case AccionOperador::Quitar: {
-        const QString quitado = v.operadorActual;
-        v.operadorActual.clear();
-        v.operadorDesde.clear();
-        guardar(m, v, plan);
-        registrarEventoOperador(v, TipoEventoOperador::retiro, quitado, yo, ahora, plan);
+    case AccionOperador::Quitar:
+        retirar(v.operadorActual, v.operadorDesde);
         break;
-    }
     case AccionOperador::Autorizar:
         v.operadorAutorizado = *r.elegido;
         v.operadorAutorizadoPor = yo;
         guardar(m, v, plan);
         registrarEventoOperador(v, TipoEventoOperador::autorizacion, *r.elegido, yo, ahora, plan);
         break;
-    case AccionOperador::QuitarAutorizacion: {
-        const QString quitado = v.operadorAutorizado;
-        v.operadorAutorizado.clear();
-        v.operadorAutorizadoPor.clear();
-        guardar(m, v, plan);
-        registrarEventoOperador(v, TipoEventoOperador::retiro, quitado, yo, ahora, plan);
+    case AccionOperador::QuitarAutorizacion:
+        retirar(v.operadorAutorizado, v.operadorAutorizadoPor);
         break;
-    }
     }
     return res;
 }

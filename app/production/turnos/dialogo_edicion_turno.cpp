@@ -16,15 +16,6 @@
 
 namespace {
 
-QLabel* texto(QWidget* padre, const QString& t, const QString& nombre) {
-    auto* l = new QLabel(t, padre);
-    l->setObjectName(nombre);
-    // It names records (machines, orders): never read as markup.
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    return l;
-}
-
 class DialogoEdicionTurno : public DialogoBase {
 public:
     DialogoEdicionTurno(QWidget* padre, const PasoEdicionTurno& paso, const FormularioEdicionTurno& f, bool turnoYFecha)
@@ -32,7 +23,7 @@ public:
         setObjectName(QStringLiteral("dialogoEdicionTurno"));
         setMinimumWidth(460);
         setTitulo(paso.textos.titulo);
-        cuerpo()->addWidget(texto(this, paso.textos.texto, QStringLiteral("ordenEdicionTurno")));
+        cuerpo()->addWidget(ui::textoLlano(this, paso.textos.texto, QStringLiteral("ordenEdicionTurno")));
 
         QVBoxLayout* v = ui::formularioLargo(this, cuerpo(), QStringLiteral("formularioEdicionTurno"), 4);
         QWidget* contenido = v->parentWidget();
@@ -80,9 +71,9 @@ public:
         v->addStretch(1);
 
         // The figures of what is typed, under the form.
-        vivo_ = texto(this, {}, QStringLiteral("lineaEnVivoEdicion"));
+        vivo_ = ui::textoLlano(this, {}, QStringLiteral("lineaEnVivoEdicion"));
         vivo_->setStyleSheet(tema::hoja(QStringLiteral("font-weight: bold;")));
-        aviso_ = texto(this, {}, QStringLiteral("avisoNoCuadraEdicion"));
+        aviso_ = ui::textoLlano(this, {}, QStringLiteral("avisoNoCuadraEdicion"));
         aviso_->setStyleSheet(tema::hoja(QStringLiteral("color: @coral;")));
         cuerpo()->addWidget(vivo_);
         cuerpo()->addWidget(aviso_);

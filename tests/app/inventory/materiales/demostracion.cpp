@@ -23,6 +23,7 @@
 #include "core/pantallas/my_app.h"
 #include "core/pantallas/pantalla_login.h"
 #include "core/textos.h"
+#include "demostracion.h"
 #include "docstore/docstore.h"
 #include "empresa.h"
 #include "inventory/materiales/pestana_materiales.h"
@@ -33,39 +34,15 @@
 
 namespace {
 
-QString carpeta;
-MyApp* raiz = nullptr;
-int paso = 0;
+using namespace demo;
 
-void esperar(int ms) { kit::avanzar(ms); }
 template <class T>
 T fin(QCoro::Task<T>& t) {
     return kit::resultado(t, 10, T(docstore::Status(docstore::Code::Internal, QStringLiteral("unfinished"))), 10000);
 }
-void foto(const QString& nombre) {
-    const QString ruta = QStringLiteral("%1/%2_%3.png").arg(carpeta).arg(++paso, 2, 10, QLatin1Char('0')).arg(nombre);
-    raiz->screen()->grabWindow(0, raiz->geometry().x(), raiz->geometry().y(), raiz->width(), raiz->height()).save(ruta);
-    std::printf("%s\n", qPrintable(ruta));
-}
-template <class W = QWidget>
-W* buscar(const char* nombre) {
-    for (auto* d : DialogoBase::abiertos())
-        if (auto* w = d->findChild<W*>(QLatin1String(nombre))) return w;
-    QWidget* arriba = raiz->navegador()->pantallaActual();
-    return arriba ? arriba->findChild<W*>(QLatin1String(nombre)) : nullptr;
-}
-void pulsar(const char* nombre) {
-    if (auto* b = buscar<QAbstractButton>(nombre)) b->click();
-    else std::printf("no button %s\n", nombre);
-    esperar(600);
-}
-
 // Writes the plant's documents through the other client.
 void sembrar(docstore::Database& db, const muestra::Planta& p) {
-    auto poner = [&](const QString& ruta, const docstore::Map& m) {
-        auto w = db.document(QStringLiteral("empresas/acme/") + ruta).set(m).wait();
-        fin(w);
-    };
+    auto poner = [&](const QString& ruta, const docstore::Map& m) { escribirDocumento(db, ruta, m); };
     for (const auto& u : listaUsuarios) poner("usuarios/" + u->nombre, Nube::_usuarioMap(*u));
     // The detail's material under an identifier that computer chose, not one made of its code.
     for (const auto& m : materiales)
@@ -84,7 +61,7 @@ void sembrar(docstore::Database& db, const muestra::Planta& p) {
 }
 
 // The documents that name the material, as the database holds them.
-void volcar(docstore::Database& db, QTextStream& out, const QString& titulo) {
+void volcarMaterial(docstore::Database& db, QTextStream& out, const QString& titulo) {
     out << "== " << titulo << "\n";
     for (const char* c : {"materiales", "movimientos", "fotos", "solicitudes"}) {
         auto t = db.collection(QStringLiteral("empresas/acme/") + QLatin1String(c)).get(docstore::Source::Server);
@@ -109,52 +86,37 @@ void volcar(docstore::Database& db, QTextStream& out, const QString& titulo) {
 
 int main(int argc, char** argv) {
     QApplication a(argc, argv);
-    carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demostracion");
-    QDir().mkpath(carpeta);
+    pausaPulsar = 600;
+    QFile f;
+    QTextStream out;
     // The database file stays in the folder, for a look with sqlite3 after the walk.
-    docstore::Settings s;
-    s.backend = QStringLiteral("sqlite");
-    s.sqlitePath = carpeta + QStringLiteral("/quarnel.db");
-    for (const char* f : {"", "-wal", "-shm"}) QFile::remove(s.sqlitePath + QLatin1String(f));
-    auto otroComputador = docstore::open(s);
-    const auto planta = muestra::llenar();
-    planta.material->tempSecado = 180;
-    auto ajeno = muestra::mov(6, QStringLiteral("IN"), 80);
-    ajeno->codigo = QStringLiteral("ABS-1");
-    movimientos.push_back(ajeno);
-    sembrar(*otroComputador, planta);
-    QFile f(carpeta + QStringLiteral("/documentos.txt"));
-    f.open(QIODevice::WriteOnly | QIODevice::Text);
-    QTextStream out(&f);
-    out << "SQLite file: " << s.sqlitePath << "\n";
-    volcar(*otroComputador, out, QStringLiteral("before, written by the other computer"));
-    // A copy as the other computer left it, before this one signs in.
-    for (const char* f : {"", "-wal"}) {
-        QFile::remove(carpeta + QStringLiteral("/antes.db") + QLatin1String(f));
-        QFile::copy(s.sqlitePath + QLatin1String(f), carpeta + QStringLiteral("/antes.db") + QLatin1String(f));
-    }
-    reiniciarListas();
-
-    Nube::empresaActual = QStringLiteral("acme");
-    Nube::usarBaseDatos(docstore::open(s));
-    MyApp app;
-    raiz = &app;
-    app.resize(1100, 900);
-    app.move(0, 0);
-    app.show();
-    kit::esperarQue([&] {
-        auto* l = qobject_cast<PantallaLogin*>(app.navegador()->pantallaActual());
-        return l && !l->_cargando;
-    }, 10000);
-    buscar<QLineEdit>("campoUsuario")->setText(QStringLiteral("Maria"));
-    buscar<QLineEdit>("campoClave")->setText(QStringLiteral("x"));
-    pulsar("botonEntrar");
+    const Abierta abierta = abrir(carpetaPedida(argc, argv), [&](docstore::Database& otro) {
+        const QString db = carpeta + QStringLiteral("/quarnel.db");
+        const auto planta = muestra::llenar();
+        planta.material->tempSecado = 180;
+        auto ajeno = muestra::mov(6, QStringLiteral("IN"), 80);
+        ajeno->codigo = QStringLiteral("ABS-1");
+        movimientos.push_back(ajeno);
+        sembrar(otro, planta);
+        f.setFileName(carpeta + QStringLiteral("/documentos.txt"));
+        f.open(QIODevice::WriteOnly | QIODevice::Text);
+        out.setDevice(&f);
+        out << "SQLite file: " << db << "\n";
+        volcarMaterial(otro, out, QStringLiteral("before, written by the other computer"));
+        // A copy as the other computer left it, before this one signs in.
+        for (const char* f : {"", "-wal"}) {
+            QFile::remove(carpeta + QStringLiteral("/antes.db") + QLatin1String(f));
+            QFile::copy(db + QLatin1String(f), carpeta + QStringLiteral("/antes.db") + QLatin1String(f));
+        }
+        reiniciarListas();
+    }, {1100, 900});
+    entrar(QStringLiteral("Maria"), QStringLiteral("x"));
     kit::esperarQue([] { return Nube::_fotosRecibidas && !materiales.isEmpty(); }, 10000);
     esperar(800);
     foto(QStringLiteral("principal"));
 
     // A tap on the material's card on the materials tab.
-    auto* pestana = app.navegador()->pantallaActual()->findChild<PestanaMateriales*>(QStringLiteral("pestanaMateriales"));
+    auto* pestana = raiz->navegador()->pantallaActual()->findChild<PestanaMateriales*>(QStringLiteral("pestanaMateriales"));
     QListView* vista = pestana->vista();
     for (int i = 0; i < pestana->modelo()->rowCount(); ++i) {
         if (pestana->modelo()->lista()[i]->codigo != QLatin1String("PP-H5")) continue;
@@ -168,7 +130,7 @@ int main(int argc, char** argv) {
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     esperar(300);
     foto(QStringLiteral("detalle_uso_e_historial"));
-    for (auto* b : app.navegador()->pantallaActual()->findChildren<QToolButton*>(QStringLiteral("botonHistorial")))
+    for (auto* b : raiz->navegador()->pantallaActual()->findChildren<QToolButton*>(QStringLiteral("botonHistorial")))
         if (b->property("etiqueta").toString() == QLatin1String("Stock Out")) b->click();
     esperar(700);
     foto(QStringLiteral("historial_salidas"));
@@ -183,7 +145,7 @@ int main(int argc, char** argv) {
     pulsar("botonImprimirEtiqueta");
     kit::esperarQue([&] { return QFile(pdf).size() > 0; }, 10000);
     std::printf("%s (%lld bytes)\n", qPrintable(pdf), static_cast<long long>(QFile(pdf).size()));
-    app.navegador()->pop();
+    raiz->navegador()->pop();
     esperar(700);
 
     // The delete: the question, a wrong administrator, then a right one.
@@ -199,7 +161,7 @@ int main(int argc, char** argv) {
     pulsar("botonConfirmarEliminar");
     esperar(1500);
     foto(QStringLiteral("tras_eliminar"));
-    volcar(*otroComputador, out, QStringLiteral("after the delete, read by the other computer"));
+    volcarMaterial(*abierta.otro, out, QStringLiteral("after the delete, read by the other computer"));
     std::printf("%s\n", qPrintable(f.fileName()));
     return 0;
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace demostracion;
+using namespace demo;
 
 void abrir(QWidget* pantalla, const QString& nombre) {
     raiz->navegador()->abrir(pantalla);
@@ -74,7 +74,7 @@ RegistroProduccion registro(int i, const QString& maquina, const QString& orden,
 }
 
 void sembrar(docstore::Database& db) {
-    auto poner = [&](const QString& ruta, const docstore::Map& m) { escribir(db, ruta, m); };
+    auto poner = [&](const QString& ruta, const docstore::Map& m) { escribirDocumento(db, ruta, m); };
     poner(QStringLiteral("usuarios/ana"), kit::usuarioDoc(QStringLiteral("ana"), QStringLiteral("1"), QStringLiteral("Editor")));
     MaterialAlmacen pc(QStringLiteral("PC0001"), QStringLiteral("Polycarbonate"), 1200, QStringLiteral("2025-02-20"));
     pc.grado = QStringLiteral("Makrolon 2405 clear");
@@ -124,8 +124,9 @@ void sembrar(docstore::Database& db) {
 
 int main(int argc, char** argv) {
     QApplication a(argc, argv);
-    const Abierta abierta = abrirYEntrar(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demostracion"), sembrar,
-                                         QStringLiteral("ana"), QStringLiteral("1"), [] { return produccion.size() == 49; });
+    pausaPulsar = 600;
+    const Abierta abierta = abrirYEntrar(carpetaPedida(argc, argv), sembrar, QStringLiteral("ana"), QStringLiteral("1"),
+                                         [] { return produccion.size() == 49; });
 
     auto maquina = maquinaPorNombre(QStringLiteral("INY-07"));
     auto molde = moldePorCodigo(maquina->usoMoldeCodigo);

@@ -62,10 +62,7 @@ struct Anotadas : PreguntasConfiguracion {
 };
 
 void sembrar(docstore::Database& db) {
-    auto poner = [&](const QString& ruta, const docstore::Map& m) {
-        auto w = db.document(QStringLiteral("empresas/acme/") + ruta).set(m).wait();
-        kit::resultado(w, 10, docstore::Status(docstore::Code::Internal, QStringLiteral("unfinished")), 10000);
-    };
+    auto poner = [&](const QString& ruta, const docstore::Map& m) { escribirDocumento(db, ruta, m); };
     poner("usuarios/ana", kit::usuarioDoc("ana", "1", "Admin"));
     poner("usuarios/vic", kit::usuarioDoc("Vic Ortega", "1", "Operator"));
     poner("usuarios/luis", kit::usuarioDoc("Luis Ruiz", "1", "Operator"));
@@ -129,31 +126,8 @@ QCoro::Task<> salida(const QString& cantidad, const QString& maquina, const QStr
 
 int main(int argc, char** argv) {
     QApplication a(argc, argv);
-    carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demostracion");
-    QDir().mkpath(carpeta);
-    docstore::Settings s;
-    s.backend = QStringLiteral("sqlite");
-    s.sqlitePath = carpeta + QStringLiteral("/quarnel.db");
-    for (const char* f : {"", "-wal", "-shm"}) QFile::remove(s.sqlitePath + QLatin1String(f));
-    auto otroComputador = docstore::open(s);
-    sembrar(*otroComputador);
-
-    Nube::empresaActual = QStringLiteral("acme");
-    Nube::usarBaseDatos(docstore::open(s));
-    MyApp app;
-    raiz = &app;
-    app.resize(1280, 860);
-    app.move(0, 0);
-    app.show();
-    kit::esperarQue([&] {
-        auto* l = qobject_cast<PantallaLogin*>(app.navegador()->pantallaActual());
-        return l && !l->_cargando;
-    }, 10000);
-    escribir("campoUsuario", QStringLiteral("ana"));
-    escribir("campoClave", QStringLiteral("1"));
-    pulsar("botonEntrar");
-    kit::esperarQue([] { return listaMaquinas.size() == 2 && listaMoldes.size() == 2 && Nube::_numSubs() == 10; }, 10000);
-    esperar(800);
+    const Abierta abierta = abrirYEntrar(carpetaPedida(argc, argv), sembrar, QStringLiteral("ana"), QStringLiteral("1"),
+                                         [] { return listaMaquinas.size() == 2 && listaMoldes.size() == 2; });
 
     // 1. INY-01: "Mark INY-01 in use" with what the stock out delivered locked, then "Running".
     guardados << QStringLiteral("Stock out of 150 lb PC0001 to INY-01, mould TA0003, order 24117:");
@@ -199,20 +173,8 @@ int main(int argc, char** argv) {
     kit::terminar(dos, 10, 10000);
     esperar(1500);
 
-    {
-        QFile f(carpeta + QStringLiteral("/guardados.txt"));
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QTextStream out(&f);
-        out << guardados.join(QLatin1Char('\n')) << "\n";
-        std::printf("%s\n", qPrintable(guardados.join(QLatin1Char('\n'))));
-    }
-    {
-        QFile f(carpeta + QStringLiteral("/documentos.txt"));
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QTextStream out(&f);
-        for (const char* c : {"maquinas", "moldes", "ordenes", "eventosOperador", "materiales", "movimientos"})
-            volcar(out, *otroComputador, QString::fromLatin1(c));
-    }
+    escribirGuardados(guardados);
+    volcarDocumentos(*abierta.otro, {"maquinas", "moldes", "ordenes", "eventosOperador", "materiales", "movimientos"});
 
     // The machine dialog: new, then the machine in use from its detail (its work mode locked).
     auto ana = kit::usuario("ana", "1", "Admin");

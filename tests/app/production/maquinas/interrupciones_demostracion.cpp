@@ -87,10 +87,7 @@ struct Anotadas : PreguntasMaquina {
 };
 
 void sembrar(docstore::Database& db) {
-    auto poner = [&](const QString& ruta, const docstore::Map& m) {
-        auto w = db.document(QStringLiteral("empresas/acme/") + ruta).set(m).wait();
-        kit::resultado(w, 10, docstore::Status(docstore::Code::Internal, QStringLiteral("unfinished")), 10000);
-    };
+    auto poner = [&](const QString& ruta, const docstore::Map& m) { escribirDocumento(db, ruta, m); };
     poner("usuarios/ana", kit::usuarioDoc("ana", "1", "Admin"));
     poner("usuarios/luis", kit::usuarioDoc("Luis Ruiz", "1", "Operator"));
     auto pc = kit::material("PC0001", "Polycarbonate", "Makrolon 2405", 1050);
@@ -154,35 +151,12 @@ void sembrar(docstore::Database& db) {
 
 int main(int argc, char** argv) {
     QApplication a(argc, argv);
-    carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("interrupciones");
-    QDir().mkpath(carpeta);
-    docstore::Settings s;
-    s.backend = QStringLiteral("sqlite");
-    s.sqlitePath = carpeta + QStringLiteral("/quarnel.db");
-    for (const char* f : {"", "-wal", "-shm"}) QFile::remove(s.sqlitePath + QLatin1String(f));
-    auto otroComputador = docstore::open(s);
-    sembrar(*otroComputador);
-
-    Nube::empresaActual = QStringLiteral("acme");
-    Nube::usarBaseDatos(docstore::open(s));
-    MyApp app;
-    raiz = &app;
-    app.resize(1280, 860);
-    app.move(0, 0);
-    app.show();
-    kit::esperarQue([&] {
-        auto* l = qobject_cast<PantallaLogin*>(app.navegador()->pantallaActual());
-        return l && !l->_cargando;
-    }, 10000);
-    escribir("campoUsuario", QStringLiteral("ana"));
-    escribir("campoClave", QStringLiteral("1"));
-    pulsar("botonEntrar");
+    const Abierta abierta = abrir(carpetaPedida(argc, argv, "interrupciones"), sembrar);
+    entrar(QStringLiteral("ana"), QStringLiteral("1"));
     kit::esperarQue([] { return listaMaquinas.size() == 1 && listaMoldes.size() == 1 && !produccion.isEmpty(); }, 10000);
     esperar(800);
 
-    std::shared_ptr<Usuario> ana;
-    for (const auto& u : listaUsuarios)
-        if (u->nombre == QLatin1String("ana")) ana = u;
+    const auto ana = usuarioDeLaLista(QStringLiteral("ana"));
     raiz->navegador()->abrir(nuevaPantallaDetalleMaquina(maquinaPorNombre("INY-01"), ana));
     esperar(900);
     auto* pantalla = qobject_cast<PantallaDetalleMaquina*>(raiz->navegador()->pantallaActual());
@@ -244,19 +218,7 @@ int main(int argc, char** argv) {
     esperar(1500);
     foto(QStringLiteral("detalle_liberada"));
 
-    {
-        QFile f(carpeta + QStringLiteral("/guardados.txt"));
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QTextStream out(&f);
-        out << guardados.join(QLatin1Char('\n')) << "\n";
-        std::printf("%s\n", qPrintable(guardados.join(QLatin1Char('\n'))));
-    }
-    {
-        QFile f(carpeta + QStringLiteral("/documentos.txt"));
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QTextStream out(&f);
-        for (const char* c : {"movimientos", "materiales", "ordenes", "moldes", "maquinas", "eventosMaquina", "eventosOperador"})
-            volcar(out, *otroComputador, QString::fromLatin1(c));
-    }
+    escribirGuardados(guardados);
+    volcarDocumentos(*abierta.otro, {"movimientos", "materiales", "ordenes", "moldes", "maquinas", "eventosMaquina", "eventosOperador"});
     return 0;
 }

@@ -632,8 +632,9 @@ TEST_F(Interrupciones, TheReleaseAddsTheLeftoverToTheStockAsItIsAfterTheDialog) 
     g->motivo = CamposMotivoLiberacion{};
     g->destino = DestinoElegido{};
     g->ubicacion = "B-4";
-    g->alPreguntar = [this, g] {
-        if (!g->preguntas.last().startsWith("Leftover material")) return;
+    // Not the shared pointer itself: the script would hold itself and never go.
+    g->alPreguntar = [this, guion = g.get()] {
+        if (!guion->preguntas.last().startsWith("Leftover material")) return;
         auto m = kit::material("PC0001", "PC", "2405", 70);
         poner("materiales", "PC0001", kit::doc(*m));
         ASSERT_TRUE(kit::esperarQue([] { return !materiales.isEmpty() && materiales.first()->cantidad == 70; }));

@@ -37,10 +37,7 @@ namespace {
 using namespace demo;
 
 void sembrar(docstore::Database& db) {
-    auto poner = [&](const QString& ruta, const docstore::Map& m) {
-        auto w = db.document(QStringLiteral("empresas/acme/") + ruta).set(m).wait();
-        kit::resultado(w, 10, docstore::Status(docstore::Code::Internal, QStringLiteral("unfinished")), 10000);
-    };
+    auto poner = [&](const QString& ruta, const docstore::Map& m) { escribirDocumento(db, ruta, m); };
     poner("usuarios/vic", kit::usuarioDoc("vic", "1", "Operator"));
     poner("usuarios/rosa", kit::usuarioDoc("rosa", "1", "Editor"));
     auto pc = kit::material("PC0001", "Polycarbonate", "Makrolon 2405", 1200);
@@ -85,16 +82,6 @@ void sembrar(docstore::Database& db) {
     poner("movimientos/mv1", Nube::_movMap(mv));
 }
 
-void entrar(const QString& nombre) {
-    kit::esperarQue([&] {
-        auto* l = qobject_cast<PantallaLogin*>(raiz->navegador()->pantallaActual());
-        return l && !l->_cargando;
-    }, 10000);
-    escribir("campoUsuario", nombre);
-    escribir("campoClave", QStringLiteral("1"));
-    pulsar("botonEntrar");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,25 +94,10 @@ int main(int argc, char** argv) {
         sembrar(*docstore::open(s));
         return 0;
     }
-    carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demostracion");
-    QDir().mkpath(carpeta);
-    docstore::Settings s;
-    s.backend = QStringLiteral("sqlite");
-    s.sqlitePath = carpeta + QStringLiteral("/quarnel.db");
-    for (const char* f : {"", "-wal", "-shm"}) QFile::remove(s.sqlitePath + QLatin1String(f));
-    auto otroComputador = docstore::open(s);
-    sembrar(*otroComputador);
-
-    Nube::empresaActual = QStringLiteral("acme");
-    Nube::usarBaseDatos(docstore::open(s));
-    MyApp app;
-    raiz = &app;
-    app.resize(1280, 900);
-    app.move(0, 0);
-    app.show();
+    const Abierta abierta = abrir(carpetaPedida(argc, argv), sembrar, {1280, 900});
 
     // 1. Vic signs in and is asked for the machine of the day.
-    entrar(QStringLiteral("vic"));
+    entrar(QStringLiteral("vic"), QStringLiteral("1"));
     if (!dialogo("dialogoPicker")) std::printf("no picker\n");
     esperar(500);
     foto(QStringLiteral("picker"));
@@ -168,9 +140,9 @@ int main(int argc, char** argv) {
     // 3. Rosa, an Editor, marks the idle INY-02 in use by hand.
     Sesion::cerrar();
     esperar(800);
-    entrar(QStringLiteral("rosa"));
+    entrar(QStringLiteral("rosa"), QStringLiteral("1"));
     esperar(1200);
-    raiz->navegador()->abrir(nuevaPantallaDetalleMaquina(maquinaPorNombre("INY-02"), [] { for (const auto& u : listaUsuarios) if (u->nombre == QLatin1String("rosa")) return u; return std::shared_ptr<Usuario>(); }()));
+    raiz->navegador()->abrir(nuevaPantallaDetalleMaquina(maquinaPorNombre("INY-02"), usuarioDeLaLista(QStringLiteral("rosa"))));
     esperar(900);
     foto(QStringLiteral("iny02_inactiva"));
     pulsar("tileMarcarEnUso");
@@ -189,10 +161,6 @@ int main(int argc, char** argv) {
     foto(QStringLiteral("iny02_en_uso"));
     esperar(1500);
 
-    QFile f(carpeta + QStringLiteral("/documentos.txt"));
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    QTextStream out(&f);
-    for (const char* c : {"produccion", "maquinas", "moldes", "ordenes", "eventosOperador", "usuarios"})
-        volcar(out, *otroComputador, QString::fromLatin1(c));
+    volcarDocumentos(*abierta.otro, {"produccion", "maquinas", "moldes", "ordenes", "eventosOperador", "usuarios"});
     return 0;
 }

@@ -13,8 +13,8 @@
 #include <QTabBar>
 #include <QTextStream>
 
-#include "../maquinas/demostracion.h"
 #include "demostracion.h"
+#include "empresa.h"
 #include "core/pantallas/pantalla_login.h"
 #include "plan_texto.h"
 #include "production/ordenes/pantalla_detalle_orden.h"
@@ -25,8 +25,6 @@ namespace {
 
 using namespace demo;
 QStringList guardados;
-
-QWidget* arriba() { return raiz->navegador()->pantallaActual(); }
 
 // The app's own dialogs, every plan noted as it is applied.
 struct Anotadas : PreguntasOrden {
@@ -64,7 +62,7 @@ struct Anotadas : PreguntasOrden {
 };
 
 void sembrar(docstore::Database& db) {
-    auto poner = [&](const QString& ruta, const docstore::Map& m) { demostracion::escribir(db, ruta, m); };
+    auto poner = [&](const QString& ruta, const docstore::Map& m) { escribirDocumento(db, ruta, m); };
     poner("usuarios/ana", kit::usuarioDoc("ana", "1", "Admin"));
     poner("usuarios/vic", kit::usuarioDoc("Vic Ortega", "1", "Operator"));
     auto pc = kit::material("PC0001", "Polycarbonate", "Makrolon 2405", 1200);
@@ -95,7 +93,7 @@ void sembrar(docstore::Database& db) {
 
 // Without an orders tab: the order made there, as another computer stored it.
 void sembrarOrden(docstore::Database& db) {
-    auto poner = [&](const QString& ruta, const docstore::Map& m) { demostracion::escribir(db, ruta, m); };
+    auto poner = [&](const QString& ruta, const docstore::Map& m) { escribirDocumento(db, ruta, m); };
     auto o = kit::orden("ORD-1740990000000", "24120", "Pending");
     o->cliente = "Halvorsen Medical";
     o->parteNumero = "HM-5521-C";
@@ -117,15 +115,6 @@ void sembrarOrden(docstore::Database& db) {
 
 PantallaDetalleOrden* detalle() { return qobject_cast<PantallaDetalleOrden*>(arriba()); }
 
-void teclear(const char* nombre, const QString& texto) {
-    if (auto* c = buscar<QLineEdit>(nombre)) {
-        c->setFocus();
-        QTest::keyClicks(c, texto);
-    } else {
-        std::printf("no field %s\n", nombre);
-    }
-    esperar(100);
-}
 void elegirEn(const char* combo, const QString& clave) {
     auto* c = buscar<QComboBox>(combo);
     const int i = c ? c->findData(clave) : -1;
@@ -177,14 +166,11 @@ bool nuevaOrdenEnLaPestana() {
 
 int main(int argc, char** argv) {
     QApplication a(argc, argv);
-    auto abierta = demostracion::abrirYEntrar(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demostracion"), sembrar,
-                                              QStringLiteral("ana"), QStringLiteral("1"), [] { return listaMaquinas.size() == 2; });
-    carpeta = demostracion::carpeta;
-    raiz = demostracion::raiz;
+    const Abierta abierta = abrirYEntrar(carpetaPedida(argc, argv), sembrar, QStringLiteral("ana"), QStringLiteral("1"),
+                                         [] { return listaMaquinas.size() == 2; });
     docstore::Database* otroComputador = abierta.otro.get();
-    auto ana = kit::usuario("ana", "1", "Admin");
-    for (const auto& u : listaUsuarios)
-        if (u->nombre == QLatin1String("ana")) ana = u;
+    auto ana = usuarioDeLaLista(QStringLiteral("ana"));
+    if (!ana) ana = kit::usuario("ana", "1", "Admin");
 
     // The new order, made on the orders tab; without one, as another computer made it.
     if (!nuevaOrdenEnLaPestana()) {
@@ -233,19 +219,7 @@ int main(int argc, char** argv) {
     esperar(900);
     foto(QStringLiteral("principal_despues"));
 
-    {
-        QFile f(carpeta + QStringLiteral("/guardados.txt"));
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QTextStream out(&f);
-        out << guardados.join(QLatin1Char('\n')) << "\n";
-        std::printf("%s\n", qPrintable(guardados.join(QLatin1Char('\n'))));
-    }
-    {
-        QFile f(carpeta + QStringLiteral("/documentos.txt"));
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QTextStream out(&f);
-        for (const char* c : {"ordenes", "maquinas", "movimientos", "moldes", "materiales"})
-            volcar(out, *otroComputador, QString::fromLatin1(c));
-    }
+    escribirGuardados(guardados);
+    volcarDocumentos(*otroComputador, {"ordenes", "maquinas", "movimientos", "moldes", "materiales"});
     return 0;
 }

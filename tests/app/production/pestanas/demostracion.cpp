@@ -23,17 +23,8 @@
 
 namespace {
 
-using namespace demostracion;
+using namespace demo;
 
-void teclear(const char* nombre, const QString& texto) {
-    if (auto* c = buscar<QLineEdit>(nombre)) {
-        c->setFocus();
-        QTest::keyClicks(c, texto);
-    } else {
-        std::printf("no field %s\n", nombre);
-    }
-    esperar(100);
-}
 void elegir(const char* clave) {
     auto* barra = arriba()->findChild<QTabBar*>("barraPestanas");
     for (int i = 0; i < barra->count(); ++i)
@@ -46,7 +37,7 @@ Maquina maquina(const char* nombre, const char* marca, const char* modelo, doubl
 }
 
 void sembrar(docstore::Database& db) {
-    auto poner = [&](const QString& ruta, const docstore::Map& m) { escribir(db, ruta, m); };
+    auto poner = [&](const QString& ruta, const docstore::Map& m) { escribirDocumento(db, ruta, m); };
     poner(QStringLiteral("usuarios/ana"), kit::usuarioDoc(QStringLiteral("ana"), QStringLiteral("1"), QStringLiteral("Editor")));
     MaterialAlmacen pc(QStringLiteral("PC0001"), QStringLiteral("Polycarbonate"), 1200, QStringLiteral("2025-02-20"));
     pc.grado = QStringLiteral("Makrolon 2405 clear");
@@ -148,8 +139,9 @@ QString documento(docstore::Database& db, const QString& ruta) {
 
 int main(int argc, char** argv) {
     QApplication a(argc, argv);
-    const Abierta abierta = abrirYEntrar(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demostracion"), sembrar,
-                                         QStringLiteral("ana"), QStringLiteral("1"), [] { return listaOrdenes.size() == 5; });
+    pausaPulsar = 600;
+    const Abierta abierta = abrirYEntrar(carpetaPedida(argc, argv), sembrar, QStringLiteral("ana"), QStringLiteral("1"),
+                                         [] { return listaOrdenes.size() == 5; });
 
     elegir("Maquinas");
     foto(QStringLiteral("maquinas"));

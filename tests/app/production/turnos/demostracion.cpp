@@ -22,7 +22,7 @@
 #include "core/pantallas/pantalla_login.h"
 #include "docstore/docstore.h"
 #include "empresa.h"
-#include "maquinas/demostracion.h"
+#include "demostracion.h"
 #include "production/produccion.h"
 #include "production/reglas/edicion_turno.h"
 #include "registros.h"
@@ -34,10 +34,7 @@ namespace {
 using namespace demo;
 
 void sembrar(docstore::Database& db) {
-    auto poner = [&](const QString& ruta, const docstore::Map& m) {
-        auto w = db.document(QStringLiteral("empresas/acme/") + ruta).set(m).wait();
-        kit::resultado(w, 10, docstore::Status(docstore::Code::Internal, QStringLiteral("unfinished")), 10000);
-    };
+    auto poner = [&](const QString& ruta, const docstore::Map& m) { escribirDocumento(db, ruta, m); };
     poner("usuarios/ana", kit::usuarioDoc("ana", "1", "Editor"));
     auto pc = kit::material("PC0001", "Polycarbonate", "Makrolon 2405 clear", 1200);
     poner("materiales/PC0001", kit::doc(*pc));
@@ -81,41 +78,14 @@ void sembrar(docstore::Database& db) {
     }
 }
 
-std::shared_ptr<Usuario> ana() {
-    for (const auto& u : listaUsuarios)
-        if (u->nombre == QLatin1String("ana")) return u;
-    return nullptr;
-}
+std::shared_ptr<Usuario> ana() { return usuarioDeLaLista(QStringLiteral("ana")); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication a(argc, argv);
-    carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demostracion");
-    QDir().mkpath(carpeta);
-    docstore::Settings s;
-    s.backend = QStringLiteral("sqlite");
-    s.sqlitePath = carpeta + QStringLiteral("/quarnel.db");
-    for (const char* f : {"", "-wal", "-shm"}) QFile::remove(s.sqlitePath + QLatin1String(f));
-    auto otroComputador = docstore::open(s);
-    sembrar(*otroComputador);
-
-    Nube::empresaActual = QStringLiteral("acme");
-    Nube::usarBaseDatos(docstore::open(s));
-    MyApp app;
-    raiz = &app;
-    app.resize(1280, 860);
-    app.move(0, 0);
-    app.show();
-    kit::esperarQue([&] {
-        auto* l = qobject_cast<PantallaLogin*>(app.navegador()->pantallaActual());
-        return l && !l->_cargando;
-    }, 10000);
-    escribir("campoUsuario", QStringLiteral("ana"));
-    escribir("campoClave", QStringLiteral("1"));
-    pulsar("botonEntrar");
-    kit::esperarQue([] { return produccion.size() == 3 && Nube::_numSubs() == 10; }, 10000);
-    esperar(800);
+    const Abierta abierta = abrirYEntrar(carpetaPedida(argc, argv), sembrar, QStringLiteral("ana"), QStringLiteral("1"),
+                                         [] { return produccion.size() == 3; });
     // The machine detail of INY-07, its records with their pencils.
     raiz->navegador()->abrir(nuevaPantallaDetalleMaquina(maquinaPorNombre(QStringLiteral("INY-07")), ana()));
     esperar(900);
@@ -178,12 +148,6 @@ int main(int argc, char** argv) {
             std::printf("%s\n", qPrintable(linea));
         }
     }
-    {
-        QFile f(carpeta + QStringLiteral("/documentos.txt"));
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QTextStream out(&f);
-        for (const char* c : {"produccion", "edicionesProduccion", "maquinas", "ordenes"})
-            volcar(out, *otroComputador, QString::fromLatin1(c));
-    }
+    volcarDocumentos(*abierta.otro, {"produccion", "edicionesProduccion", "maquinas", "ordenes"});
     return 0;
 }
