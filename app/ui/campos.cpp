@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,12 +16,22 @@
 
 namespace ui {
 
-QLineEdit* campo(QWidget* padre, QBoxLayout* en, const QString& etiqueta, const QString& nombre, bool numero,
-                 const QString& texto) {
+namespace {
+
+// The small label over a field, named after it.
+QLabel* etiquetaDe(QWidget* padre, const QString& etiqueta, const QString& nombre) {
     auto* l = new QLabel(etiqueta, padre);
     l->setObjectName(nombre + QStringLiteral("Etiqueta"));
     l->setTextFormat(Qt::PlainText);
     l->setProperty("rol", "secundario");
+    return l;
+}
+
+}  // namespace
+
+QLineEdit* campo(QWidget* padre, QBoxLayout* en, const QString& etiqueta, const QString& nombre, bool numero,
+                 const QString& texto) {
+    QLabel* l = etiquetaDe(padre, etiqueta, nombre);
     auto* c = new QLineEdit(texto, padre);
     c->setObjectName(nombre);
     c->setAccessibleName(etiqueta);
@@ -29,6 +40,17 @@ QLineEdit* campo(QWidget* padre, QBoxLayout* en, const QString& etiqueta, const 
     en->addWidget(l);
     en->addWidget(c);
     en->addSpacing(4);
+    return c;
+}
+
+QComboBox* lista(QWidget* padre, QBoxLayout* en, const QString& etiqueta, const QString& nombre) {
+    QLabel* l = etiquetaDe(padre, etiqueta, nombre);
+    auto* c = new QComboBox(padre);
+    c->setObjectName(nombre);
+    c->setAccessibleName(etiqueta);
+    l->setBuddy(c);
+    en->addWidget(l);
+    en->addWidget(c);
     return c;
 }
 

@@ -7,6 +7,7 @@
 
 class QAction;
 class QBoxLayout;
+class QComboBox;
 class QIcon;
 class QDialog;
 class QLabel;
@@ -19,6 +20,8 @@ namespace ui {
 // A labelled field added to en; numero asks for a decimal-number keyboard.
 QLineEdit* campo(QWidget* padre, QBoxLayout* en, const QString& etiqueta, const QString& nombre,
                  bool numero = false, const QString& texto = {});
+// A labelled choice added to en, the label its buddy as a field's is; the caller fills it.
+QComboBox* lista(QWidget* padre, QBoxLayout* en, const QString& etiqueta, const QString& nombre);
 // An icon at the start of a field that only says what the field is for (a magnifier, a person, a
 // padlock): drawn, and not there for a screen reader, which hears the field's own name.
 QAction* iconoDelCampo(QLineEdit* campo, const QIcon& icono);

@@ -62,13 +62,8 @@ public:
         }
 
         // The mould: "No mold", then every listed mould; locked to the stock out's.
-        auto* etiquetaMolde = new QLabel(::tr(QStringLiteral("Mold (optional)"), QStringLiteral("Molde (opcional)")), contenido);
-        etiquetaMolde->setProperty("rol", "secundario");
-        v->addWidget(etiquetaMolde);
-        molde_ = new QComboBox(contenido);
-        molde_->setObjectName(QStringLiteral("campoMoldeConfiguracion"));
-        molde_->setAccessibleName(etiquetaMolde->text());
-        etiquetaMolde->setBuddy(molde_);
+        molde_ = ui::lista(contenido, v, ::tr(QStringLiteral("Mold (optional)"), QStringLiteral("Molde (opcional)")),
+                           QStringLiteral("campoMoldeConfiguracion"));
         QStringList opciones{::tr(QStringLiteral("No mold"), QStringLiteral("Sin molde"))};
         codigos_ << QString();
         opciones.reserve(listaMoldes.size() + 1);
@@ -78,7 +73,6 @@ public:
         }
         molde_->setModel(new QStringListModel(opciones, molde_));
         molde_->setCurrentIndex(std::max<qsizetype>(0, codigos_.indexOf(f.moldeCodigo)));
-        v->addWidget(molde_);
         if (moldeBloqueado(s_)) {
             molde_->setEnabled(false);
             v->addWidget(ui::lineaTenue(contenido, bloqueado(false), QStringLiteral("moldeBloqueado")));

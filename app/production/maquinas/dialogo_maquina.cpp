@@ -47,17 +47,11 @@ public:
         campo(v, "Notes", "Notas", "campoNotasMaquina", &CamposMaquina::notas);
 
         if (ofreceModoTrabajo(usuario)) {
-            auto* etiqueta = new QLabel(::tr(QStringLiteral("Work mode"), QStringLiteral("Modo de trabajo")), contenido);
-            etiqueta->setProperty("rol", "secundario");
-            v->addWidget(etiqueta);
-            modo_ = new QComboBox(contenido);
-            modo_->setObjectName(QStringLiteral("campoModoTrabajo"));
-            modo_->setAccessibleName(etiqueta->text());
-            etiqueta->setBuddy(modo_);
+            modo_ = ui::lista(contenido, v, ::tr(QStringLiteral("Work mode"), QStringLiteral("Modo de trabajo")),
+                              QStringLiteral("campoModoTrabajo"));
             modo_->addItem(::tr(QStringLiteral("With operator"), QStringLiteral("Con operador")), QString(ModoTrabajo::operador));
             modo_->addItem(::tr(QStringLiteral("Automatic"), QStringLiteral("Automática")), QString(ModoTrabajo::automatica));
             modo_->setCurrentIndex(inicial().modoTrabajo == ModoTrabajo::automatica ? 1 : 0);
-            v->addWidget(modo_);
             if (modoTrabajoBloqueado(maquina.get())) {
                 modo_->setEnabled(false);
                 v->addWidget(ui::lineaTenue(contenido,

@@ -13,23 +13,15 @@
 #include "production/maquinas/dialogos_pausa.h"
 #include "production/maquinas/flujos_maquina.h"
 #include "production/maquinas/pantalla_detalle_maquina.h"
+#include "ui/campos.h"
 #include "ui/dialogo.h"
 #include "ui/tema.h"
 
 QComboBox* campoLista(QWidget* padre, QBoxLayout* en, const QString& etiqueta, const QString& nombre,
                       const QList<std::pair<QString, QString>>& opciones, const QString& elegida) {
-    auto* l = new QLabel(etiqueta, padre);
-    l->setObjectName(nombre + QStringLiteral("Etiqueta"));
-    l->setTextFormat(Qt::PlainText);
-    l->setProperty("rol", "secundario");
-    auto* c = new QComboBox(padre);
-    c->setObjectName(nombre);
-    c->setAccessibleName(etiqueta);
-    l->setBuddy(c);
+    QComboBox* c = ui::lista(padre, en, etiqueta, nombre);
     for (const auto& [valor, texto] : opciones) c->addItem(texto, valor);
     c->setCurrentIndex(std::max(0, c->findData(elegida)));
-    en->addWidget(l);
-    en->addWidget(c);
     en->addSpacing(4);
     return c;
 }

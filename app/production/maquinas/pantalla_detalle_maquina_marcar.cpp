@@ -46,13 +46,8 @@ public:
         orden_->setPlaceholderText(::tr(QStringLiteral("Type it or search the existing orders"),
                                         QStringLiteral("Escríbelo o busca en las órdenes existentes")));
 
-        auto* etiquetaMolde = new QLabel(::tr(QStringLiteral("Mold (optional)"), QStringLiteral("Molde (opcional)")), contenido);
-        etiquetaMolde->setProperty("rol", "secundario");
-        v->addWidget(etiquetaMolde);
-        molde_ = new QComboBox(contenido);
-        molde_->setObjectName(QStringLiteral("campoMoldeMarcar"));
-        molde_->setAccessibleName(etiquetaMolde->text());
-        etiquetaMolde->setBuddy(molde_);
+        molde_ = ui::lista(contenido, v, ::tr(QStringLiteral("Mold (optional)"), QStringLiteral("Molde (opcional)")),
+                           QStringLiteral("campoMoldeMarcar"));
         QStringList opciones{::tr(QStringLiteral("No mold"), QStringLiteral("Sin molde"))};
         moldes_ << nullptr;
         for (const auto& k : listaMoldes) {
@@ -60,7 +55,6 @@ public:
             moldes_ << k;
         }
         molde_->setModel(new QStringListModel(opciones, molde_));
-        v->addWidget(molde_);
 
         // The material is picked from the catalogue, never typed.
         material_ = ui::campo(contenido, v, ::tr(QStringLiteral("Material / product running"), QStringLiteral("Material / producto en curso")),

@@ -48,18 +48,12 @@ public:
         fila->addLayout(posicion, 1);
         v->addLayout(fila);
 
-        auto* etiqueta = new QLabel(::tr(QStringLiteral("Status"), QStringLiteral("Estado")), contenido);
-        etiqueta->setProperty("rol", "secundario");
-        v->addWidget(etiqueta);
-        estado_ = new QComboBox(contenido);
-        estado_->setObjectName(QStringLiteral("campoEstadoMolde"));
-        estado_->setAccessibleName(etiqueta->text());
-        etiqueta->setBuddy(estado_);
+        estado_ = ui::lista(contenido, v, ::tr(QStringLiteral("Status"), QStringLiteral("Estado")),
+                            QStringLiteral("campoEstadoMolde"));
         for (const QString& e : EstadoMolde::todos()) estado_->addItem(EstadoMolde::etiqueta(e), e);
         // A stored state that is none of the three (another client's) is kept until one is picked.
         if (estado_->findData(inicial().estado) < 0) estado_->addItem(inicial().estado, inicial().estado);
         estado_->setCurrentIndex(estado_->findData(inicial().estado));
-        v->addWidget(estado_);
         v->addSpacing(4);
         campo(v, "Notes", "Notas", "campoNotasMolde", &CamposMolde::notas);
         v->addSpacing(6);

@@ -28,19 +28,13 @@ public:
         QVBoxLayout* v = ui::formularioLargo(this, cuerpo(), QStringLiteral("formularioEdicionTurno"), 4);
         QWidget* contenido = v->parentWidget();
 
-        auto* etiquetaTurno = new QLabel(::tr(QStringLiteral("Shift reporting"), QStringLiteral("Reporte de turno")), contenido);
-        etiquetaTurno->setProperty("rol", "secundario");
-        v->addWidget(etiquetaTurno);
-        turno_ = new QComboBox(contenido);
-        turno_->setObjectName(QStringLiteral("campoTurnoEdicion"));
-        turno_->setAccessibleName(etiquetaTurno->text());
-        etiquetaTurno->setBuddy(turno_);
+        turno_ = ui::lista(contenido, v, ::tr(QStringLiteral("Shift reporting"), QStringLiteral("Reporte de turno")),
+                           QStringLiteral("campoTurnoEdicion"));
         turno_->addItem(::tr(QStringLiteral("1st shift"), QStringLiteral("1er turno")), QString(Turno::primero));
         turno_->addItem(::tr(QStringLiteral("2nd shift"), QStringLiteral("2º turno")), QString(Turno::segundo));
         turno_->addItem(::tr(QStringLiteral("3rd shift"), QStringLiteral("3er turno")), QString(Turno::tercero));
         turno_->setCurrentIndex(std::max(0, turno_->findData(f.turno)));
         turno_->setEnabled(turnoYFecha);
-        v->addWidget(turno_);
         v->addSpacing(4);
 
         auto campo = [&](const QString& etiqueta, const char* nombre, QString FormularioEdicionTurno::*miembro, bool numero) {
